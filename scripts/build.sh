@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into ./build (or $PBB_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${PBB_BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${PBB_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"

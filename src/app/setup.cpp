@@ -1,0 +1,167 @@
+#include "setup.h"
+
+#include "errors.h"
+#include "ibmaster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <ibase.h>
+
+namespace pbb {
+
+bool Setup::isLocalFile(const QString &path)
+{
+    // "host:/path" and "host/port:/path" go to a server; "/path" opens the file in-process.
+    return path.startsWith(QLatin1Char('/')) || !path.contains(QLatin1Char(':'));
+}
+
+static QByteArray quoted(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return "'" + t.toUtf8() + "'";
+}
+
+static QString statusText(const ISC_STATUS *status)
+{
+    QString out;
+    char buf[512];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!out.isEmpty())
+            out += QLatin1Char(' ');
+        out += QString::fromLocal8Bit(buf);
+    }
+    return out;
+}
+
+void Setup::createFirebirdDatabase(const QString &path, const QString &user, const QString &password)
+{
+    if (isLocalFile(path)) {
+        const QDir dir = QFileInfo(path).absoluteDir();
+        if (!dir.exists() && !QDir().mkpath(dir.absolutePath()))
+            throw Error(QStringLiteral("Folder %1 tidak dapat dibuat").arg(dir.absolutePath()));
+    }
+    // The statement is the only way to create a database; its parts are quoted, never spliced raw.
+    const QByteArray sql = "CREATE DATABASE " + quoted(path) + " USER " + quoted(user) + " PASSWORD " +
+                           quoted(password) + " PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8";
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
+        throw DbError(statusText(status));
+    isc_detach_database(status, &db);
+}
+
+QString Setup::resourceText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Skrip %1 tidak ada").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+static bool exists(Connection &c, const QString &kind, const QString &objectKind, const QString &name)
+{
+    Statement st;
+    if (kind == QLatin1String("firebird")) {
+        if (objectKind == QLatin1String("TABLE"))
+            st.add(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"));
+        else
+            st.add(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N"));
+        st.bind(QStringLiteral("N"), name.toUpper());
+    } else if (kind == QLatin1String("sqlite")) {
+        st.add(QStringLiteral("SELECT COUNT(*) FROM PBB.sqlite_master WHERE type = :T AND upper(name) = :N"));
+        st.bind(QStringLiteral("T"), objectKind.toLower());
+        st.bind(QStringLiteral("N"), name.toUpper());
+    } else {
+        if (objectKind == QLatin1String("TABLE"))
+            st.add(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'pbb' AND table_name = :N"));
+        else
+            st.add(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'pbb' AND indexname = :N"));
+        st.bind(QStringLiteral("N"), name.toLower());
+    }
+    return c.scalar(st).toInt() > 0;
+}
+
+QStringList Setup::applyScript(Connection &c, const QString &script, const QString &kind)
+{
+    static const QRegularExpression createRe(
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:PBB\\.)?([A-Za-z0-9_$]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList created;
+    for (const QString &stmt : Connection::splitScript(script)) {
+        const auto m = createRe.match(stmt);
+        if (m.hasMatch()) {
+            const QString objectKind = m.captured(1).toUpper();
+            const QString name = m.captured(2);
+            if (exists(c, kind, objectKind, name))
+                continue;
+            created << name;
+        }
+        c.exec(Statement{stmt});
+    }
+    return created;
+}
+
+QStringList Setup::prepareLocal()
+{
+    QStringList done;
+    QStringList paths{m_settings.basdat, m_settings.transfer, m_settings.dereviv};
+    paths.removeDuplicates();
+    for (const QString &path : paths) {
+        Connection probe(QStringLiteral("setup-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+                         IBMaster::localParams(m_settings, path));
+        if (!probe.tryOpen()) {
+            if (isLocalFile(path) && QFileInfo::exists(path))
+                throw DbError(probe.lastError());
+            createFirebirdDatabase(path, m_settings.user, m_settings.password);
+            done << QStringLiteral("Database dibuat: %1").arg(path);
+            if (!probe.tryOpen())
+                throw DbError(probe.lastError());
+        }
+        const QStringList tables = applyScript(probe, resourceText(QStringLiteral(":/sql/local/tables.sql")), QStringLiteral("firebird"));
+        applyScript(probe, resourceText(QStringLiteral(":/sql/local/procedures.sql")), QStringLiteral("firebird"));
+        if (!tables.isEmpty())
+            done << QStringLiteral("%1: %2 objek dibuat").arg(path).arg(tables.size());
+    }
+    return done;
+}
+
+QStringList Setup::prepareNational()
+{
+    QStringList done;
+    Connection::Params p = IBMaster::nationalParams(m_settings);
+    const QString driver = p.driver;
+    QString kind;
+    if (driver == QLatin1String("QSQLITE")) {
+        kind = QStringLiteral("sqlite");
+        const QDir dir = QFileInfo(p.attachFile).absoluteDir();
+        if (!dir.exists())
+            QDir().mkpath(dir.absolutePath());
+    } else if (driver == QLatin1String("QPSQL")) {
+        kind = QStringLiteral("pg");
+    } else {
+        throw Error(QStringLiteral("Skema nasional di %1 disiapkan oleh administrator server").arg(driver));
+    }
+    Connection c(QStringLiteral("setup-national-") + QUuid::createUuid().toString(QUuid::WithoutBraces), p);
+    if (!c.tryOpen())
+        throw DbError(c.lastError());
+    if (kind == QLatin1String("pg"))
+        c.exec(Statement{QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")});
+    const QStringList tables = applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);
+    applyScript(c, resourceText(kind == QLatin1String("pg") ? QStringLiteral(":/sql/national/indexes_pg.sql")
+                                                             : QStringLiteral(":/sql/national/indexes_sqlite.sql")),
+                kind);
+    if (kind == QLatin1String("pg"))
+        applyScript(c, resourceText(QStringLiteral(":/sql/national/valuation_pg.sql")), kind);
+    if (!tables.isEmpty())
+        done << QStringLiteral("PBB: %1 tabel dibuat").arg(tables.size());
+    return done;
+}
+
+} // namespace pbb

@@ -1,0 +1,280 @@
+#include "connection.h"
+
+#include "errors.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace pbb {
+
+int Rows::column(const QString &name) const
+{
+    return m_index.value(name.toUpper(), -1);
+}
+
+QVariant Rows::value(int row, const QString &name) const
+{
+    const int c = column(name);
+    if (c < 0)
+        throw Error(QStringLiteral("Kolom %1 tidak ada di hasil query").arg(name));
+    return m_data.at(row).at(c);
+}
+
+void Rows::setColumns(const QStringList &cols)
+{
+    m_columns = cols;
+    m_index.clear();
+    for (int i = 0; i < cols.size(); ++i)
+        m_index.insert(cols.at(i).toUpper(), i);
+}
+
+Connection::Connection(const QString &name, Params params) : m_name(name), m_params(std::move(params)) {}
+
+Connection::~Connection()
+{
+    m_cache.clear();
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(m_name, false);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+static QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        return d;
+    if (!d.isEmpty() && !t.contains(d))
+        return d + QStringLiteral(": ") + t;
+    return t;
+}
+
+bool Connection::tryOpen()
+{
+    m_cache.clear();
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase old = QSqlDatabase::database(m_name, false);
+        old.close();
+    } else {
+        QSqlDatabase::addDatabase(m_params.driver, m_name);
+    }
+    QSqlDatabase d = QSqlDatabase::database(m_name, false);
+    if (!d.isValid()) {
+        m_lastError = QStringLiteral("Driver %1 tidak tersedia").arg(m_params.driver);
+        return false;
+    }
+    const bool sqlite = m_params.driver == QLatin1String("QSQLITE");
+    d.setDatabaseName(sqlite && !m_params.attachFile.isEmpty() ? QStringLiteral(":memory:") : m_params.database);
+    d.setUserName(m_params.user);
+    d.setPassword(m_params.password);
+    if (!m_params.host.isEmpty())
+        d.setHostName(m_params.host);
+    if (m_params.port > 0)
+        d.setPort(m_params.port);
+    d.setConnectOptions(m_params.connectOptions);
+    if (!d.open()) {
+        m_lastError = errorText(d.lastError());
+        return false;
+    }
+    if (sqlite && !m_params.attachFile.isEmpty()) {
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("ATTACH DATABASE :file AS PBB"));
+        q.bindValue(QStringLiteral(":file"), m_params.attachFile);
+        if (!q.exec()) {
+            m_lastError = errorText(q.lastError());
+            d.close();
+            return false;
+        }
+        // Every statement commits by itself; WAL keeps that from costing a full sync each time.
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA PBB.journal_mode=WAL"));
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA PBB.synchronous=NORMAL"));
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA PBB.foreign_keys=OFF"));
+    }
+    m_lastError.clear();
+    return true;
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Connection::close()
+{
+    m_cache.clear();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+QSqlDatabase Connection::db()
+{
+    if (!isOpen() && !tryOpen())
+        throw DbError(m_lastError);
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery &Connection::prepared(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return *it;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q.lastError()), sql);
+    return *m_cache.insert(sql, q);
+}
+
+void Connection::bindAll(QSqlQuery &q, const Statement &st)
+{
+    for (const auto &p : st.params())
+        q.bindValue(p.first, p.second);
+}
+
+void Connection::fail(const QSqlQuery &q, const Statement &st)
+{
+    throw DbError(errorText(q.lastError()), st.sql());
+}
+
+int Connection::exec(const Statement &st)
+{
+    if (!isOpen())
+        db();
+    QSqlQuery &q = prepared(st.sql());
+    bindAll(q, st);
+    if (!q.exec()) {
+        const QString text = errorText(q.lastError());
+        // A statement that failed may have left the driver's prepared handle unusable.
+        m_cache.remove(st.sql());
+        throw DbError(text, st.sql());
+    }
+    // Only data changes have a count; asking after DDL makes the Firebird driver complain.
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const int n = dml.match(st.sql()).hasMatch() ? q.numRowsAffected() : 0;
+    q.finish();
+    return n;
+}
+
+Rows Connection::select(const Statement &st)
+{
+    if (!isOpen())
+        db();
+    QSqlQuery &q = prepared(st.sql());
+    bindAll(q, st);
+    if (!q.exec()) {
+        const QString text = errorText(q.lastError());
+        m_cache.remove(st.sql());
+        throw DbError(text, st.sql());
+    }
+    Rows rows;
+    const QSqlRecord rec = q.record();
+    QStringList cols;
+    cols.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i);
+    rows.setColumns(cols);
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            values << q.value(i);
+        rows.append(std::move(values));
+    }
+    q.finish();
+    return rows;
+}
+
+QVariant Connection::scalar(const Statement &st)
+{
+    const Rows r = select(st);
+    if (r.isEmpty() || r.columnCount() == 0)
+        return {};
+    return r.value(0, 0);
+}
+
+QSqlQuery Connection::stream(const Statement &st)
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(st.sql()))
+        fail(q, st);
+    bindAll(q, st);
+    if (!q.exec())
+        fail(q, st);
+    return q;
+}
+
+void Connection::begin()
+{
+    QSqlDatabase d = db();
+    if (!d.transaction())
+        throw DbError(errorText(d.lastError()));
+    m_inTransaction = true;
+}
+
+void Connection::commit()
+{
+    m_inTransaction = false;
+    QSqlDatabase d = db();
+    if (!d.commit())
+        throw DbError(errorText(d.lastError()));
+}
+
+void Connection::rollback()
+{
+    m_inTransaction = false;
+    db().rollback();
+}
+
+QStringList Connection::splitScript(const QString &script)
+{
+    QStringList out;
+    QString term = QStringLiteral(";");
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    bool inDollar = false;
+    for (const QString &rawLine : lines) {
+        QString line = rawLine;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!inDollar && current.trimmed().isEmpty()) {
+            const auto m = setTerm.match(line);
+            if (m.hasMatch()) {
+                // "SET TERM ^ ;" ends with the old terminator; the new one is the first word.
+                term = m.captured(1);
+                current.clear();
+                continue;
+            }
+            if (line.trimmed().startsWith(QLatin1String("--")))
+                continue;
+        }
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            inDollar = !inDollar;
+        current += line + QLatin1Char('\n');
+        if (inDollar)
+            continue;
+        const QString trimmed = line.trimmed();
+        if (trimmed.endsWith(term)) {
+            QString stmt = current.trimmed();
+            stmt.chop(term.size());
+            stmt = stmt.trimmed();
+            if (!stmt.isEmpty() && stmt.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0)
+                out << stmt;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+} // namespace pbb

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "statement.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace pbb {
+
+/// Rows read by a select, held in memory with their column names.
+class Rows
+{
+public:
+    int size() const { return int(m_data.size()); }
+    bool isEmpty() const { return m_data.isEmpty(); }
+    int columnCount() const { return int(m_columns.size()); }
+    const QStringList &columns() const { return m_columns; }
+    /// Column index by name (case-insensitive), -1 when absent.
+    int column(const QString &name) const;
+    QVariant value(int row, int col) const { return m_data.at(row).at(col); }
+    /// The value of a named column; an unknown name is a programming fault and throws.
+    QVariant value(int row, const QString &name) const;
+    /// The value as text, trimmed; NULL gives an empty text.
+    QString text(int row, const QString &name) const { return value(row, name).toString().trimmed(); }
+    double number(int row, const QString &name) const { return value(row, name).toDouble(); }
+    const QVariantList &row(int r) const { return m_data.at(r); }
+
+    void setColumns(const QStringList &cols);
+    void append(QVariantList values) { m_data.append(std::move(values)); }
+
+private:
+    QStringList m_columns;
+    QHash<QString, int> m_index;
+    QList<QVariantList> m_data;
+};
+
+/// One named connection to a database: a local Firebird database or the national session.
+///
+/// Statements run in auto-commit: each write is committed as soon as it has run, which is the
+/// unit of durability the runs rely on. A connection that is closed (because opening it failed
+/// at start) is opened again by the next statement; when that fails a DbError carries the
+/// client's own text. Writes are prepared once per distinct text and re-bound afterwards.
+class Connection
+{
+public:
+    struct Params
+    {
+        QString driver;       // QIBASE, QSQLITE, QPSQL, QOCI, QODBC
+        QString database;     // path or alias as written in the settings
+        QString user;
+        QString password;
+        QString host;         // QPSQL only (a folder means a unix socket)
+        int port = -1;
+        QString connectOptions;
+        QString attachFile;   // QSQLITE: the store attached as schema PBB
+    };
+
+    Connection(const QString &name, Params params);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &name() const { return m_name; }
+    const Params &params() const { return m_params; }
+    QString driverName() const { return m_params.driver; }
+
+    /// Opens without throwing; false leaves the connection closed and lastError() set.
+    bool tryOpen();
+    bool isOpen() const;
+    void close();
+    QString lastError() const { return m_lastError; }
+
+    /// The underlying handle, opened on demand (throws DbError when it cannot be opened).
+    QSqlDatabase db();
+
+    /// Runs a statement that changes data; it is committed when this returns. Returns rows affected.
+    int exec(const Statement &st);
+    /// Runs a select and returns every row.
+    Rows select(const Statement &st);
+    /// First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const Statement &st);
+    /// A forward-only query for large reads; iterate with next(). The statement is prepared afresh.
+    QSqlQuery stream(const Statement &st);
+
+    /// Groups writes in one explicit transaction (used where a unit must land whole).
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    /// Runs a script text (statements separated by ';', SET TERM honoured, $$ bodies kept whole).
+    static QStringList splitScript(const QString &script);
+
+private:
+    QSqlQuery &prepared(const QString &sql);
+    void bindAll(QSqlQuery &q, const Statement &st);
+    [[noreturn]] void fail(const QSqlQuery &q, const Statement &st);
+
+    QString m_name;
+    Params m_params;
+    QString m_lastError;
+    bool m_inTransaction = false;
+    QHash<QString, QSqlQuery> m_cache;
+};
+
+} // namespace pbb

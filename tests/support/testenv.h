@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ibmaster.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace pbb::test {
+
+/// A fresh office for one test case: an embedded Firebird database and an SQLite national
+/// store made from the shipped scripts, an INI naming them, and a data module over them.
+///
+/// The databases are built once per test process and copied for each environment, so every
+/// test case starts from empty tables without paying for the scripts again.
+class TestEnv
+{
+public:
+    struct Options
+    {
+        bool oracle = true;               // [Data] ORACLE=ON
+        QString nationalDriver = QStringLiteral("QSQLITE");
+        QString extraIni;                 // appended verbatim (extra sections/keys)
+    };
+
+    TestEnv();
+    explicit TestEnv(const Options &options);
+    ~TestEnv();
+
+    IBMaster &master();
+    QString dir() const { return m_dir.path(); }
+    QString iniPath() const { return m_dir.path() + QStringLiteral("/pbb-import.ini"); }
+    QString localDb() const { return m_dir.path() + QStringLiteral("/PBB-IMPORT.GDB"); }
+    QString nationalDb() const { return m_dir.path() + QStringLiteral("/PBB-NASIONAL.DB"); }
+    /// The program path the data module believes it runs from (inside the folder).
+    QString executablePath() const { return m_dir.path() + QStringLiteral("/pbb-import"); }
+
+    /// Convenience: runs one statement on a connection of the data module.
+    void local(const QString &sql);
+    void national(const QString &sql);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<IBMaster> m_master;
+    QStringList m_reported;
+};
+
+/// The PostgreSQL server the `pg` tests use, from PBB_PG_HOST (socket folder) and PBB_PG_DB;
+/// empty when not configured (the test then fails with a clear message, it is never skipped
+/// silently).
+QString pgHost();
+
+} // namespace pbb::test
