@@ -1,0 +1,36 @@
+#include "importruns.h"
+
+namespace pbb {
+
+QStringList importCategoryNames()
+{
+    return {QStringLiteral("SPOP"),      QStringLiteral("LSPOP"),        QStringLiteral("LSPOP THOK"),
+            QStringLiteral("PENETAPAN"), QStringLiteral("NON AKTIF"),    QStringLiteral("MSK INDIVIDU"),
+            QStringLiteral("NILAI BUMI"), QStringLiteral("NILAI BANGUNAN"), QStringLiteral("UPDATE OBJ/SBJ")};
+}
+
+int importCategoryIndex(const QString &name)
+{
+    const QStringList names = importCategoryNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void runImport(ImportCategory category, ImportContext &ctx)
+{
+    switch (category) {
+    case ImportCategory::Spop: return runSpopImport(ctx);
+    case ImportCategory::Lspop: return runLspopImport(ctx);
+    case ImportCategory::LspopThok: return runLspopThokImport(ctx);
+    case ImportCategory::Penetapan: return runPenetapanImport(ctx);
+    case ImportCategory::NonAktif: return runNonAktifImport(ctx);
+    case ImportCategory::MskIndividu: return runMskIndividuImport(ctx);
+    case ImportCategory::NilaiBumi: return runNilaiBumiImport(ctx);
+    case ImportCategory::NilaiBangunan: return runNilaiBangunanImport(ctx);
+    case ImportCategory::UpdateObjSbj: return runUpdateObjSbjImport(ctx);
+    }
+}
+
+} // namespace pbb

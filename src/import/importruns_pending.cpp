@@ -1,0 +1,22 @@
+// Categories whose runs are not in this build yet. Each run's own file replaces its entry here.
+#include "errors.h"
+#include "importruns.h"
+
+namespace pbb {
+
+static void pending(const char *name)
+{
+    throw Error(QStringLiteral("Kategori %1 belum tersedia di versi ini").arg(QLatin1String(name)));
+}
+
+void runSpopImport(ImportContext &) { pending("SPOP"); }
+void runLspopImport(ImportContext &) { pending("LSPOP"); }
+void runLspopThokImport(ImportContext &) { pending("LSPOP THOK"); }
+void runPenetapanImport(ImportContext &) { pending("PENETAPAN"); }
+void runNonAktifImport(ImportContext &) { pending("NON AKTIF"); }
+void runMskIndividuImport(ImportContext &) { pending("MSK INDIVIDU"); }
+void runNilaiBumiImport(ImportContext &) { pending("NILAI BUMI"); }
+void runNilaiBangunanImport(ImportContext &) { pending("NILAI BANGUNAN"); }
+void runUpdateObjSbjImport(ImportContext &) { pending("UPDATE OBJ/SBJ"); }
+
+} // namespace pbb
