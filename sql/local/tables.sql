@@ -1,70 +1,71 @@
-/*
- * Tables of the office's local Firebird databases.
- *
- * With the default settings BASDAT, TRANSFER and DEREVIV name one database
- * file, so this one script creates everything; each table below is reached
- * by the program only through the connection named here.
- *
- * Run it after CREATE DATABASE (character set UTF8), then procedures.sql.
- * Every statement is a single CREATE TABLE or CREATE INDEX, so an existing
- * database can be completed by running only the statements whose object is
- * missing; nothing here drops or changes data.
- *
- * TRANSFER  SPPT_LSPOP        staged survey rows: the NOP, subject, land,
- *                             building and two snapshots, flags FTTP/FUPD/
- *                             FVER, KNIK, KNAMA_LGKP (written by
- *                             ADD_SPPT_LSPOP_X; the transfer run also
- *                             updates it through BASDAT)
- *           SPPT_LSPOP_UPDATE one row per ADD_SPPT_LSPOP_2_UPDATE call:
- *                             NOP, year, form number, subject and object
- *                             corrections, TANGGAL, WAKTU
- * BASDAT    DAT_SUBJEK_PAJAK  SUBJEK_PAJAK_ID, name and address, NPWP,
- *                             STATUS_PEKERJAAN_WP, KNIK, KNAMA_LGKP
- *           DAT_OBJEK_PAJAK   NOP, SUBJEK_PAJAK_ID, form number, object
- *                             address, areas, NJOP, status, clerks, dates
- *           DAT_OP_BUMI       NOP + NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI,
- *                             NILAI_SISTEM_BUMI, SUBJEK_PAJAK_ID
- *           DAT_OP_BANGUNAN   NOP + NO_BNG, BNG_KE, building data, value,
- *                             clerks and dates
- *           SPPT              local copy of the tax bills, NOP + year
- *                             (written by ADD_SPPT_2020_V2)
- *           SPPT_BACKUP       bills saved before the allowance is removed:
- *                             22 bill columns, NOP without office codes +
- *                             year, mark F1
- *           REF_JNS_PELAYANAN KD_JNS_PELAYANAN, F1, NM_JENIS_PELAYANAN,
- *                             NO_SP_KTR(_1), NO_SP_LAP(_1), NO_LHP(_1),
- *                             NO_SK(_1)
- *           PST_BIDANG        KODE, NAMA
- *           REF_KECAMATAN     KD_KECAMATAN, NM_KECAMATAN
- *           REF_KELURAHAN     KEC_KEL, KD_KECAMATAN, KD_KELURAHAN,
- *                             NM_KELURAHAN
- *           STIMULUS          NMIN, NMAX, PROSEN
- *           REF_BUKU          KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU
- *           PBB_NPWPD         SUBJEK_PAJAK_ID, NPWPD
- *           ISIAN_SPPT        display and comparison rows, 107 columns
- * DEREVIV   TANGGALNOW        TANGGAL, the server's current date and time
- *                             (a view, defined in procedures.sql)
- *           ASPASS            FNIP, FNAMA, FNM (the user list)
- *           NPWPD             NIK, NPWPD
- *           ISIAN_SPPT_CETAK  print rows: AKUN ... PBB_HTG for the first
- *                             bill, AKUNX ... PBB_HTGX (STX_X) for the
- *                             second
- *           ISIAN_SPPT_CETAK_SINGLE  selection rows: one bill's print
- *                             columns, NOP, year, NIK, STX*, QR2CODE,
- *                             PBB_BAKU
- *           ISIAN_MASTER      workbook rows: KOMP, NOMER, C00..C21,
- *                             N00..N20, WAKTU
- *
- * The three ISIAN_SPPT* / ISIAN_MASTER tables only give the program the
- * layout of its in-memory lists; the program never stores rows in them.
- */
+-- Tables of the office's local Firebird databases.
+--
+-- With the default settings BASDAT, TRANSFER and DEREVIV name one database
+-- file, so this one script creates everything; each table below is reached
+-- by the program only through the connection named here.
+--
+-- Run it after CREATE DATABASE (character set UTF8), then procedures.sql.
+-- Every statement is a single CREATE TABLE or CREATE INDEX, so an existing
+-- database can be completed by running only the statements whose object is
+-- missing; nothing here drops or changes data.
+--
+-- TRANSFER  SPPT_LSPOP        staged survey rows: NOP, subject, land,
+--                             building, snapshots A and B, flags FTTP/FUPD/
+--                             FVER, KNIK, KNAMA_LGKP (rows come from
+--                             ADD_SPPT_LSPOP_X; the transfer run and the
+--                             processed check also update it through BASDAT)
+--           SPPT_LSPOP_UPDATE one row per ADD_SPPT_LSPOP_2_UPDATE call: NOP,
+--                             year, form number, subject and object data,
+--                             TANGGAL, WAKTU
+-- BASDAT    DAT_SUBJEK_PAJAK  SUBJEK_PAJAK_ID, name, address, NPWP,
+--                             STATUS_PEKERJAAN_WP, KNIK, KNAMA_LGKP
+--           DAT_OBJEK_PAJAK   NOP, SUBJEK_PAJAK_ID, form number, object
+--                             address, areas, NJOP, status, clerks, dates
+--           DAT_OP_BUMI       NOP + NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI,
+--                             NILAI_SISTEM_BUMI, SUBJEK_PAJAK_ID
+--           DAT_OP_BANGUNAN   NOP + NO_BNG, BNG_KE, building data, value,
+--                             clerks and dates
+--           SPPT              local copy of the tax bills, NOP + year
+--                             (written by ADD_SPPT_2020_V2)
+--           SPPT_BACKUP       bills saved before the allowance is withdrawn:
+--                             22 bill columns, NOP without office codes +
+--                             year, mark F1
+--           REF_JNS_PELAYANAN KD_JNS_PELAYANAN, F1, NM_JENIS_PELAYANAN,
+--                             NO_SP_KTR(_1), NO_SP_LAP(_1), NO_LHP(_1),
+--                             NO_SK(_1)
+--           PST_BIDANG        KODE, NAMA
+--           REF_KECAMATAN     KD_KECAMATAN, NM_KECAMATAN
+--           REF_KELURAHAN     KEC_KEL, KD_KECAMATAN, KD_KELURAHAN,
+--                             NM_KELURAHAN
+--           STIMULUS          NMIN, NMAX, PROSEN
+--           REF_BUKU          KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU
+--           PBB_NPWPD         SUBJEK_PAJAK_ID, NPWPD
+--           ISIAN_SPPT        display and comparison rows, 107 columns
+-- DEREVIV   TANGGALNOW        TANGGAL, the server's current date and time
+--                             (a view, created by procedures.sql)
+--           ASPASS            FNIP, FNAMA, FNM (the user list)
+--           NPWPD             NIK, NPWPD
+--           ISIAN_SPPT_CETAK  print rows: AKUN ... PBB_HTG for the first
+--                             bill, AKUNX ... PBB_HTGX (STX_X) for the second
+--           ISIAN_SPPT_CETAK_SINGLE
+--                             selection rows: one bill's columns, NOP, year,
+--                             NIK, STX, STX_RP, STX_FINAL, QR2CODE, PBB_BAKU
+--           ISIAN_MASTER      NOP workbook rows: KOMP, NOMER, C00..C21,
+--                             N00..N20, WAKTU
+--
+-- The ISIAN_* tables only give the program the layout of its in-memory
+-- lists; it never stores rows in them.
+--
+-- Comments stay on "--" lines between statements, and every statement ends
+-- with ";" at the end of a line: the program splits the script line by
+-- line and recognises each CREATE by its first words.
 
-/* ---------------------------------------------------------------- TRANSFER */
+-- ---------------------------------------------------------------- TRANSFER
 
-/* One staged survey line: a land row (BNG_KE '0') or a building row that
-   also carries the object's land and subject data. Rows come only from
-   ADD_SPPT_LSPOP_X, which fills every column except FDATA. The flags are
-   two-character texts that the program compares as numbers (FTTP=0). */
+-- One staged survey line: a land row (BNG_KE '0') or a building row that
+-- also carries the object's land and subject data. Rows come only from
+-- ADD_SPPT_LSPOP_X, which fills every column except FDATA. The flags are
+-- two-character texts that the program compares as numbers (FTTP=0).
 CREATE TABLE SPPT_LSPOP (
     JNS_FORM             CHAR(2)       NOT NULL,
     JNS_TRANSAKSI_OP     CHAR(1)       NOT NULL,
@@ -223,22 +224,22 @@ CREATE TABLE SPPT_LSPOP (
     KNAMA_LGKP           VARCHAR(60)   NOT NULL
 );
 
-/* Building imports look the object up by NOP and year and delete its land
-   row; the transfer run and the processed check address the same key. */
+-- Building imports look the object up by NOP and year and delete its land
+-- row; the transfer run and the processed check address the same key.
 CREATE INDEX SPPT_LSPOP_NOP ON SPPT_LSPOP
     (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_PAJAK_SPPT);
 
-/* The executed-process lists filter on the year and the text-bound FUPD. */
+-- The executed-process lists filter on the year and the text-bound FUPD.
 CREATE INDEX SPPT_LSPOP_TAHUN ON SPPT_LSPOP (THN_PAJAK_SPPT, FUPD, FTTP);
 
-/* Lists are ordered by subject and building; the transferred mark is set
-   by subject, building and form bundle. */
+-- Lists are ordered by subject and building; the transferred mark is set
+-- by subject, building and form bundle.
 CREATE INDEX SPPT_LSPOP_SUBJEK ON SPPT_LSPOP (SUBJEK_PAJAK_ID, BNG_KE);
 
 CREATE INDEX SPPT_LSPOP_TANGGAL ON SPPT_LSPOP (TANGGAL);
 
-/* Object and subject corrections as read from an "UPDATE OBJ/SBJ"
-   workbook, kept as a journal: every call adds a row. */
+-- Object and subject corrections as read from an "UPDATE OBJ/SBJ"
+-- workbook, kept as a journal: every call adds a row.
 CREATE TABLE SPPT_LSPOP_UPDATE (
     ID                   BIGINT GENERATED BY DEFAULT AS IDENTITY,
     BUNDEL_URUT          VARCHAR(12)   NOT NULL,
@@ -279,10 +280,10 @@ CREATE TABLE SPPT_LSPOP_UPDATE (
 CREATE INDEX SPPT_LSPOP_UPDATE_NOP ON SPPT_LSPOP_UPDATE
     (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_PAJAK_SPPT);
 
-/* ------------------------------------------------------------------ BASDAT */
+-- ------------------------------------------------------------------ BASDAT
 
-/* Local copies of the national subject, object, land and building rows,
-   written by the transfer run and the object/subject correction. */
+-- Local copies of the national subject, object, land and building rows,
+-- written by the transfer run and the object/subject correction.
 CREATE TABLE DAT_SUBJEK_PAJAK (
     SUBJEK_PAJAK_ID      VARCHAR(30)   NOT NULL,
     NM_WP                VARCHAR(30),
@@ -389,10 +390,10 @@ CREATE TABLE DAT_OP_BANGUNAN (
         (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
 );
 
-/* The local copy of each assessed bill, kept equal to the national bill by
-   ADD_SPPT_2020_V2. Amounts are the unrounded double-precision values of
-   the assessment. F1 holds the copy's own mark; KNOP is rebuilt from the
-   NOP because the copy does not receive it. */
+-- The local copy of each assessed bill, kept equal to the national bill by
+-- ADD_SPPT_2020_V2. Amounts are the unrounded double-precision values of
+-- the assessment. F1 holds the copy's own mark; KNOP is rebuilt from the
+-- NOP because the copy does not receive it.
 CREATE TABLE SPPT (
     KD_PROPINSI               CHAR(2)       NOT NULL,
     KD_DATI2                  CHAR(2)       NOT NULL,
@@ -449,11 +450,11 @@ CREATE TABLE SPPT (
         (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_PAJAK_SPPT)
 );
 
-/* The printing window's block lookup lists the blocks of a village and year. */
+-- The printing window's block lookup lists the blocks of a village and year.
 CREATE INDEX SPPT_TAHUN_KEL ON SPPT (THN_PAJAK_SPPT, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK);
 
-/* A bill as it was before its tax-free allowance was withdrawn; one row per
-   bill key, overwritten each time the bill is handled. */
+-- A bill as it was before its tax-free allowance was withdrawn; one row per
+-- bill key, overwritten each time the bill is handled.
 CREATE TABLE SPPT_BACKUP (
     NM_WP_SPPT                VARCHAR(50),
     JLN_WP_SPPT               VARCHAR(50),
@@ -488,10 +489,10 @@ CREATE TABLE SPPT_BACKUP (
         (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_PAJAK_SPPT)
 );
 
-/* The candidates taken back from the backup are chosen by year and mark. */
+-- The candidates taken back from the backup are chosen by year and mark.
 CREATE INDEX SPPT_BACKUP_TAHUN ON SPPT_BACKUP (THN_PAJAK_SPPT, F1);
 
-/* Texts of the service kinds, looked up by key word (LookupInfo). */
+-- Texts of the service kinds, looked up by key word (LookupInfo).
 CREATE TABLE REF_JNS_PELAYANAN (
     KD_JNS_PELAYANAN     VARCHAR(5)    NOT NULL,
     F1                   VARCHAR(10),
@@ -519,7 +520,7 @@ CREATE TABLE REF_KECAMATAN (
     CONSTRAINT PK_REF_KECAMATAN PRIMARY KEY (KD_KECAMATAN)
 );
 
-/* KEC_KEL is the district code followed by the village code. */
+-- KEC_KEL is the district code followed by the village code.
 CREATE TABLE REF_KELURAHAN (
     KEC_KEL              CHAR(6)       NOT NULL,
     KD_KECAMATAN         CHAR(3)       NOT NULL,
@@ -530,15 +531,15 @@ CREATE TABLE REF_KELURAHAN (
 
 CREATE INDEX REF_KELURAHAN_KEC ON REF_KELURAHAN (KD_KECAMATAN, KD_KELURAHAN);
 
-/* Stimulus relief bands: PROSEN percent for taxable bases from NMIN to
-   NMAX, both inclusive. */
+-- Stimulus relief bands: PROSEN percent for taxable bases from NMIN to
+-- NMAX, both inclusive.
 CREATE TABLE STIMULUS (
     NMIN                 DOUBLE PRECISION NOT NULL,
     NMAX                 DOUBLE PRECISION NOT NULL,
     PROSEN               DOUBLE PRECISION DEFAULT 0 NOT NULL
 );
 
-/* Bill books "1" to "5": range of the payable amount of each book. */
+-- Bill books "1" to "5": range of the payable amount of each book.
 CREATE TABLE REF_BUKU (
     KD_BUKU              VARCHAR(2)    NOT NULL,
     NILAI_MIN_BUKU       DOUBLE PRECISION DEFAULT 0 NOT NULL,
@@ -546,14 +547,14 @@ CREATE TABLE REF_BUKU (
     CONSTRAINT PK_REF_BUKU PRIMARY KEY (KD_BUKU)
 );
 
-/* Regional taxpayer numbers by subject (the full NOP text). */
+-- Regional taxpayer numbers by subject (the full NOP text).
 CREATE TABLE PBB_NPWPD (
     SUBJEK_PAJAK_ID      VARCHAR(30)   NOT NULL,
     NPWPD                VARCHAR(35),
     CONSTRAINT PK_PBB_NPWPD PRIMARY KEY (SUBJEK_PAJAK_ID)
 );
 
-/* Display and comparison rows; the program uses the layout only. */
+-- Display and comparison rows; the program uses the layout only.
 CREATE TABLE ISIAN_SPPT (
     KD_PROPINSI              VARCHAR(2),
     KD_DATI2                 VARCHAR(2),
@@ -664,9 +665,9 @@ CREATE TABLE ISIAN_SPPT (
     BLOK_OPX                 VARCHAR(15)
 );
 
-/* ----------------------------------------------------------------- DEREVIV */
+-- ----------------------------------------------------------------- DEREVIV
 
-/* Users who stage and process rows: staff number, login name, full name. */
+-- Users who stage and process rows: staff number, login name, full name.
 CREATE TABLE ASPASS (
     FNIP                 VARCHAR(18)   NOT NULL,
     FNAMA                VARCHAR(10)   NOT NULL,
@@ -674,14 +675,14 @@ CREATE TABLE ASPASS (
     CONSTRAINT PK_ASPASS PRIMARY KEY (FNAMA)
 );
 
-/* Regional taxpayer numbers keyed by the full NOP text. */
+-- Regional taxpayer numbers keyed by the full NOP text.
 CREATE TABLE NPWPD (
     NIK                  VARCHAR(30)   NOT NULL,
     NPWPD                VARCHAR(35),
     CONSTRAINT PK_NPWPD PRIMARY KEY (NIK)
 );
 
-/* Print row: one or two bills as the report templates see them. */
+-- Print row: one or two bills as the report templates see them.
 CREATE TABLE ISIAN_SPPT_CETAK (
     AKUN                 VARCHAR(35),
     NOP                  VARCHAR(35),
@@ -761,7 +762,7 @@ CREATE TABLE ISIAN_SPPT_CETAK (
     PBB_HTGX             VARCHAR(25)
 );
 
-/* Selection row: one bill chosen for printing. */
+-- Selection row: one bill chosen for printing.
 CREATE TABLE ISIAN_SPPT_CETAK_SINGLE (
     NM_WP_SPPT                VARCHAR(50),
     JLN_WP_SPPT               VARCHAR(50),
@@ -800,8 +801,8 @@ CREATE TABLE ISIAN_SPPT_CETAK_SINGLE (
     PBB_BAKU                  NUMERIC(18,2)
 );
 
-/* Rows of the NOP workbook format: C01..C07 are year, district, village,
-   block, serial, kind and name; the other columns are spare. */
+-- Rows of the NOP workbook format: C01..C07 are year, district, village,
+-- block, serial, kind and name; the other columns are spare.
 CREATE TABLE ISIAN_MASTER (
     KOMP                 VARCHAR(30),
     NOMER                INTEGER,
