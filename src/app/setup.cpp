@@ -91,7 +91,7 @@ static bool exists(Connection &c, const QString &kind, const QString &objectKind
 QStringList Setup::applyScript(Connection &c, const QString &script, const QString &kind)
 {
     static const QRegularExpression createRe(
-        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:PBB\\.)?([A-Za-z0-9_$]+)"),
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:PBB\\.)?([A-Za-z0-9_$]+)"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList created;
     for (const QString &stmt : Connection::splitScript(script)) {
@@ -103,7 +103,7 @@ QStringList Setup::applyScript(Connection &c, const QString &script, const QStri
                 continue;
             created << name;
         }
-        c.exec(Statement{stmt});
+        c.execScript(stmt);
     }
     return created;
 }

@@ -162,6 +162,13 @@ int Connection::exec(const Statement &st)
     return n;
 }
 
+void Connection::execScript(const QString &sql)
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()), sql);
+}
+
 Rows Connection::select(const Statement &st)
 {
     if (!isOpen())
@@ -238,7 +245,28 @@ QStringList Connection::splitScript(const QString &script)
     QStringList out;
     QString term = QStringLiteral(";");
     QString current;
-    const QStringList lines = script.split(QLatin1Char('\n'));
+    // Block comments go first (outside quotes), so a commented header never hides a SET TERM.
+    QString text;
+    text.reserve(script.size());
+    bool inQuote = false;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script.at(i);
+        if (c == QLatin1Char('\''))
+            inQuote = !inQuote;
+        if (!inQuote && c == QLatin1Char('/') && i + 1 < script.size() && script.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                break;
+            // Keep the line structure so statement lines stay where they were.
+            for (qsizetype j = i; j < end + 2; ++j)
+                if (script.at(j) == QLatin1Char('\n'))
+                    text += QLatin1Char('\n');
+            i = end + 1;
+            continue;
+        }
+        text += c;
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
     bool inDollar = false;
@@ -254,9 +282,9 @@ QStringList Connection::splitScript(const QString &script)
                 current.clear();
                 continue;
             }
-            if (line.trimmed().startsWith(QLatin1String("--")))
-                continue;
         }
+        if (!inDollar && line.trimmed().startsWith(QLatin1String("--")))
+            continue;
         if (line.count(QLatin1String("$$")) % 2 == 1)
             inDollar = !inDollar;
         current += line + QLatin1Char('\n');

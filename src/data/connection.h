@@ -92,6 +92,10 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    /// Runs one statement of a script shipped with the program, unprepared, so that variables in
+    /// procedure bodies (":NAME") are not taken for parameters. Never for text from outside.
+    void execScript(const QString &sql);
+
     /// Runs a script text (statements separated by ';', SET TERM honoured, $$ bodies kept whole).
     static QStringList splitScript(const QString &script);
 

@@ -23,18 +23,16 @@ private slots:
         QVERIFY(m.dereviv().isOpen());
         QVERIFY(m.dbOra().isOpen());
         QCOMPARE(m.InstitutionTitle, QStringLiteral("ZUZARER KABUPATEN TORVAN"));
-        // No TANGGALNOW row: the workstation's date.
-        QCOMPARE(m.ServerDate.date(), QDate::currentDate());
         QCOMPARE(m.currentYear(), QString::number(QDate::currentDate().year()));
     }
 
-    void serverDateComesFromTanggalNow()
+    void serverDateComesFromTheServer()
     {
         TestEnv env;
-        env.local(QStringLiteral("INSERT INTO TANGGALNOW (TANGGAL) VALUES ('2021-03-05')"));
-        env.master().LoadServerDate();
-        QCOMPARE(env.master().ServerDateText, QStringLiteral("05/03/2021"));
-        QCOMPARE(env.master().currentYear(), QStringLiteral("2021"));
+        const QVariant server = env.master().dereviv().scalar(Statement{QStringLiteral("SELECT TANGGAL FROM TANGGALNOW")});
+        QVERIFY(server.isValid());
+        QCOMPARE(env.master().ServerDate.date(), server.toDateTime().date());
+        QCOMPARE(env.master().ServerDateText, server.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void unreachableStagingKeepsNationalClosed()
