@@ -9,10 +9,6 @@ static void pending(const char *name)
     throw Error(QStringLiteral("Kategori %1 belum tersedia di versi ini").arg(QLatin1String(name)));
 }
 
-void runSpopImport(ImportContext &) { pending("SPOP"); }
-void runLspopImport(ImportContext &) { pending("LSPOP"); }
-void runLspopThokImport(ImportContext &) { pending("LSPOP THOK"); }
-void runPenetapanImport(ImportContext &) { pending("PENETAPAN"); }
 void runNonAktifImport(ImportContext &) { pending("NON AKTIF"); }
 void runMskIndividuImport(ImportContext &) { pending("MSK INDIVIDU"); }
 void runNilaiBumiImport(ImportContext &) { pending("NILAI BUMI"); }

@@ -1,0 +1,456 @@
+#include "penetapan.h"
+
+#include "applocale.h"
+#include "billcopy.h"
+#include "connection.h"
+#include "errors.h"
+#include "ibmaster.h"
+#include "runsink.h"
+#include "sheetgrid.h"
+#include "statement.h"
+#include "taxrules.h"
+#include "verifycodes.h"
+
+#include <optional>
+
+namespace pbb {
+
+StagedBillRow StagedBillRow::fromRow(const Rows &rows, int r)
+{
+    StagedBillRow s;
+    s.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
+    s.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
+    s.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
+    s.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
+    s.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    s.thnPajakSppt = rows.text(r, QStringLiteral("THN_PAJAK_SPPT"));
+    s.subjekPajakId = rows.text(r, QStringLiteral("SUBJEK_PAJAK_ID"));
+    s.nmWp = rows.text(r, QStringLiteral("NM_WP"));
+    s.jalanWp = rows.text(r, QStringLiteral("JALAN_WP"));
+    s.blokKavNoWp = rows.text(r, QStringLiteral("BLOK_KAV_NO_WP"));
+    s.rwWp = rows.text(r, QStringLiteral("RW_WP"));
+    s.rtWp = rows.text(r, QStringLiteral("RT_WP"));
+    s.kelurahanWp = rows.text(r, QStringLiteral("KELURAHAN_WP"));
+    s.kotaWp = rows.text(r, QStringLiteral("KOTA_WP"));
+    s.kdPosWp = rows.text(r, QStringLiteral("KD_POS_WP"));
+    s.npwpd = rows.text(r, QStringLiteral("NPWPD"));
+    s.noPersil = rows.text(r, QStringLiteral("NO_PERSIL"));
+    s.nipPerekamOp = rows.text(r, QStringLiteral("NIP_PEREKAM_OP"));
+    s.nik = rows.text(r, QStringLiteral("NIK"));
+    s.noFormulirSpop = rows.text(r, QStringLiteral("NO_FORMULIR_SPOP"));
+    s.totalLuasBumi = rows.number(r, QStringLiteral("TOTAL_LUAS_BUMI"));
+    return s;
+}
+
+namespace {
+
+/// One object as both entry points hand it to the shared procedure.
+struct AssessJob
+{
+    // P03..P07 and the NOP parts of every statement on the object.
+    QString kec, kel, blok, urut, jns;
+    // Subject, address, form and recorder columns of the bill.
+    QString nmWp, jalanWp, blokKavNoWp, rwWp, rtWp, kelurahanWp, kotaWp, kdPosWp, npwp, noPersil;
+    QString nipPencetak, nik, subjekPajakId, noFormulirSpop;
+
+    QString logTail;      // what follows each log label: object text, " - ", name
+    QString billYear;     // P08: class year limit, due date, checks, delete, read-back
+    QString taxYear;      // tariff and minimum
+    QString digestYear;   // QR2CODE
+
+    double landArea = 0;     // LUAS_BUMI_SPPT and the area the land value is taken over
+    double landPerM2 = 0;    // land NJOP per square metre (class look-up)
+    double bngArea = 0;      // LUAS_BNG_SPPT and the building class condition
+    double bngNjop = 0;      // the object's building NJOP (thousands)
+
+    bool logIndividual = true;          // "LUAS BANGUNAN." line
+    std::optional<double> fixedNjoptkp; // the import window's fixed allowance
+    bool mayWrite = true;               // Input_SPPT: the national object has some area
+    QString copyLabel;
+};
+
+void step(RunSink &sink, const QString &text)
+{
+    sink.status(text);
+    sink.log(text);
+}
+
+// Dividing by an area of 0 gives 0: an object without area has no value per square metre.
+double perSquareMetre(double value, double area)
+{
+    return area != 0 ? value / area : 0;
+}
+
+void bindObjectKey(Statement &st, const IBMaster &master, const AssessJob &job)
+{
+    st.bind(QStringLiteral(":P01"), job.kec);
+    st.bind(QStringLiteral(":P02"), job.kel);
+    st.bind(QStringLiteral(":P03"), job.blok);
+    st.bind(QStringLiteral(":P04"), job.urut);
+    st.bind(QStringLiteral(":P05"), master.kdPropinsi());
+    st.bind(QStringLiteral(":P06"), master.kdDati2());
+}
+
+QDate dueDate(const QString &year)
+{
+    // 30 September of the tax year; a year that is no number cannot make a bill.
+    bool ok = false;
+    const int y = year.trimmed().toInt(&ok);
+    const QDate d = ok ? QDate(y, 9, 30) : QDate();
+    if (!d.isValid())
+        throw InputError(QStringLiteral("'30/09/%1' bukan tanggal").arg(year.trimmed()));
+    return d;
+}
+
+/// Classes, checks, delete, codes, insert, assessed mark and local copy of one object.
+/// Returns true when a bill was written.
+bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSink &sink)
+{
+    Connection &ora = master.dbOra();
+    const QString &tail = job.logTail;
+    const AppLocale &loc = AppLocale::instance();
+
+    // Land class: the latest definition not later than the bill year whose band holds the value.
+    step(sink, QStringLiteral("KELAS TANAH.") + tail);
+    Statement land{QStringLiteral("SELECT KD_KLS_TANAH AS KELAS,THN_AWAL_KLS_TANAH AS TAHUN,NILAI_PER_M2_TANAH AS HARGA FROM PBB.KELAS_TANAH "),
+                   QStringLiteral("WHERE (NILAI_MIN_TANAH<:P00 AND NILAI_MAX_TANAH>=:P00) AND KD_KLS_TANAH<>:PXX AND THN_AWAL_KLS_TANAH<=:PTHX "),
+                   QStringLiteral("ORDER BY THN_AWAL_KLS_TANAH DESC ")};
+    land.bind(QStringLiteral(":P00"), job.landPerM2);
+    land.bind(QStringLiteral(":PXX"), QStringLiteral("XXX"));
+    land.bind(QStringLiteral(":PTHX"), job.billYear);
+    const Rows landRows = ora.select(land);
+    QString landClass = QStringLiteral("XXX");
+    QString landClassYear = master.currentYear();
+    double L = 0;
+    if (!landRows.isEmpty()) {
+        landClass = landRows.text(0, QStringLiteral("KELAS"));
+        landClassYear = landRows.text(0, QStringLiteral("TAHUN"));
+        L = job.landArea * landRows.number(0, QStringLiteral("HARGA"));
+    }
+    step(sink, QStringLiteral("KELAS TANAH RESULT.") + landClass + QStringLiteral(" - ") + loc.plainNumber(L));
+
+    // Individually assessed buildings replace the object's building value.
+    if (job.logIndividual)
+        step(sink, QStringLiteral("LUAS BANGUNAN.") + tail);
+    Statement individual{QStringLiteral("SELECT SUM(NILAI_INDIVIDU) AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
+                         QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
+    bindObjectKey(individual, master, job);
+    double bngNjop = job.bngNjop;
+    const double individualSum = ora.scalar(individual).toDouble();
+    if (individualSum > 0)
+        bngNjop = individualSum;
+
+    // Building class, only for an object with building area.
+    QString bngClass;
+    QString bngClassYear;
+    double B = 0;
+    if (job.bngArea > 0) {
+        step(sink, QStringLiteral("KELAS BANGUNAN.") + tail);
+        Statement bng{QStringLiteral("SELECT KD_KLS_BNG AS KELAS,THN_AWAL_KLS_BNG AS TAHUN,NILAI_PER_M2_BNG AS HARGA FROM PBB.KELAS_BANGUNAN "),
+                      QStringLiteral("WHERE (NILAI_MIN_BNG<:P00 AND NILAI_MAX_BNG>=:P00) AND THN_AWAL_KLS_BNG<=:PTHX  "),
+                      QStringLiteral("ORDER BY THN_AWAL_KLS_BNG DESC ")};
+        bng.bind(QStringLiteral(":P00"), perSquareMetre(bngNjop, job.bngArea));
+        bng.bind(QStringLiteral(":PTHX"), job.billYear);
+        const Rows bngRows = ora.select(bng);
+        if (!bngRows.isEmpty()) {
+            bngClass = bngRows.text(0, QStringLiteral("KELAS"));
+            bngClassYear = bngRows.text(0, QStringLiteral("TAHUN"));
+            B = bngRows.number(0, QStringLiteral("HARGA")) * job.bngArea;
+            // A class without a price keeps the object's own building value.
+            if (B == 0)
+                B = bngNjop;
+        } else {
+            B = 0;
+            bngClass = QStringLiteral("XXX");
+            bngClassYear = master.currentYear();
+        }
+    }
+    step(sink, QStringLiteral("KELAS BANGUNAN RESULT.") + bngClass + QStringLiteral(" - ") + loc.plainNumber(B));
+
+    // Existing bill and payment of the year.
+    Statement exists{QStringLiteral("SELECT PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT "),
+                     QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ")};
+    bindObjectKey(exists, master, job);
+    exists.bind(QStringLiteral(":P08"), job.billYear);
+    const bool billExists = !ora.select(exists).isEmpty();
+    Statement payment{QStringLiteral("SELECT JML_SPPT_YG_DIBAYAR FROM PBB.PEMBAYARAN_SPPT "),
+                      QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ")};
+    bindObjectKey(payment, master, job);
+    payment.bind(QStringLiteral(":P08"), job.billYear);
+    const bool paid = !ora.select(payment).isEmpty();
+
+    // An unpaid bill is replaced; a paid one is never touched.
+    if (billExists && !paid) {
+        Statement del{QStringLiteral("DELETE FROM PBB.SPPT WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ")};
+        bindObjectKey(del, master, job);
+        del.bind(QStringLiteral(":P08"), job.billYear);
+        ora.exec(del);
+    }
+
+    const QString knop = KNOP(job.kec, job.kel, job.blok, job.urut, job.jns);
+    const QString digest = objectDigest(job.digestYear, job.kec, job.kel, job.blok, job.urut, job.jns);
+
+    if (paid || !job.mayWrite)
+        return false;
+
+    step(sink, QStringLiteral("INSERT SPPT.") + tail);
+    rules.setCurrentObject(Nop::make(master.kdPropinsi(), master.kdDati2(), job.kec, job.kel, job.blok, job.urut, job.jns));
+    const TaxResult tax = computeTax(L, B, job.taxYear, rules.lookups(job.fixedNjoptkp));
+    const bool building = tax.hasBuilding;
+
+    Statement ins;
+    ins.add(QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_SPPT,KD_KANWIL,KD_KANTOR,KD_TP,"));
+    ins.add(QStringLiteral("NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT, "));
+    ins.add(QStringLiteral("NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_KLS_TANAH, "));
+    if (building)
+        ins.add(QStringLiteral("KD_KLS_BNG,THN_AWAL_KLS_BNG, "));
+    ins.add(QStringLiteral("TGL_JATUH_TEMPO_SPPT, "));
+    ins.add(QStringLiteral("LUAS_BUMI_SPPT, "));
+    if (building)
+        ins.add(QStringLiteral("LUAS_BNG_SPPT, "));
+    ins.add(QStringLiteral("NJOP_BUMI_SPPT, "));
+    if (building)
+        ins.add(QStringLiteral("NJOP_BNG_SPPT, "));
+    ins.add(QStringLiteral("NJOP_SPPT, "));
+    if (building)
+        ins.add(QStringLiteral("NJOPTKP_SPPT, "));
+    ins.add(QStringLiteral("PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT, "));
+    ins.add(QStringLiteral("STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,"));
+    ins.add(QStringLiteral("NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,QR2CODE) "));
+    ins.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P08A,:P08B,:P08C,:P09,"));
+    ins.add(QStringLiteral(":P10,:P11,:P11A,:P12,:P13,:P14,:P15,:P15A,:P15B,"));
+    ins.add(QStringLiteral(":P16,:P17,:P18, "));
+    if (building)
+        ins.add(QStringLiteral(":P19,:P20,"));
+    ins.add(QStringLiteral(":P21,"));
+    ins.add(QStringLiteral(":P22,"));
+    if (building)
+        ins.add(QStringLiteral(":P23,"));
+    ins.add(QStringLiteral(":P24,"));
+    if (building)
+        ins.add(QStringLiteral(":P25,"));
+    ins.add(QStringLiteral(":P26,"));
+    if (building)
+        ins.add(QStringLiteral(":P27,"));
+    ins.add(QStringLiteral(":P28,:P28A,:P29,"));
+    ins.add(QStringLiteral(":P30,:P31,:P32,:P33,:P34,:P35,:P36,:P37,:P38,:P39,:P40,:P41,:P42,:P43)"));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    ins.bind(QStringLiteral(":P01"), master.kdPropinsi());
+    ins.bind(QStringLiteral(":P02"), master.kdDati2());
+    ins.bind(QStringLiteral(":P03"), job.kec);
+    ins.bind(QStringLiteral(":P04"), job.kel);
+    ins.bind(QStringLiteral(":P05"), job.blok);
+    ins.bind(QStringLiteral(":P06"), job.urut);
+    ins.bind(QStringLiteral(":P07"), job.jns);
+    ins.bind(QStringLiteral(":P08"), job.billYear);
+    ins.bind(QStringLiteral(":P08A"), 1);
+    ins.bind(QStringLiteral(":P08B"), QStringLiteral("01"));
+    ins.bind(QStringLiteral(":P08C"), QStringLiteral("01"));
+    ins.bind(QStringLiteral(":P09"), QStringLiteral("99"));
+    ins.bind(QStringLiteral(":P10"), job.nmWp);
+    ins.bind(QStringLiteral(":P11"), job.jalanWp);
+    ins.bind(QStringLiteral(":P11A"), job.blokKavNoWp);
+    ins.bind(QStringLiteral(":P12"), job.rwWp);
+    ins.bind(QStringLiteral(":P13"), job.rtWp);
+    ins.bind(QStringLiteral(":P14"), job.kelurahanWp);
+    ins.bind(QStringLiteral(":P15"), job.kotaWp);
+    ins.bind(QStringLiteral(":P15A"), job.kdPosWp);
+    ins.bind(QStringLiteral(":P15B"), job.npwp);
+    ins.bind(QStringLiteral(":P16"), job.noPersil);
+    ins.bind(QStringLiteral(":P17"), landClass);
+    ins.bind(QStringLiteral(":P18"), landClassYear);
+    ins.bind(QStringLiteral(":P21"), dueDate(job.billYear));
+    ins.bind(QStringLiteral(":P22"), job.landArea);
+    ins.bind(QStringLiteral(":P24"), tax.njopBumi);
+    ins.bind(QStringLiteral(":P26"), tax.njop);
+    if (building) {
+        ins.bind(QStringLiteral(":P19"), bngClass);
+        ins.bind(QStringLiteral(":P20"), bngClassYear);
+        ins.bind(QStringLiteral(":P23"), job.bngArea);
+        ins.bind(QStringLiteral(":P25"), tax.njopBng);
+        if (job.fixedNjoptkp)
+            ins.bind(QStringLiteral(":P27"), qint64(*job.fixedNjoptkp));
+        else
+            ins.bind(QStringLiteral(":P27"), tax.njoptkp);
+    }
+    ins.bind(QStringLiteral(":P28"), tax.terhutang);
+    ins.bind(QStringLiteral(":P28A"), 0);
+    ins.bind(QStringLiteral(":P29"), tax.payable);
+    ins.bind(QStringLiteral(":P30"), QStringLiteral("0"));
+    ins.bind(QStringLiteral(":P31"), QStringLiteral("0"));
+    ins.bind(QStringLiteral(":P32"), QStringLiteral("0"));
+    ins.bind(QStringLiteral(":P33"), now);
+    ins.bind(QStringLiteral(":P34"), now);
+    ins.bind(QStringLiteral(":P35"), job.nipPencetak);
+    ins.bind(QStringLiteral(":P36"), job.nik.trimmed() == QLatin1String("-") ? job.subjekPajakId : job.nik);
+    ins.bind(QStringLiteral(":P37"), knop);
+    ins.bind(QStringLiteral(":P38"), job.noFormulirSpop);
+    ins.bind(QStringLiteral(":P39"), tax.stx);
+    ins.bind(QStringLiteral(":P40"), tax.stxRp);
+    ins.bind(QStringLiteral(":P41"), tax.stxFinal);
+    ins.bind(QStringLiteral(":P42"), tax.selisihStx);
+    ins.bind(QStringLiteral(":P43"), digest);
+    ora.exec(ins);
+
+    step(sink, QStringLiteral("BLOCK OBJEK PAJAK.") + tail);
+    Statement mark{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 "),
+                   QStringLiteral("AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ")};
+    mark.bind(QStringLiteral(":P01"), master.kdPropinsi());
+    mark.bind(QStringLiteral(":P02"), master.kdDati2());
+    mark.bind(QStringLiteral(":P03"), job.kec);
+    mark.bind(QStringLiteral(":P04"), job.kel);
+    mark.bind(QStringLiteral(":P05"), job.blok);
+    mark.bind(QStringLiteral(":P06"), job.urut);
+    mark.bind(QStringLiteral(":P07"), job.jns);
+    ora.exec(mark);
+
+    step(sink, job.copyLabel + tail);
+    copyBillToBasdat(master, job.kec, job.kel, job.blok, job.urut, job.billYear, sink);
+    return true;
+}
+
+} // namespace
+
+void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year, RunSink &sink,
+               const std::function<void(int)> &currentRow)
+{
+    const QString Y = year.trimmed();
+    // The national session must be there before anything is written.
+    master.dbOra().db();
+    RunClock clock(sink);
+    sink.gaugeRange(0, loadedRowCount);
+    TaxRules rules(master);
+    Connection &ora = master.dbOra();
+
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        if (grid.cell(row, 0).trimmed().isEmpty()) {
+            clock.tick();
+            continue;
+        }
+        if (currentRow)
+            currentRow(row);
+        const QString nopText = grid.cell(row, 0).trimmed() + QLatin1Char('.') + grid.cell(row, 1).trimmed() +
+                                QLatin1Char('.') + grid.cell(row, 2).trimmed() + QLatin1Char('.') +
+                                grid.cell(row, 3).trimmed() + QLatin1Char('.') + grid.cell(row, 4).trimmed();
+        const QString tail = nopText + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
+
+        step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
+        Statement read{
+            QStringLiteral("SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
+            QStringLiteral("A.NO_FORMULIR_SPOP, A.NO_PERSIL, A.JALAN_OP, A.BLOK_KAV_NO_OP, A.RW_OP, A.RT_OP, A.KD_STATUS_CABANG, A.KD_STATUS_WP, "),
+            QStringLiteral("A.TOTAL_LUAS_BUMI, A.TOTAL_LUAS_BNG, A.NJOP_BUMI, A.NJOP_BNG, A.STATUS_PETA_OP, A.JNS_TRANSAKSI_OP, A.TGL_PENDATAAN_OP, "),
+            QStringLiteral("A.NIP_PENDATA, A.TGL_PEMERIKSAAN_OP, A.NIP_PEMERIKSA_OP, A.TGL_PEREKAMAN_OP, A.NIP_PEREKAM_OP, "),
+            QStringLiteral("B.NM_WP, B.JALAN_WP, B.BLOK_KAV_NO_WP, B.RW_WP, B.RT_WP, B.KELURAHAN_WP, B.KOTA_WP, B.KD_POS_WP, B.TELP_WP, B.NIK, B.NAMA_LGKP, B.NPWP, B.STATUS_PEKERJAAN_WP "),
+            QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
+            QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
+            QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP ")};
+        read.bind(QStringLiteral(":P01"), grid.cell(row, 0));
+        read.bind(QStringLiteral(":P02"), grid.cell(row, 1));
+        read.bind(QStringLiteral(":P03"), grid.cell(row, 2));
+        read.bind(QStringLiteral(":P04"), grid.cell(row, 3));
+        read.bind(QStringLiteral(":P05"), master.kdPropinsi());
+        read.bind(QStringLiteral(":P06"), master.kdDati2());
+        const Rows obj = ora.select(read);
+        if (!obj.isEmpty()) {
+            AssessJob job;
+            job.kec = obj.text(0, QStringLiteral("KD_KECAMATAN"));
+            job.kel = obj.text(0, QStringLiteral("KD_KELURAHAN"));
+            job.blok = obj.text(0, QStringLiteral("KD_BLOK"));
+            job.urut = obj.text(0, QStringLiteral("NO_URUT"));
+            job.jns = obj.text(0, QStringLiteral("KD_JNS_OP"));
+            job.nmWp = obj.text(0, QStringLiteral("NM_WP"));
+            job.jalanWp = obj.text(0, QStringLiteral("JALAN_WP"));
+            job.blokKavNoWp = obj.text(0, QStringLiteral("BLOK_KAV_NO_WP"));
+            job.rwWp = obj.text(0, QStringLiteral("RW_WP"));
+            job.rtWp = obj.text(0, QStringLiteral("RT_WP"));
+            job.kelurahanWp = obj.text(0, QStringLiteral("KELURAHAN_WP"));
+            job.kotaWp = obj.text(0, QStringLiteral("KOTA_WP"));
+            job.kdPosWp = obj.text(0, QStringLiteral("KD_POS_WP"));
+            job.npwp = obj.text(0, QStringLiteral("NPWP"));
+            job.noPersil = obj.text(0, QStringLiteral("NO_PERSIL"));
+            job.nipPencetak = obj.text(0, QStringLiteral("NIP_PEREKAM_OP"));
+            job.nik = obj.text(0, QStringLiteral("NIK"));
+            job.subjekPajakId = obj.text(0, QStringLiteral("SUBJEK_PAJAK_ID"));
+            job.noFormulirSpop = obj.text(0, QStringLiteral("NO_FORMULIR_SPOP"));
+            job.logTail = tail;
+            job.billYear = Y;
+            job.taxYear = Y;
+            job.digestYear = Y;
+            job.landArea = obj.number(0, QStringLiteral("TOTAL_LUAS_BUMI"));
+            job.landPerM2 = perSquareMetre(obj.number(0, QStringLiteral("NJOP_BUMI")), job.landArea);
+            job.bngArea = obj.number(0, QStringLiteral("TOTAL_LUAS_BNG"));
+            job.bngNjop = obj.number(0, QStringLiteral("NJOP_BNG"));
+            job.logIndividual = true;
+            job.fixedNjoptkp = 10000000.0;
+            job.copyLabel = QStringLiteral("INSERT SPPT-BASDAT.");
+            assessObject(master, rules, job, sink);
+        }
+        sink.gaugePosition(row);
+        clock.tick();
+    }
+}
+
+bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windowYear, const QString &currentNop,
+                const QString &previousNop, RunSink &sink)
+{
+    // One bill per object: its later staged rows (one per building) are passed over.
+    if (currentNop == previousNop)
+        return false;
+    master.dbOra().db();
+    const QString tail = row.subjekPajakId.trimmed() + QStringLiteral(" - ") + row.nmWp.trimmed();
+
+    step(sink, QStringLiteral("VIEW LUAS BUMI+BANGUNAN.") + tail);
+    Statement read{QStringLiteral("SELECT TOTAL_LUAS_BUMI AS L_BUMI, NJOP_BUMI AS N_BUMI, TOTAL_LUAS_BNG AS L_BNG, NJOP_BNG AS N_BNG FROM PBB.DAT_OBJEK_PAJAK "),
+                   QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
+    read.bind(QStringLiteral(":P01"), row.kdKecamatan);
+    read.bind(QStringLiteral(":P02"), row.kdKelurahan);
+    read.bind(QStringLiteral(":P03"), row.kdBlok);
+    read.bind(QStringLiteral(":P04"), row.noUrut);
+    read.bind(QStringLiteral(":P05"), master.kdPropinsi());
+    read.bind(QStringLiteral(":P06"), master.kdDati2());
+    const Rows obj = master.dbOra().select(read);
+    double lBumi = 0, nBumi = 0, lBng = 0, nBng = 0;
+    if (!obj.isEmpty()) {
+        lBumi = obj.number(0, QStringLiteral("L_BUMI"));
+        nBumi = obj.number(0, QStringLiteral("N_BUMI"));
+        lBng = obj.number(0, QStringLiteral("L_BNG"));
+        nBng = obj.number(0, QStringLiteral("N_BNG"));
+    }
+
+    AssessJob job;
+    job.kec = row.kdKecamatan.trimmed();
+    job.kel = row.kdKelurahan.trimmed();
+    job.blok = row.kdBlok.trimmed();
+    job.urut = row.noUrut.trimmed();
+    job.jns = row.kdJnsOp.trimmed();
+    job.nmWp = row.nmWp;
+    job.jalanWp = row.jalanWp;
+    job.blokKavNoWp = row.blokKavNoWp;
+    job.rwWp = row.rwWp;
+    job.rtWp = row.rtWp;
+    job.kelurahanWp = row.kelurahanWp;
+    job.kotaWp = row.kotaWp;
+    job.kdPosWp = row.kdPosWp;
+    job.npwp = row.npwpd;
+    job.noPersil = row.noPersil;
+    job.nipPencetak = row.nipPerekamOp;
+    job.nik = row.nik;
+    job.subjekPajakId = row.subjekPajakId;
+    job.noFormulirSpop = row.noFormulirSpop;
+    job.logTail = tail;
+    job.billYear = row.thnPajakSppt.trimmed();
+    job.taxYear = windowYear.trimmed();
+    job.digestYear = windowYear.trimmed();
+    job.landArea = row.totalLuasBumi;
+    job.landPerM2 = perSquareMetre(nBumi, lBumi);
+    job.bngArea = lBng;
+    job.bngNjop = nBng;
+    job.logIndividual = false;
+    job.mayWrite = !(lBumi == 0 && lBng == 0);
+    job.copyLabel = QStringLiteral("SPPT-BASDAT.");
+    TaxRules rules(master);
+    return assessObject(master, rules, job, sink);
+}
+
+} // namespace pbb
