@@ -1,0 +1,291 @@
+#include "gridexport.h"
+
+#include "applocale.h"
+#include "errors.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMetaType>
+
+#include <xlsxwriter.h>
+
+#include <clocale>
+#include <cmath>
+#include <locale.h>
+
+namespace pbb {
+namespace {
+
+constexpr int HeadingRows = 4;      // title, institution, subtitle, captions
+constexpr int MaxColumnWidth = 100; // characters
+constexpr int DefaultLetterWidth = 11;
+constexpr int MaxCellText = 32767;
+
+/// libxlsxwriter formats numbers with printf, which follows the C library's numeric locale:
+/// under a comma-decimal locale it would write "1234,5" into the file and the spreadsheet would
+/// call it damaged. Switch this thread to the C numeric conventions while writing, keeping the
+/// other categories as they are.
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+    {
+        locale_t base = duplocale(uselocale(locale_t(nullptr)));
+        if (!base)
+            return;
+        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!m_c) {
+            freelocale(base);
+            return;
+        }
+        m_previous = uselocale(m_c);
+    }
+    ~CNumericLocale()
+    {
+        if (m_c) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    locale_t m_c = locale_t(nullptr);
+    locale_t m_previous = locale_t(nullptr);
+};
+
+QString safeFileStem(const QString &title)
+{
+    QString stem = title.simplified();
+    for (QChar &c : stem)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    if (stem.isEmpty())
+        stem = QStringLiteral("EXPORT");
+    return stem.left(80);
+}
+
+/// Creates an empty file under a name nobody has taken yet, so two exports in the same second
+/// (or two programs) never write over each other.
+QString reserveFile(const QString &folder, const QString &title)
+{
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw Error(QStringLiteral("Folder \"%1\" tidak dapat dibuat untuk menyimpan workbook.")
+                        .arg(QDir::toNativeSeparators(folder)));
+    const QString base = safeFileStem(title) + QLatin1Char(' ')
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString lastError;
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? base + QStringLiteral(".xlsx")
+                                    : QStringLiteral("%1-%2.xlsx").arg(base).arg(n);
+        const QString path = dir.absoluteFilePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        lastError = file.errorString();
+        if (!file.exists())
+            break; // not a name clash: the folder refuses new files
+    }
+    throw Error(QStringLiteral("Folder \"%1\" tidak dapat ditulis: %2")
+                    .arg(QDir::toNativeSeparators(folder), lastError));
+}
+
+bool isNumericType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return AppLocale::instance().formatDate(v.toDate());
+    case QMetaType::QDateTime:
+        return AppLocale::instance().formatDateTime(v.toDateTime());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return AppLocale::instance().plainNumber(v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+/// The number a numeric column holds; false for a text that is no number (written as text).
+bool numberOf(const QVariant &v, double &out)
+{
+    if (isNumericType(v)) {
+        out = v.toDouble();
+        return true;
+    }
+    bool ok = false;
+    const QString t = v.toString().trimmed();
+    out = AppLocale::instance().parseNumber(t, &ok);
+    if (!ok)
+        out = QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QString &path)
+    {
+        m_book = workbook_new(QFile::encodeName(path).constData());
+        if (!m_book)
+            throw Error(QStringLiteral("Workbook \"%1\" tidak dapat dibuat.").arg(QDir::toNativeSeparators(path)));
+        m_sheet = workbook_add_worksheet(m_book, nullptr);
+    }
+    ~Writer()
+    {
+        if (m_book)
+            lxw_workbook_free(m_book);
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    lxw_format *format(bool bold, bool grey, uint8_t align, const char *numFormat = nullptr)
+    {
+        lxw_format *f = workbook_add_format(m_book);
+        if (bold)
+            format_set_bold(f);
+        if (grey) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, LXW_COLOR_SILVER);
+        }
+        if (align != LXW_ALIGN_NONE)
+            format_set_align(f, align);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (numFormat)
+            format_set_num_format(f, numFormat);
+        return f;
+    }
+
+    lxw_worksheet *sheet() const { return m_sheet; }
+
+    void check(lxw_error err)
+    {
+        if (err != LXW_NO_ERROR && m_firstError == LXW_NO_ERROR)
+            m_firstError = err;
+    }
+    void text(int row, int col, const QString &value, lxw_format *f)
+    {
+        const QByteArray utf8 = value.left(MaxCellText).toUtf8();
+        check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), f));
+    }
+    void number(int row, int col, double value, lxw_format *f)
+    {
+        if (!std::isfinite(value))
+            return; // the file format has no place for NaN or infinity
+        check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, f));
+    }
+
+    /// Writes the file; the workbook object is gone afterwards whatever the outcome.
+    lxw_error close()
+    {
+        lxw_workbook *book = m_book;
+        m_book = nullptr;
+        const lxw_error err = workbook_close(book);
+        return m_firstError != LXW_NO_ERROR ? m_firstError : err;
+    }
+
+private:
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_error m_firstError = LXW_NO_ERROR;
+};
+
+void writeGrid(Writer &w, const ExportGrid &grid, const QString &title, const QString &institution,
+               const QString &subtitle)
+{
+    lxw_format *heading = w.format(false, false, LXW_ALIGN_LEFT);
+    lxw_format *caption = w.format(true, true, LXW_ALIGN_CENTER);
+    lxw_format *textCell = w.format(false, false, LXW_ALIGN_NONE);
+    lxw_format *integerCell = w.format(false, false, LXW_ALIGN_RIGHT);
+    lxw_format *floatCell = w.format(false, false, LXW_ALIGN_RIGHT, "0.00");
+
+    const int letter = grid.letterWidthPixels > 0 ? grid.letterWidthPixels : DefaultLetterWidth;
+    for (int c = 0; c < grid.columns.size(); ++c) {
+        const ExportColumn &col = grid.columns.at(c);
+        const bool numeric = col.kind != ExportColumn::Kind::Text;
+        const double width = col.widthPixels > 0
+                                 ? std::min<double>(MaxColumnWidth, std::round(double(col.widthPixels) / letter * 2.0))
+                                 : LXW_DEF_COL_WIDTH;
+        w.check(worksheet_set_column(w.sheet(), lxw_col_t(c), lxw_col_t(c), width,
+                                     numeric ? integerCell : textCell));
+    }
+
+    w.text(0, 0, title, heading);
+    w.text(1, 0, institution, heading);
+    w.text(2, 0, subtitle, heading);
+    for (int c = 0; c < grid.columns.size(); ++c)
+        w.text(3, c, grid.columns.at(c).caption, caption);
+
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        const QVector<QVariant> &values = grid.rows.at(r);
+        const int row = HeadingRows + r;
+        for (int c = 0; c < grid.columns.size(); ++c) {
+            const QVariant v = values.value(c);
+            if (v.isNull())
+                continue;
+            const ExportColumn::Kind kind = grid.columns.at(c).kind;
+            double number = 0;
+            if (kind != ExportColumn::Kind::Text && numberOf(v, number))
+                w.number(row, c, number, kind == ExportColumn::Kind::Float ? floatCell : integerCell);
+            else
+                w.text(row, c, textOf(v), textCell);
+        }
+    }
+
+    // One page wide, as many pages high as it takes.
+    worksheet_fit_to_pages(w.sheet(), 1, 0);
+}
+
+} // namespace
+
+QString ExportGridToWorkbook(const ExportGrid &grid, const QString &title, const QString &institution,
+                             const QString &subtitle, const QString &folder)
+{
+    if (grid.columns.size() > LXW_COL_MAX)
+        throw Error(QStringLiteral("Terlalu banyak kolom untuk satu sheet (%1).").arg(grid.columns.size()));
+    if (qint64(grid.rows.size()) + HeadingRows > LXW_ROW_MAX)
+        throw Error(QStringLiteral("Terlalu banyak baris untuk satu sheet (%1).").arg(grid.rows.size()));
+
+    const QString path = reserveFile(folder, title);
+    lxw_error err = LXW_NO_ERROR;
+    try {
+        const CNumericLocale numericC;
+        Writer writer(path);
+        writeGrid(writer, grid, title, institution, subtitle);
+        err = writer.close();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(path);
+        throw Error(QStringLiteral("Workbook \"%1\" gagal ditulis: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(err))));
+    }
+    return path;
+}
+
+} // namespace pbb

@@ -1,0 +1,35 @@
+#include "workbookreader.h"
+
+#include "workbookcells.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace pbb {
+
+SheetGrid WorkbookReader::readFirstSheet(const QString &path)
+{
+    using namespace workbook;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        fail(path, Failure::NotFound);
+    if (info.isDir())
+        fail(path, Failure::NotWorkbook, QStringLiteral("sebuah folder"));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(path, Failure::Locked);
+    const QByteArray head = file.read(8);
+    file.close();
+
+    static const char compoundMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+        return readXlsx(path);
+    if (head == QByteArray::fromRawData(compoundMagic, 8))
+        return readCompoundFile(path);
+    if (head.isEmpty())
+        fail(path, Failure::NotWorkbook, QStringLiteral("file kosong"));
+    fail(path, Failure::NotWorkbook);
+}
+
+} // namespace pbb
