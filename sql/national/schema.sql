@@ -1,0 +1,601 @@
+-- National tax-object schema PBB, the tables pbb-import reads and writes.
+--
+-- One text for both national back ends
+--   SQLite      the store file is attached as PBB (ATTACH DATABASE 'file' AS PBB)
+--   PostgreSQL  the schema pbb must exist first (CREATE SCHEMA IF NOT EXISTS pbb)
+-- Unquoted names fold to lower case on PostgreSQL, so PBB.SPPT is pbb.sppt.
+--
+-- Rules for this file, relied on by the loaders
+--   * every statement ends with a semicolon at the end of a line, and no
+--     other line does
+--   * only VARCHAR, NUMERIC, INTEGER, DOUBLE PRECISION, DATE and TIMESTAMP
+--   * CREATE TABLE IF NOT EXISTS, so running it again on a filled store
+--     changes nothing
+-- Indexes differ in syntax between the engines and live in indexes_sqlite.sql
+-- and indexes_pg.sql.
+--
+-- Units. Areas are square metres. Object and system values, values per
+-- square metre, class and zone values and building costs are thousands of
+-- rupiah. Bill amounts (SPPT), tariff bands, minimum tax and payments are
+-- rupiah. Bill amounts are DOUBLE PRECISION because the assessment stores
+-- them unrounded.
+--
+-- Text keys are VARCHAR, not CHAR, so that both engines store and return the
+-- same text (PostgreSQL pads CHAR, SQLite does not). Key columns are NOT NULL
+-- explicitly because SQLite would otherwise accept NULL in a primary key.
+-- No table but DAT_SUBJEK_PAJAK may be joined to DAT_OBJEK_PAJAK with
+-- unqualified NOP columns, so DAT_SUBJEK_PAJAK has none of them.
+
+-- Taxpayers (subjects). The transfer run uses the object's 18-character NOP
+-- text as the identifier.
+CREATE TABLE IF NOT EXISTS PBB.DAT_SUBJEK_PAJAK (
+  SUBJEK_PAJAK_ID      VARCHAR(30) NOT NULL,
+  NM_WP                VARCHAR(30),
+  JALAN_WP             VARCHAR(30),
+  BLOK_KAV_NO_WP       VARCHAR(15),
+  RW_WP                VARCHAR(3),
+  RT_WP                VARCHAR(3),
+  KELURAHAN_WP         VARCHAR(30),
+  KOTA_WP              VARCHAR(30),
+  KD_POS_WP            VARCHAR(5),
+  TELP_WP              VARCHAR(20),
+  NPWP                 VARCHAR(25),
+  STATUS_PEKERJAAN_WP  VARCHAR(1),
+  NIK                  VARCHAR(20),
+  NAMA_LGKP            VARCHAR(50),
+  PRIMARY KEY (SUBJEK_PAJAK_ID)
+);
+
+-- Tax objects. FTTP and FTWR are this office's own columns
+--   FTTP  0 = not assessed, 1 = bill written for it
+--   FTWR  0 standard, 1 tower, 2 individual value, 3 removed (text)
+CREATE TABLE IF NOT EXISTS PBB.DAT_OBJEK_PAJAK (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  SUBJEK_PAJAK_ID      VARCHAR(30),
+  NO_FORMULIR_SPOP     VARCHAR(15),
+  NO_PERSIL            VARCHAR(5),
+  JALAN_OP             VARCHAR(30),
+  BLOK_KAV_NO_OP       VARCHAR(15),
+  RW_OP                VARCHAR(3),
+  RT_OP                VARCHAR(3),
+  KD_STATUS_CABANG     INTEGER       DEFAULT 0,
+  KD_STATUS_WP         VARCHAR(1)    DEFAULT '1',
+  TOTAL_LUAS_BUMI      NUMERIC(12,2) DEFAULT 0,
+  TOTAL_LUAS_BNG       NUMERIC(12,2) DEFAULT 0,
+  NJOP_BUMI            NUMERIC(18,2) DEFAULT 0,
+  NJOP_BNG             NUMERIC(18,2) DEFAULT 0,
+  STATUS_PETA_OP       INTEGER       DEFAULT 0,
+  JNS_TRANSAKSI_OP     VARCHAR(1)    DEFAULT '1',
+  TGL_PENDATAAN_OP     DATE,
+  NIP_PENDATA          VARCHAR(18),
+  TGL_PEMERIKSAAN_OP   DATE,
+  NIP_PEMERIKSA_OP     VARCHAR(18),
+  TGL_PEREKAMAN_OP     DATE,
+  NIP_PEREKAM_OP       VARCHAR(18),
+  FTTP                 INTEGER       DEFAULT 0   NOT NULL,
+  FTWR                 VARCHAR(1)    DEFAULT '0' NOT NULL,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP)
+);
+
+-- Block map entries.
+CREATE TABLE IF NOT EXISTS PBB.DAT_PETA_BLOK (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  STATUS_PETA_BLOK     INTEGER     DEFAULT 0,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK)
+);
+
+-- Land rows of an object (the programs write land number 1).
+CREATE TABLE IF NOT EXISTS PBB.DAT_OP_BUMI (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BUMI              INTEGER     NOT NULL,
+  KD_ZNT               VARCHAR(2),
+  LUAS_BUMI            NUMERIC(12,2) DEFAULT 0,
+  JNS_BUMI             VARCHAR(1)    DEFAULT '1',
+  NILAI_SISTEM_BUMI    NUMERIC(18,2) DEFAULT 0,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI)
+);
+
+-- Buildings of an object.
+CREATE TABLE IF NOT EXISTS PBB.DAT_OP_BANGUNAN (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KD_JPB               VARCHAR(2),
+  NO_FORMULIR_LSPOP    VARCHAR(15),
+  THN_DIBANGUN_BNG     VARCHAR(4),
+  THN_RENOVASI_BNG     VARCHAR(4),
+  LUAS_BNG             NUMERIC(12,2) DEFAULT 0,
+  JML_LANTAI_BNG       INTEGER       DEFAULT 1,
+  KONDISI_BNG          VARCHAR(1),
+  JNS_KONSTRUKSI_BNG   VARCHAR(1),
+  JNS_ATAP_BNG         VARCHAR(1),
+  KD_DINDING           VARCHAR(1),
+  KD_LANTAI            VARCHAR(1),
+  KD_LANGIT_LANGIT     VARCHAR(1),
+  NILAI_SISTEM_BNG     NUMERIC(18,2) DEFAULT 0,
+  JNS_TRANSAKSI_BNG    VARCHAR(1),
+  TGL_PENDATAAN_BNG    DATE,
+  NIP_PENDATA_BNG      VARCHAR(18),
+  TGL_PEMERIKSAAN_BNG  DATE,
+  NIP_PEMERIKSA_BNG    VARCHAR(18),
+  TGL_PEREKAMAN_BNG    DATE,
+  NIP_PEREKAM_BNG      VARCHAR(18),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+-- Building-use details, one table per building-use code (DAT_JPB + code
+-- without its leading zero). Codes 01, 10 and 11 have no detail table.
+-- Each is keyed by the building.
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB2 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB2             VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB3 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  TYPE_KONSTRUKSI          VARCHAR(1),
+  TING_KOLOM_JPB3          NUMERIC(18,2),
+  DAYA_DUKUNG_LANTAI_JPB3  NUMERIC(18,2),
+  LBR_BENT_JPB3            NUMERIC(18,2),
+  KELILING_DINDING_JPB3    NUMERIC(18,2),
+  LUAS_MEZZANINE_JPB3      NUMERIC(18,2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB4 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB4             VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB5 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB5                        VARCHAR(2),
+  LUAS_KMR_JPB5_DGN_AC_SENT       NUMERIC(18,2),
+  LUAS_RNG_LAIN_JPB5_DGN_AC_SENT  NUMERIC(18,2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB6 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB6             VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB7 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  JNS_JPB7                        VARCHAR(2),
+  BINTANG_JPB7                    VARCHAR(2),
+  JML_KMR_JPB7                    NUMERIC(18,2),
+  LUAS_KMR_JPB7_DGN_AC_SENT       NUMERIC(18,2),
+  LUAS_KMR_LAIN_JPB7_DGN_AC_SENT  NUMERIC(18,2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB8 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  TYPE_KONSTRUKSI          VARCHAR(1),
+  TING_KOLOM_JPB8          NUMERIC(18,2),
+  DAYA_DUKUNG_LANTAI_JPB8  NUMERIC(18,2),
+  LBR_BENT_JPB8            NUMERIC(18,2),
+  KELILING_DINDING_JPB8    NUMERIC(18,2),
+  LUAS_MEZZANINE_JPB8      NUMERIC(18,2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB9 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB9             VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB12 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  TYPE_JPB12           VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB13 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB13                    VARCHAR(2),
+  JML_JPB13                    NUMERIC(18,2),
+  LUAS_JPB13_DGN_AC_SENT       NUMERIC(18,2),
+  LUAS_JPB13_LAIN_DGN_AC_SENT  NUMERIC(18,2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB14 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  LUAS_KANOPI_JPB14    NUMERIC(18,2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB15 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KAPASITAS_TANGKI_JPB15  NUMERIC(18,2),
+  LETAK_TANGKI_JPB15      VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB16 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB16            VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+-- Code 50 has no detail of its own in the survey form. KLS_JPB50 is optional,
+-- so a row may be written with the building key alone.
+CREATE TABLE IF NOT EXISTS PBB.DAT_JPB50 (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KLS_JPB50            VARCHAR(2),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+-- Building facilities (the programs write electricity, code 44).
+CREATE TABLE IF NOT EXISTS PBB.DAT_FASILITAS_BANGUNAN (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  KD_FASILITAS         VARCHAR(2)  NOT NULL,
+  JML_SATUAN           NUMERIC(18,2) DEFAULT 0,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG, KD_FASILITAS)
+);
+
+-- Individually assessed building values (thousands of rupiah).
+CREATE TABLE IF NOT EXISTS PBB.DAT_NILAI_INDIVIDU (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  NO_BNG               INTEGER     NOT NULL,
+  NO_FORMULIR_INDIVIDU      VARCHAR(15),
+  NILAI_INDIVIDU            NUMERIC(18,2) DEFAULT 0,
+  TGL_PENILAIAN_INDIVIDU    DATE,
+  NIP_PENILAI_INDIVIDU      VARCHAR(18),
+  TGL_PEMERIKSAAN_INDIVIDU  DATE,
+  NIP_PEMERIKSA_INDIVIDU    VARCHAR(18),
+  TGL_REKAM_NILAI_INDIVIDU  DATE,
+  NIP_PEREKAM_INDIVIDU      VARCHAR(18),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG)
+);
+
+-- Objects whose subject is registered for the tax-free allowance.
+CREATE TABLE IF NOT EXISTS PBB.DAT_SUBJEK_PAJAK_NJOPTKP (
+  SUBJEK_PAJAK_ID      VARCHAR(30) NOT NULL,
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_BLOK              VARCHAR(3)  NOT NULL,
+  NO_URUT              VARCHAR(4)  NOT NULL,
+  KD_JNS_OP            VARCHAR(1)  NOT NULL,
+  THN_NJOPTKP          VARCHAR(4)  NOT NULL,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_NJOPTKP)
+);
+
+-- Zone values (NIR), value per square metre in thousands of rupiah, per
+-- village, zone and year.
+CREATE TABLE IF NOT EXISTS PBB.DAT_NIR (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_ZNT               VARCHAR(2)  NOT NULL,
+  THN_NIR_ZNT          VARCHAR(4)  NOT NULL,
+  NIR                  NUMERIC(15,3) DEFAULT 0,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_ZNT, THN_NIR_ZNT)
+);
+
+-- Building cost bands used by the building valuation. A band gives the cost
+-- per square metre of floor area (thousands of rupiah) for a building-use
+-- code, a range of storeys and a range of floor area, from a first tax year
+-- on. The valuation takes the band of the latest first year not after the
+-- tax year that contains the building's storeys and area (both limits
+-- inclusive). Where bands overlap, the higher LANTAI_MIN_JPB and then the
+-- higher LUAS_MIN_JPB wins.
+CREATE TABLE IF NOT EXISTS PBB.DBKB_JPB (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  THN_DBKB_JPB         VARCHAR(4)  NOT NULL,
+  KD_JPB               VARCHAR(2)  NOT NULL,
+  LANTAI_MIN_JPB       INTEGER     NOT NULL,
+  LANTAI_MAX_JPB       INTEGER     NOT NULL,
+  LUAS_MIN_JPB         NUMERIC(12,2) NOT NULL,
+  LUAS_MAX_JPB         NUMERIC(12,2) NOT NULL,
+  NILAI_DBKB_JPB       NUMERIC(15,3) NOT NULL,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, THN_DBKB_JPB, KD_JPB, LANTAI_MIN_JPB, LUAS_MIN_JPB)
+);
+
+-- Tax bills, one per object and tax year. Columns that the assessment leaves
+-- out for objects without a building (KD_KLS_BNG, THN_AWAL_KLS_BNG,
+-- LUAS_BNG_SPPT, NJOP_BNG_SPPT, NJOPTKP_SPPT) take the defaults here, empty
+-- class texts and 0 amounts.
+CREATE TABLE IF NOT EXISTS PBB.SPPT (
+  KD_PROPINSI                VARCHAR(2)  NOT NULL,
+  KD_DATI2                   VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN               VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN               VARCHAR(3)  NOT NULL,
+  KD_BLOK                    VARCHAR(3)  NOT NULL,
+  NO_URUT                    VARCHAR(4)  NOT NULL,
+  KD_JNS_OP                  VARCHAR(1)  NOT NULL,
+  THN_PAJAK_SPPT             VARCHAR(4)  NOT NULL,
+  SIKLUS_SPPT                INTEGER     DEFAULT 1,
+  KD_KANWIL                  VARCHAR(2),
+  KD_KANTOR                  VARCHAR(2),
+  KD_TP                      VARCHAR(2),
+  NM_WP_SPPT                 VARCHAR(30),
+  JLN_WP_SPPT                VARCHAR(30),
+  BLOK_KAV_NO_WP_SPPT        VARCHAR(15),
+  RW_WP_SPPT                 VARCHAR(3),
+  RT_WP_SPPT                 VARCHAR(3),
+  KELURAHAN_WP_SPPT          VARCHAR(30),
+  KOTA_WP_SPPT               VARCHAR(30),
+  KD_POS_WP_SPPT             VARCHAR(5),
+  NPWP_SPPT                  VARCHAR(25),
+  NO_PERSIL_SPPT             VARCHAR(5),
+  KD_KLS_TANAH               VARCHAR(3),
+  THN_AWAL_KLS_TANAH         VARCHAR(4),
+  KD_KLS_BNG                 VARCHAR(3),
+  THN_AWAL_KLS_BNG           VARCHAR(4),
+  TGL_JATUH_TEMPO_SPPT       DATE,
+  LUAS_BUMI_SPPT             DOUBLE PRECISION DEFAULT 0,
+  LUAS_BNG_SPPT              DOUBLE PRECISION DEFAULT 0,
+  NJOP_BUMI_SPPT             DOUBLE PRECISION DEFAULT 0,
+  NJOP_BNG_SPPT              DOUBLE PRECISION DEFAULT 0,
+  NJOP_SPPT                  DOUBLE PRECISION DEFAULT 0,
+  NJOPTKP_SPPT               DOUBLE PRECISION DEFAULT 0,
+  PBB_TERHUTANG_SPPT         DOUBLE PRECISION DEFAULT 0,
+  FAKTOR_PENGURANG_SPPT      DOUBLE PRECISION DEFAULT 0,
+  PBB_YG_HARUS_DIBAYAR_SPPT  DOUBLE PRECISION DEFAULT 0,
+  STATUS_PEMBAYARAN_SPPT     VARCHAR(1)  DEFAULT '0',
+  STATUS_TAGIHAN_SPPT        VARCHAR(1)  DEFAULT '0',
+  STATUS_CETAK_SPPT          VARCHAR(1)  DEFAULT '0',
+  TGL_TERBIT_SPPT            TIMESTAMP,
+  TGL_CETAK_SPPT             TIMESTAMP,
+  NIP_PENCETAK_SPPT          VARCHAR(18),
+  NIK                        VARCHAR(30),
+  KNOP                       VARCHAR(20),
+  NO_FORMULIR_SPOP           VARCHAR(15),
+  STX                        DOUBLE PRECISION DEFAULT 0,
+  STX_RP                     DOUBLE PRECISION DEFAULT 0,
+  STX_FINAL                  DOUBLE PRECISION DEFAULT 0,
+  SELISIH_STX                DOUBLE PRECISION DEFAULT 0,
+  QR2CODE                    VARCHAR(64),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_PAJAK_SPPT)
+);
+
+-- Payments of bills. A bill with any payment row counts as paid.
+CREATE TABLE IF NOT EXISTS PBB.PEMBAYARAN_SPPT (
+  KD_PROPINSI                VARCHAR(2)  NOT NULL,
+  KD_DATI2                   VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN               VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN               VARCHAR(3)  NOT NULL,
+  KD_BLOK                    VARCHAR(3)  NOT NULL,
+  NO_URUT                    VARCHAR(4)  NOT NULL,
+  KD_JNS_OP                  VARCHAR(1)  NOT NULL,
+  THN_PAJAK_SPPT             VARCHAR(4)  NOT NULL,
+  PEMBAYARAN_SPPT_KE         INTEGER     NOT NULL,
+  KD_KANWIL                  VARCHAR(2),
+  KD_KANTOR                  VARCHAR(2),
+  KD_TP                      VARCHAR(2),
+  DENDA_SPPT                 DOUBLE PRECISION DEFAULT 0,
+  JML_SPPT_YG_DIBAYAR        DOUBLE PRECISION DEFAULT 0,
+  TGL_PEMBAYARAN_SPPT        DATE,
+  TGL_REKAM_BYR_SPPT         TIMESTAMP,
+  NIP_REKAM_BYR_SPPT         VARCHAR(18),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, THN_PAJAK_SPPT, PEMBAYARAN_SPPT_KE)
+);
+
+-- Land classes. A land value per square metre above NILAI_MIN_TANAH and up
+-- to NILAI_MAX_TANAH falls into the class (thousands of rupiah).
+CREATE TABLE IF NOT EXISTS PBB.KELAS_TANAH (
+  KD_KLS_TANAH         VARCHAR(3)  NOT NULL,
+  THN_AWAL_KLS_TANAH   VARCHAR(4)  NOT NULL,
+  THN_AKHIR_KLS_TANAH  VARCHAR(4)  DEFAULT '9999',
+  NILAI_MIN_TANAH      NUMERIC(15,3) DEFAULT 0,
+  NILAI_MAX_TANAH      NUMERIC(15,3) DEFAULT 0,
+  NILAI_PER_M2_TANAH   NUMERIC(15,3) DEFAULT 0,
+  PRIMARY KEY (KD_KLS_TANAH, THN_AWAL_KLS_TANAH)
+);
+
+-- Building classes, the same way.
+CREATE TABLE IF NOT EXISTS PBB.KELAS_BANGUNAN (
+  KD_KLS_BNG           VARCHAR(3)  NOT NULL,
+  THN_AWAL_KLS_BNG     VARCHAR(4)  NOT NULL,
+  THN_AKHIR_KLS_BNG    VARCHAR(4)  DEFAULT '9999',
+  NILAI_MIN_BNG        NUMERIC(15,3) DEFAULT 0,
+  NILAI_MAX_BNG        NUMERIC(15,3) DEFAULT 0,
+  NILAI_PER_M2_BNG     NUMERIC(15,3) DEFAULT 0,
+  PRIMARY KEY (KD_KLS_BNG, THN_AWAL_KLS_BNG)
+);
+
+-- Tariff bands (percent) by taxable amount in rupiah and by years.
+CREATE TABLE IF NOT EXISTS PBB.TARIF (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  THN_AWAL             VARCHAR(4)  NOT NULL,
+  THN_AKHIR            VARCHAR(4)  NOT NULL,
+  NJOP_MIN             NUMERIC(18,2) NOT NULL,
+  NJOP_MAX             NUMERIC(18,2) NOT NULL,
+  NILAI_TARIF          NUMERIC(7,3)  NOT NULL,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, THN_AWAL, NJOP_MIN)
+);
+
+-- Minimum tax per year (rupiah).
+CREATE TABLE IF NOT EXISTS PBB.PBB_MINIMAL (
+  KD_PROPINSI              VARCHAR(2)  NOT NULL,
+  KD_DATI2                 VARCHAR(2)  NOT NULL,
+  THN_PBB_MINIMAL          VARCHAR(4)  NOT NULL,
+  NO_SK_PBB_MINIMAL        VARCHAR(30),
+  TGL_SK_PBB_MINIMAL       DATE,
+  NILAI_PBB_MINIMAL        NUMERIC(15,2) DEFAULT 0,
+  TGL_REKAM_PBB_MINIMAL    DATE,
+  NIP_PEREKAM_PBB_MINIMAL  VARCHAR(18),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, THN_PBB_MINIMAL)
+);
+
+-- Tax-free allowance per range of years (thousands of rupiah).
+CREATE TABLE IF NOT EXISTS PBB.NJOPTKP (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  THN_AWAL             VARCHAR(4)  NOT NULL,
+  THN_AKHIR            VARCHAR(4)  NOT NULL,
+  NILAI_NJOPTKP        NUMERIC(15,2) DEFAULT 0,
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, THN_AWAL)
+);
+
+-- Districts.
+CREATE TABLE IF NOT EXISTS PBB.REF_KECAMATAN (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  NM_KECAMATAN         VARCHAR(30),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN)
+);
+
+-- Villages with their sector.
+CREATE TABLE IF NOT EXISTS PBB.REF_KELURAHAN (
+  KD_PROPINSI          VARCHAR(2)  NOT NULL,
+  KD_DATI2             VARCHAR(2)  NOT NULL,
+  KD_KECAMATAN         VARCHAR(3)  NOT NULL,
+  KD_KELURAHAN         VARCHAR(3)  NOT NULL,
+  KD_SEKTOR            VARCHAR(2),
+  NM_KELURAHAN         VARCHAR(30),
+  KD_POS_KELURAHAN     VARCHAR(5),
+  PRIMARY KEY (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN)
+);
+
+-- Sectors (urban, rural ...), printed on the bill.
+CREATE TABLE IF NOT EXISTS PBB.REF_JNS_SEKTOR (
+  KD_SEKTOR            VARCHAR(2)  NOT NULL,
+  NM_SEKTOR            VARCHAR(30),
+  PRIMARY KEY (KD_SEKTOR)
+);
