@@ -57,6 +57,22 @@ void Setup::createFirebirdDatabase(const QString &path, const QString &user, con
     isc_detach_database(status, &db);
 }
 
+void Setup::setForcedWrites(const QString &path, const QString &user, const QString &password, bool on)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const QByteArray u = user.toUtf8(), p = password.toUtf8();
+    dpb.append(char(isc_dpb_user_name)).append(char(u.size())).append(u);
+    dpb.append(char(isc_dpb_password)).append(char(p.size())).append(p);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    const QByteArray name = path.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData()))
+        throw DbError(statusText(status));
+    isc_detach_database(status, &db);
+}
+
 QString Setup::resourceText(const QString &path)
 {
     QFile f(path);

@@ -24,6 +24,9 @@ public:
 
     /// Creates an empty Firebird database through the client API (embedded or host:path).
     static void createFirebirdDatabase(const QString &path, const QString &user, const QString &password);
+    /// Switches the database's synchronous writes on or off (off only for throwaway test and
+    /// benchmark databases, where waiting for the disk on every commit measures nothing).
+    static void setForcedWrites(const QString &path, const QString &user, const QString &password, bool on);
     /// True when a local path names a file on this machine (no server prefix).
     static bool isLocalFile(const QString &path);
     /// Runs a script, skipping CREATE TABLE / CREATE INDEX of objects that exist already.

@@ -146,18 +146,37 @@ int Connection::exec(const Statement &st)
 {
     if (!isOpen())
         db();
-    QSqlQuery &q = prepared(st.sql());
+    const QString sql = st.sql();
+    // The Firebird driver commits a statement's own transaction when the statement has run,
+    // except for statements it treats as selects (procedure calls among them): those commit
+    // only when the query object goes away. So those are never kept prepared.
+    if (m_uncached.contains(sql)) {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            fail(q, st);
+        bindAll(q, st);
+        if (!q.exec())
+            fail(q, st);
+        return 0;
+    }
+    QSqlQuery &q = prepared(sql);
     bindAll(q, st);
     if (!q.exec()) {
         const QString text = errorText(q.lastError());
         // A statement that failed may have left the driver's prepared handle unusable.
-        m_cache.remove(st.sql());
-        throw DbError(text, st.sql());
+        m_cache.remove(sql);
+        throw DbError(text, sql);
+    }
+    if (q.isSelect()) {
+        m_uncached.insert(sql);
+        m_cache.remove(sql); // commits now
+        return 0;
     }
     // Only data changes have a count; asking after DDL makes the Firebird driver complain.
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
-    const int n = dml.match(st.sql()).hasMatch() ? q.numRowsAffected() : 0;
+    const int n = dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
     q.finish();
     return n;
 }
@@ -171,15 +190,9 @@ void Connection::execScript(const QString &sql)
 
 Rows Connection::select(const Statement &st)
 {
-    if (!isOpen())
-        db();
-    QSqlQuery &q = prepared(st.sql());
-    bindAll(q, st);
-    if (!q.exec()) {
-        const QString text = errorText(q.lastError());
-        m_cache.remove(st.sql());
-        throw DbError(text, st.sql());
-    }
+    // A fresh query each time: its transaction ends with it, so every select sees what has
+    // been committed up to now (a kept query would keep reading its old snapshot).
+    QSqlQuery q = stream(st);
     Rows rows;
     const QSqlRecord rec = q.record();
     QStringList cols;
@@ -194,7 +207,6 @@ Rows Connection::select(const Statement &st)
             values << q.value(i);
         rows.append(std::move(values));
     }
-    q.finish();
     return rows;
 }
 

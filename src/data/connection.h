@@ -3,6 +3,7 @@
 #include "statement.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -109,6 +110,7 @@ private:
     QString m_lastError;
     bool m_inTransaction = false;
     QHash<QString, QSqlQuery> m_cache;
+    QSet<QString> m_uncached;
 };
 
 } // namespace pbb

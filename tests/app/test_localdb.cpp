@@ -13,6 +13,38 @@ class TestLocalDb : public QObject
 {
     Q_OBJECT
 
+    // A call of a local procedure with every input parameter bound: texts get a short value,
+    // numbers 1, dates a fixed day. The parameter list is read from the database itself.
+    static Statement fullCall(Connection &c, const QString &procedure, const QVariantMap &overrides)
+    {
+        const Rows params = c.select(
+            Statement{QStringLiteral("SELECT P.RDB$PARAMETER_NAME AS NAME, F.RDB$FIELD_TYPE AS FTYPE, "
+                                     "F.RDB$CHARACTER_LENGTH AS LEN FROM RDB$PROCEDURE_PARAMETERS P "
+                                     "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                                     "WHERE P.RDB$PROCEDURE_NAME = :P AND P.RDB$PARAMETER_TYPE = 0 "
+                                     "ORDER BY P.RDB$PARAMETER_NUMBER")}
+                .bind(":P", procedure));
+        QStringList names;
+        for (int i = 0; i < params.size(); ++i)
+            names << QLatin1Char(':') + params.text(i, "NAME");
+        Statement st{QStringLiteral("EXECUTE PROCEDURE %1 (%2)").arg(procedure, names.join(QStringLiteral(", ")))};
+        for (int i = 0; i < params.size(); ++i) {
+            const QString name = params.text(i, "NAME");
+            const int type = params.value(i, "FTYPE").toInt();
+            QVariant v;
+            if (type == 14 || type == 37) // CHAR, VARCHAR
+                v = QStringLiteral("1");
+            else if (type == 12 || type == 35) // DATE, TIMESTAMP
+                v = QDate(2024, 5, 6);
+            else
+                v = 1;
+            if (overrides.contains(name))
+                v = overrides.value(name);
+            st.bindRaw(QLatin1Char(':') + name, v);
+        }
+        return st;
+    }
+
 private slots:
     void startsWithEveryConnectionOpen()
     {
@@ -33,6 +65,51 @@ private slots:
         QVERIFY(server.isValid());
         QCOMPARE(env.master().ServerDate.date(), server.toDateTime().date());
         QCOMPARE(env.master().ServerDateText, server.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+
+    void stagingProcedureAddsOneFreshRow()
+    {
+        TestEnv env;
+        Connection &t = env.master().transfer();
+        const Statement call = fullCall(t, QStringLiteral("ADD_SPPT_LSPOP_X"),
+                                        {{"PKD_KECAMATAN", "010"}, {"PKD_KELURAHAN", "002"}, {"PKD_BLOK", "003"},
+                                         {"PNO_URUT", "0012"}, {"PKD_JNS_OP", "0"}, {"PNM_WP", "SITI AMINAH"},
+                                         {"PTHN_PAJAK_SPPT", "2025"}, {"PBNG_KE", "0"}});
+        QCOMPARE(call.params().size(), 130);
+        t.exec(call);
+        const Rows r = t.select(Statement{QStringLiteral("SELECT FTTP, FUPD, FVER, TANGGAL, NM_WP, KNAMA_LGKP, THN_PAJAK_SPPT "
+                                                         "FROM SPPT_LSPOP")});
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.text(0, "FTTP"), QStringLiteral("0"));
+        QCOMPARE(r.text(0, "FUPD"), QStringLiteral("0"));
+        QCOMPARE(r.text(0, "FVER"), QStringLiteral("0"));
+        QCOMPARE(r.value(0, "TANGGAL").toDate(), env.master().ServerDate.date());
+        QCOMPARE(r.text(0, "NM_WP"), QStringLiteral("SITI AMINAH"));
+        QCOMPARE(r.text(0, "KNAMA_LGKP"), QStringLiteral("SITI AMINAH"));
+        // Freshly staged rows are what the executed-process list shows as unprocessed.
+        QCOMPARE(t.scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP WHERE FTTP=0 AND FUPD=0 AND FVER=0")}).toInt(), 1);
+    }
+
+    void billCopyReplacesTheBill()
+    {
+        TestEnv env;
+        Connection &b = env.master().basdat();
+        const QVariantMap key{{"PA1", "35"}, {"PA2", "19"}, {"PA3", "010"}, {"PA4", "002"}, {"PA5", "003"},
+                              {"PA6", "0012"}, {"PA7", "0"}, {"PA8", "2025"}, {"PA9", "1"}};
+        QVariantMap first = key;
+        first.insert("PWP01", "BUDI");
+        first.insert("PBY07", 123456.5);
+        b.exec(fullCall(b, QStringLiteral("ADD_SPPT_2020_V2"), first));
+        QVariantMap second = key;
+        second.insert("PWP01", "BUDI SANTOSO");
+        second.insert("PBY07", 99000.25);
+        b.exec(fullCall(b, QStringLiteral("ADD_SPPT_2020_V2"), second));
+        const Rows r = b.select(Statement{QStringLiteral("SELECT * FROM SPPT WHERE THN_PAJAK_SPPT='2025'")});
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.text(0, "NM_WP_SPPT"), QStringLiteral("BUDI SANTOSO"));
+        QCOMPARE(r.number(0, "PBB_TERHUTANG_SPPT"), 99000.25);
+        QCOMPARE(r.text(0, "KNOP"), QStringLiteral("010.002.003-0012.0"));
     }
 
     void unreachableStagingKeepsNationalClosed()

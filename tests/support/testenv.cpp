@@ -8,10 +8,11 @@
 #include <QFile>
 #include <QMutex>
 #include <QTest>
+#include <QUuid>
 
 namespace pbb::test {
 
-static QString writeIni(const QString &dir, const TestEnv::Options &o)
+static QString writeIni(const QString &dir, const TestEnv::Options &o, const QString &pgDatabase = {})
 {
     const QString ini = dir + QStringLiteral("/pbb-import.ini");
     QFile f(ini);
@@ -22,6 +23,11 @@ static QString writeIni(const QString &dir, const TestEnv::Options &o)
                                   "[Data]\nORACLE=%3\nNATIONAL DRIVER=%4\nNATIONAL DATABASE=%5\n")
                        .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), o.nationalDriver,
                             dir + QStringLiteral("/PBB-NASIONAL.DB"));
+    if (!pgDatabase.isEmpty())
+        text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
+                              "[Data]\nORACLE=%3\nNATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%4\n"
+                              "NATIONAL HOST=%5\nNATIONAL USER=postgres\n")
+                   .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), pgDatabase, pgHost());
     text += o.extraIni;
     f.write(text.toUtf8());
     return ini;
@@ -41,6 +47,7 @@ static QString templateDir()
         try {
             setup.prepareLocal();
             setup.prepareNational();
+            Setup::setForcedWrites(s.basdat, s.user, s.password, false);
         } catch (const Error &e) {
             qFatal("test databases could not be made: %s", qPrintable(e.message()));
         }
@@ -51,18 +58,60 @@ static QString templateDir()
 
 TestEnv::TestEnv() : TestEnv(Options{}) {}
 
+// A connection to the server's maintenance database, for creating and dropping test databases.
+static Connection::Params pgAdminParams()
+{
+    Connection::Params p;
+    p.driver = QStringLiteral("QPSQL");
+    p.database = QStringLiteral("postgres");
+    p.user = QStringLiteral("postgres");
+    p.host = pgHost();
+    return p;
+}
+
+static QString freshPgDatabase()
+{
+    if (pgHost().isEmpty())
+        throw Error(QStringLiteral("PBB_PG_HOST is not set: no PostgreSQL server for the national schema"));
+    // The name is made here, never taken from outside, so it may stand in the statement.
+    const QString name = QStringLiteral("pbb_test_") + QUuid::createUuid().toString(QUuid::Id128);
+    Connection admin(QStringLiteral("pg-admin-") + name, pgAdminParams());
+    if (!admin.tryOpen())
+        throw DbError(admin.lastError());
+    admin.execScript(QStringLiteral("CREATE DATABASE ") + name);
+    return name;
+}
+
 TestEnv::TestEnv(const Options &options)
 {
     const QString from = templateDir();
     QFile::copy(from + QStringLiteral("/PBB-IMPORT.GDB"), localDb());
-    if (options.nationalDriver == QLatin1String("QSQLITE"))
+    if (options.nationalDriver == QLatin1String("QSQLITE") && !options.postgres)
         QFile::copy(from + QStringLiteral("/PBB-NASIONAL.DB"), nationalDb());
     QFile::setPermissions(localDb(), QFile::ReadOwner | QFile::WriteOwner);
-    writeIni(dir(), options);
+    if (options.postgres) {
+        m_pgDatabase = freshPgDatabase();
+        writeIni(dir(), options, m_pgDatabase);
+        Setup(Settings::load(iniPath(), executablePath())).prepareNational();
+    } else {
+        writeIni(dir(), options);
+    }
     m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
 }
 
-TestEnv::~TestEnv() = default;
+TestEnv::~TestEnv()
+{
+    m_master.reset();
+    if (m_pgDatabase.isEmpty())
+        return;
+    try {
+        Connection admin(QStringLiteral("pg-admin-drop-") + m_pgDatabase, pgAdminParams());
+        if (admin.tryOpen())
+            admin.execScript(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase + QStringLiteral(" WITH (FORCE)"));
+    } catch (const Error &) {
+        // A database left behind on a private test server does no harm.
+    }
+}
 
 IBMaster &TestEnv::master()
 {

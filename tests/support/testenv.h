@@ -21,6 +21,10 @@ public:
         bool oracle = true;               // [Data] ORACLE=ON
         QString nationalDriver = QStringLiteral("QSQLITE");
         QString extraIni;                 // appended verbatim (extra sections/keys)
+        /// National schema on the PostgreSQL server of pgHost(): a fresh database per
+        /// environment, made from the shipped scripts and dropped afterwards. Throws pbb::Error
+        /// when PBB_PG_HOST is not set (tests check pgHost() first and fail with QFAIL).
+        bool postgres = false;
     };
 
     TestEnv();
@@ -32,6 +36,8 @@ public:
     QString iniPath() const { return m_dir.path() + QStringLiteral("/pbb-import.ini"); }
     QString localDb() const { return m_dir.path() + QStringLiteral("/PBB-IMPORT.GDB"); }
     QString nationalDb() const { return m_dir.path() + QStringLiteral("/PBB-NASIONAL.DB"); }
+    /// The PostgreSQL database of a `postgres` environment (empty otherwise).
+    QString pgDatabase() const { return m_pgDatabase; }
     /// The program path the data module believes it runs from (inside the folder).
     QString executablePath() const { return m_dir.path() + QStringLiteral("/pbb-import"); }
 
@@ -43,6 +49,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<IBMaster> m_master;
     QStringList m_reported;
+    QString m_pgDatabase;
 };
 
 /// The PostgreSQL server the `pg` tests use, from PBB_PG_HOST (socket folder) and PBB_PG_DB;

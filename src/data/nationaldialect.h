@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace pbb {
+
+class Connection;
+
+/// The inputs of PBB.PENILAIAN_BUMI, in the order the procedure declares them
+/// (vlc_kd_propinsi … vln_flag_update); its output is vln_nilai_bumi.
+struct PenilaianBumiArgs
+{
+    QString kdPropinsi, kdDati2, kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp;
+    qint64 noBumi = 0;   // vlc_no_bumi
+    QString kdZnt;       // vlc_kd_znt
+    qint64 luasBumi = 0; // vlc_luas_bumi
+    QString tahun;       // vlc_tahun, four digits
+    int flagUpdate = 0;  // vln_flag_update: 1 also stores the value in the land row
+};
+
+/// The inputs of PBB.PENILAIAN_BNG, in declaration order; its output is vln_nilai_bng.
+struct PenilaianBngArgs
+{
+    QString kdPropinsi, kdDati2, kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp;
+    qint64 noBng = 0;        // vlc_no_bng
+    QString kdJpb;           // vlc_kd_jpb
+    qint64 luasBng = 0;      // vlc_luas_bng
+    qint64 jmlLantaiBng = 0; // vlc_jml_lantai_bng
+    QString tahunPajak;      // vlc_tahun_pajak
+    int flagUpdate = 0;      // vln_flag_update: 1 also stores the value in the building row
+};
+
+/// The one place where the national back ends differ: the two valuation procedures.
+///
+/// Every other statement to PBB.* runs unchanged on Oracle, PostgreSQL and SQLite. The
+/// procedures do not: Oracle calls them in an anonymous block with an output binding,
+/// PostgreSQL (which cannot prepare CALL) selects them as functions, and SQLite, which has no
+/// procedures, runs the shipped plain statements that compute the same value (and store it when
+/// the flag is 1). Texts are trimmed as they are bound, like every other value.
+///
+/// Errors come back as DbError with the server's text; a driver without the procedures, or a
+/// missing SQLite script, as Error.
+class NationalDialect
+{
+public:
+    enum class Backend { Oracle, PostgreSql, Sqlite };
+    enum class Procedure { PenilaianBumi, PenilaianBng };
+
+    /// Works on the national session `national`; throws Error when its driver is none of
+    /// QOCI, QPSQL, QSQLITE.
+    explicit NationalDialect(Connection &national);
+
+    Backend backend() const { return m_backend; }
+
+    /// Calls PBB.PENILAIAN_BUMI and returns vln_nilai_bumi (0 when the procedure gives NULL).
+    double penilaianBumi(const PenilaianBumiArgs &args);
+    /// Calls PBB.PENILAIAN_BNG and returns vln_nilai_bng (0 when the procedure gives NULL).
+    double penilaianBng(const PenilaianBngArgs &args);
+
+    /// The back end of a Qt driver name (case-insensitive); throws Error for any other driver.
+    static Backend backendOf(const QString &driver);
+    /// The input parameter names of a procedure in declaration order, without colons.
+    static QStringList inputNames(Procedure p);
+    /// The name of the output parameter ("vln_nilai_bumi", "vln_nilai_bng").
+    static QString outputName(Procedure p);
+    /// The call text sent to Oracle or PostgreSQL; empty for SQLite.
+    static QString callText(Backend backend, Procedure p);
+    /// A statement of the SQLite script by its marker ("PENILAIAN_BUMI.select", …).
+    /// Throws Error when the script or the section is missing.
+    static QString sqliteStatement(const QString &section);
+
+private:
+    struct Value
+    {
+        QString name;
+        QVariant value;
+    };
+    double call(Procedure p, const QList<Value> &inputs, int flagUpdate);
+    double callOracle(Procedure p, const QList<Value> &inputs);
+
+    Connection &m_conn;
+    Backend m_backend;
+};
+
+} // namespace pbb
