@@ -1,0 +1,83 @@
+#include "windowsink.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace pbb {
+
+WindowSink::WindowSink(QWidget *window, QPlainTextEdit *log, QProgressBar *gauge, QLabel *clock,
+                       QStatusBar *statusBar)
+    : m_window(window), m_log(log), m_gauge(gauge), m_clock(clock), m_status(statusBar)
+{
+}
+
+void WindowSink::log(const QString &line)
+{
+    if (m_log)
+        m_log->appendPlainText(line);
+}
+
+void WindowSink::clearLog()
+{
+    if (m_log)
+        m_log->clear();
+}
+
+void WindowSink::status(const QString &text)
+{
+    if (m_status)
+        m_status->showMessage(text);
+}
+
+void WindowSink::gaugeRange(int min, int max)
+{
+    if (m_gauge)
+        m_gauge->setRange(min, std::max(min, max));
+}
+
+void WindowSink::gaugePosition(int pos)
+{
+    if (m_gauge)
+        m_gauge->setValue(std::clamp(pos, m_gauge->minimum(), m_gauge->maximum()));
+}
+
+void WindowSink::elapsed(const QString &text)
+{
+    if (m_clock)
+        m_clock->setText(text);
+}
+
+void WindowSink::message(const QString &text, MessageKind kind)
+{
+    if (m_message) {
+        m_message(text, kind);
+        return;
+    }
+    const QString title = m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
+    switch (kind) {
+    case MessageKind::Information: QMessageBox::information(m_window, title, text); break;
+    case MessageKind::Warning: QMessageBox::warning(m_window, title, text); break;
+    case MessageKind::Critical: QMessageBox::critical(m_window, title, text); break;
+    }
+}
+
+bool WindowSink::ask(const QString &text)
+{
+    if (m_ask)
+        return m_ask(text);
+    const QString title = m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
+    return QMessageBox::question(m_window, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void WindowSink::pump()
+{
+    // The window repaints the gauge and the log and keeps answering the desktop; the button
+    // that started the run is disabled, so no second run can start from here.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace pbb

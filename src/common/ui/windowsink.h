@@ -1,0 +1,59 @@
+#pragma once
+
+#include "runsink.h"
+
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QStatusBar;
+class QWidget;
+
+namespace pbb {
+
+/// A run's reports shown in a window: log lines in the memo (`Memo2`), the gauge (`PBar`), the
+/// clock label (`LbJam`), the status bar (`StBar`) and message boxes over the window. Any of the
+/// widgets may be null. pump() lets the window process its pending events, so it stays alive
+/// during a run on the UI thread.
+///
+/// Message boxes and questions go through replaceable handlers (QMessageBox by default), so that
+/// tests can answer them without a modal loop.
+class WindowSink : public RunSink
+{
+public:
+    using MessageHandler = std::function<void(const QString &text, MessageKind kind)>;
+    using AskHandler = std::function<bool(const QString &text)>;
+
+    WindowSink(QWidget *window, QPlainTextEdit *log, QProgressBar *gauge, QLabel *clock,
+               QStatusBar *statusBar = nullptr);
+
+    void log(const QString &line) override;
+    void clearLog() override;
+    void status(const QString &text) override;
+    void gaugeRange(int min, int max) override;
+    void gaugePosition(int pos) override;
+    void elapsed(const QString &text) override;
+    void message(const QString &text, MessageKind kind = MessageKind::Information) override;
+    bool ask(const QString &text) override;
+    void pump() override;
+
+    void setMessageHandler(MessageHandler handler) { m_message = std::move(handler); }
+    void setAskHandler(AskHandler handler) { m_ask = std::move(handler); }
+
+    /// The title of the message boxes (the application's name by default).
+    void setTitle(const QString &title) { m_title = title; }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QPlainTextEdit> m_log;
+    QPointer<QProgressBar> m_gauge;
+    QPointer<QLabel> m_clock;
+    QPointer<QStatusBar> m_status;
+    MessageHandler m_message;
+    AskHandler m_ask;
+    QString m_title;
+};
+
+} // namespace pbb
