@@ -1,0 +1,91 @@
+#pragma once
+
+#include "connection.h"
+#include "runsink.h"
+#include "selection.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace pbb {
+
+class IBMaster;
+
+/// "&Proses" of the executed-process window: carries the selected staged rows into the master
+/// database and the national schema, values them when asked, assesses them in a second pass
+/// and marks every row transferred.
+///
+/// Each master write is committed as it runs (then the sink pumps events); national statements
+/// commit by themselves. An error is thrown at the failing statement: what ran before it stays,
+/// the current row is left half written, and the end-of-run steps do not happen.
+class TransferRun
+{
+public:
+    struct Options
+    {
+        SelectionFilter filter;
+        bool nilai = false;          // cbNilai "Penilaian"
+        bool langsungSppt = false;   // CheckBox2 "Langsung SPPT (Penetapan)"
+        bool langsungCetak = false;  // CheckBox4 "Langsung Cetak"
+        QString year;                // Edit6, read by the bill generation
+    };
+
+    struct Result
+    {
+        int rows = 0;                // staged rows selected
+        bool nothingToDo = false;    // "Data sudah diproses semua...!"
+        bool openPrinting = false;   // "Langsung Cetak" was checked and the run finished
+        QString elapsed;             // of the last progress line
+        QStringList nops;            // NOP texts of the transferred objects, in run order, once each
+    };
+
+    /// The staged row being processed: the run selection and the row's index in it.
+    struct RowRef
+    {
+        const Rows &rows;
+        int index;
+        QString text(const char *column) const { return rows.text(index, QLatin1String(column)); }
+        double number(const char *column) const { return rows.number(index, QLatin1String(column)); }
+    };
+
+    using Valuation = std::function<double(IBMaster &, const RowRef &)>;
+    /// The bill generation of one staged row (`Input_SPPT`); acts only when the two NOPs differ.
+    using Assessment = std::function<void(IBMaster &, const RowRef &, const QString &year, const QString &currentNop,
+                                          const QString &previousNop, RunSink &)>;
+
+    TransferRun(IBMaster &master, RunSink &sink);
+
+    /// The land and building valuation and the bill generation; the defaults are the
+    /// program's own (set by the constructor), tests may replace them.
+    Valuation landValue;
+    Valuation buildingValue;
+    Assessment assess;
+
+    Result run(Options options);
+
+    /// The national building-use detail table of a code ("02" -> "PBB.DAT_JPB2"), empty when the
+    /// code has none (01, 10, 11) or is not a building-use code the national schema knows.
+    static QString jpbTable(const QString &code);
+
+private:
+    void transferRow(const Rows &rows, int i, const Options &o);
+    void buildingSteps(const RowRef &row, const Options &o);
+    void jpbDetail(const RowRef &row);
+    void logStep(const QString &label, const RowRef &row);
+    void masterWrite(const Statement &st);
+    void progress(int counter, int total);
+
+    IBMaster &m_master;
+    RunSink &m_sink;
+    QString m_status;
+    QString m_nopText;
+    QString m_prevNopText;
+    double m_runningArea = 0;
+    double m_landValue = 0;
+    double m_buildingValue = 0;
+    RunClock *m_clock = nullptr;
+    QString m_lastElapsed;
+};
+
+} // namespace pbb
