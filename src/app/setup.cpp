@@ -168,7 +168,7 @@ QStringList Setup::prepareNational()
     if (!c.tryOpen())
         throw DbError(c.lastError());
     if (kind == QLatin1String("pg"))
-        c.exec(Statement{QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")});
+        c.execScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")); // DDL cannot be prepared on PostgreSQL
     const QStringList tables = applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);
     applyScript(c, resourceText(kind == QLatin1String("pg") ? QStringLiteral(":/sql/national/indexes_pg.sql")
                                                              : QStringLiteral(":/sql/national/indexes_sqlite.sql")),
