@@ -1,0 +1,186 @@
+#include "lspopthokimport.h"
+
+#include "applocale.h"
+#include "errors.h"
+#include "ibmaster.h"
+
+#include <array>
+
+namespace pbb {
+
+Statement LspopThokImport::lookupStatement(const SheetRow &row)
+{
+    Statement st{
+        QStringLiteral("SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
+                       "A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
+        QStringLiteral("A.NO_FORMULIR_SPOP, A.NO_PERSIL, A.JALAN_OP, A.BLOK_KAV_NO_OP, A.RW_OP, A.RT_OP, "
+                       "A.KD_STATUS_CABANG, A.KD_STATUS_WP, "),
+        QStringLiteral("A.TOTAL_LUAS_BUMI, A.TOTAL_LUAS_BNG, A.NJOP_BUMI, A.NJOP_BNG, A.STATUS_PETA_OP, "
+                       "A.JNS_TRANSAKSI_OP, A.TGL_PENDATAAN_OP, "),
+        QStringLiteral("A.NIP_PENDATA, A.TGL_PEMERIKSAAN_OP, A.NIP_PEMERIKSA_OP, A.TGL_PEREKAMAN_OP, "
+                       "A.NIP_PEREKAM_OP, "),
+        QStringLiteral("B.NM_WP, B.JALAN_WP, B.BLOK_KAV_NO_WP, B.RW_WP, B.RT_WP, B.KELURAHAN_WP, B.KOTA_WP, "
+                       "B.KD_POS_WP, B.TELP_WP, B.NPWP, B.STATUS_PEKERJAAN_WP, "),
+        QStringLiteral("B.NIK, B.NAMA_LGKP, C.KD_ZNT, C.JNS_BUMI "),
+        QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON "
+                       "A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
+        QStringLiteral("INNER JOIN PBB.DAT_OP_BUMI C ON A.KD_KECAMATAN=C.KD_KECAMATAN "),
+        QStringLiteral("WHERE A.KD_KELURAHAN=C.KD_KELURAHAN AND A.KD_BLOK=C.KD_BLOK AND A.NO_URUT=C.NO_URUT AND "
+                       "A.KD_JNS_OP=C.KD_JNS_OP AND C.NO_BUMI=1 "),
+        QStringLiteral("AND A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02 AND A.KD_BLOK=:P03 AND A.NO_URUT=:P04 AND "
+                       "A.KD_JNS_OP=:P05 "),
+        QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
+                       "A.KD_JNS_OP "),
+    };
+    st.bind(QStringLiteral("P01"), row.text("G"))
+        .bind(QStringLiteral("P02"), row.text("H"))
+        .bind(QStringLiteral("P03"), row.text("I"))
+        .bind(QStringLiteral("P04"), row.text("J"))
+        .bind(QStringLiteral("P05"), row.text("K"));
+    return st;
+}
+
+// National dates arrive as dates (PostgreSQL, Oracle) or as ISO texts (SQLite).
+static QDate nationalDate(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = AppLocale::instance().parseDate(t);
+    return d;
+}
+
+void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const SheetRow &row,
+                               const QString &kdPropinsi, const QString &kdDati2)
+{
+    using P = StagingCall;
+    const auto text = [&](const char *column) { return rows.text(r, QLatin1String(column)); };
+    const auto number = [&](const char *column) { return rows.number(r, QLatin1String(column)); };
+    const Nop sheetNop = row.nop(kdPropinsi, kdDati2);
+    const auto date = [&](const char *column) {
+        const QDate d = nationalDate(rows.value(r, QLatin1String(column)));
+        if (!d.isValid())
+            throw InputError(QStringLiteral("NOP %1: %2 di PBB.DAT_OBJEK_PAJAK kosong atau bukan tanggal (\"%3\")")
+                                 .arg(sheetNop.display(), QLatin1String(column), text(column)));
+        return d;
+    };
+
+    call.clear();
+    StagingImport::setBuildingFromSheet(call, row);
+    const QDate pendataan = date("TGL_PENDATAAN_OP");
+    const QDate pemeriksaan = date("TGL_PEMERIKSAAN_OP");
+    const QDate perekaman = date("TGL_PEREKAMAN_OP");
+    const double luasBng = row.number("P");
+
+    const QString year = row.text("A");
+    const QString dash = QStringLiteral("-");
+    // Cell D is used whole here: the building sheets carry the form serial as written.
+    call.set(P::PBUNDEL_URUT, row.text("C") + row.text("D"));
+    call.set(P::PTHN_PAJAK_SPPT, year);
+    call.set(P::PKD_PROPINSI, kdPropinsi);
+    call.set(P::PKD_DATI2, kdDati2);
+    for (const auto &[kec, kel, blok, urut, jns] :
+         {std::array{P::PKD_KECAMATAN, P::PKD_KELURAHAN, P::PKD_BLOK, P::PNO_URUT, P::PKD_JNS_OP},
+          std::array{P::PKD_KECAMATAN_A, P::PKD_KELURAHAN_A, P::PKD_BLOK_A, P::PNO_URUT_A, P::PKD_JNS_OP_A},
+          std::array{P::PKD_KECAMATAN_B, P::PKD_KELURAHAN_B, P::PKD_BLOK_B, P::PNO_URUT_B, P::PKD_JNS_OP_B}}) {
+        call.set(kec, text("KD_KECAMATAN"));
+        call.set(kel, text("KD_KELURAHAN"));
+        call.set(blok, text("KD_BLOK"));
+        call.set(urut, text("NO_URUT"));
+        call.set(jns, text("KD_JNS_OP"));
+    }
+    call.set(P::PSUBJEK_PAJAK_ID, text("SUBJEK_PAJAK_ID"));
+    call.set(P::PNO_FORMULIR_SPOP, row.text("B") + row.text("C") + row.text("D"));
+    call.set(P::PTH_FORMULIR_SPOP, row.text("B"));
+    call.set(P::PBD_FORMULIR_SPOP, row.text("C"));
+    call.set(P::PUR_FORMULIR_SPOP, row.text("D"));
+    call.set(P::PNIK, text("NIK"));
+    call.set(P::PSTATUS_PEKERJAAN_WP, text("STATUS_PEKERJAAN_WP"));
+    call.set(P::PNPWPD, text("NPWP"));
+    call.set(P::PJALAN_WP, text("JALAN_WP"));
+    call.set(P::PRW_WP, text("RW_WP"));
+    call.set(P::PRT_WP, text("RT_WP"));
+    call.set(P::PKOTA_WP, text("KOTA_WP"));
+    call.set(P::PNM_WP, text("NM_WP"));
+    call.set(P::PTELP_WP, text("TELP_WP"));
+    call.set(P::PBLOK_KAV_NO_WP, text("BLOK_KAV_NO_WP"));
+    call.set(P::PKELURAHAN_WP, text("KELURAHAN_WP"));
+    call.set(P::PKD_POS_WP, text("KD_POS_WP"));
+    call.set(P::PNO_PERSIL, text("NO_PERSIL"));
+    call.set(P::PBLOK_KAV_NO_OP, text("BLOK_KAV_NO_OP"));
+    call.set(P::PJALAN_OP, text("JALAN_OP"));
+    call.set(P::PRW_OP, text("RW_OP"));
+    call.set(P::PRT_OP, text("RT_OP"));
+    call.set(P::PKD_STATUS_WP, text("KD_STATUS_WP"));
+    call.set(P::PJNS_BUMI, text("JNS_BUMI"));
+    call.set(P::PTOTAL_LUAS_BUMI, number("TOTAL_LUAS_BUMI"));
+    call.set(P::PZNT, text("KD_ZNT"));
+    call.set(P::PJNS_TNH, text("JNS_BUMI"));
+    call.set(P::PKD_KLS_TANAH, dash);
+    call.set(P::PNJOP_BUMI, number("NJOP_BUMI"));
+    call.set(P::PTGL_PENDATAAN_OP, pendataan);
+    call.set(P::PNIP_PENDATA, text("NIP_PENDATA"));
+    call.set(P::PTGL_PEMERIKSAAN_OP, pemeriksaan);
+    call.set(P::PNIP_PEMERIKSA_OP, text("NIP_PEMERIKSA_OP"));
+    call.set(P::PTGL_PEREKAMAN_OP, perekaman);
+    call.set(P::PNIP_PEREKAM_OP, text("NIP_PEREKAM_OP"));
+    call.set(P::PNO_REG, sheetNop.compact());
+    call.set(P::PKD_MAC, dash);
+    call.set(P::PNIP_INPUT, dash);
+    call.set(P::PIDUSER, dash);
+    // Both snapshots: the national taxpayer and land with the surveyed building's area.
+    for (const auto &[subjek, thn, nm, znt, klsTanah, luasBumi, klsBng, luasBngSppt, njopBumi, njopBng] :
+         {std::array{P::PSUBJEK_PAJAK_ID_A, P::PTHN_PAJAK_SPPT_A, P::PNM_WP_SPPT_A, P::PZNT_A,
+                     P::PKD_KLS_TANAH_A, P::PLUAS_BUMI_SPPT_A, P::PKD_KLS_BNG_A, P::PLUAS_BNG_SPPT_A,
+                     P::PNJOP_BUMI_SPPT_A, P::PNJOP_BNG_SPPT_A},
+          std::array{P::PSUBJEK_PAJAK_ID_B, P::PTHN_PAJAK_SPPT_B, P::PNM_WP_SPPT_B, P::PZNT_B,
+                     P::PKD_KLS_TANAH_B, P::PLUAS_BUMI_SPPT_B, P::PKD_KLS_BNG_B, P::PLUAS_BNG_SPPT_B,
+                     P::PNJOP_BUMI_SPPT_B, P::PNJOP_BNG_SPPT_B}}) {
+        call.set(subjek, text("SUBJEK_PAJAK_ID"));
+        call.set(thn, year);
+        call.set(nm, text("NM_WP"));
+        call.set(znt, text("KD_ZNT"));
+        call.set(klsTanah, dash);
+        call.set(luasBumi, number("TOTAL_LUAS_BUMI"));
+        call.set(klsBng, dash);
+        call.set(luasBngSppt, luasBng);
+        call.set(njopBumi, number("NJOP_BUMI"));
+        call.set(njopBng, number("NJOP_BNG"));
+    }
+}
+
+void LspopThokImport::prepare()
+{
+    // Opening here (not at the first look-up) keeps a session failure ahead of every write.
+    m_ctx.master.dbOra().db();
+}
+
+void LspopThokImport::processRow(const SheetRow &row)
+{
+    const Rows national = m_ctx.master.dbOra().select(lookupStatement(row));
+    if (national.isEmpty())
+        return; // not in the national schema, or without land number 1
+    const Nop sheetNop = row.nop(kdPropinsi(), kdDati2());
+    logObject(sheetNop, national.text(0, QStringLiteral("NM_WP")));
+    fillCall(m_call, national, 0, row, kdPropinsi(), kdDati2());
+    stage(m_call);
+    const Nop object = Nop::make(kdPropinsi(), kdDati2(), national.text(0, QStringLiteral("KD_KECAMATAN")),
+                                 national.text(0, QStringLiteral("KD_KELURAHAN")),
+                                 national.text(0, QStringLiteral("KD_BLOK")),
+                                 national.text(0, QStringLiteral("NO_URUT")),
+                                 national.text(0, QStringLiteral("KD_JNS_OP")));
+    deleteLandRow(object, row.text("A"));
+}
+
+void runLspopThokImport(ImportContext &ctx)
+{
+    LspopThokImport(ctx).run();
+}
+
+} // namespace pbb

@@ -1,0 +1,88 @@
+#include "stagingcall.h"
+
+#include "connection.h"
+#include "errors.h"
+
+namespace pbb {
+
+#define PBB_STAGING_NAME(name) #name,
+static const char *const kNames[] = {PBB_STAGING_PARAMS(PBB_STAGING_NAME)};
+#undef PBB_STAGING_NAME
+static_assert(sizeof(kNames) / sizeof(kNames[0]) == 130, "ADD_SPPT_LSPOP_X takes 130 parameters");
+
+QString StagingCall::name(Param p)
+{
+    return QLatin1String(kNames[p]);
+}
+
+const QStringList &StagingCall::statementLines()
+{
+    static const QStringList lines = [] {
+        // The last parameter of each line, as the statement has always been laid out.
+        static const int lineEnds[] = {11, 21, 35, 46, 56, 65, 75, 84, 97, 110, 120, 130};
+        QStringList out;
+        QString line = QStringLiteral("EXECUTE PROCEDURE ADD_SPPT_LSPOP_X (");
+        int next = 0;
+        for (int end : lineEnds) {
+            QStringList params;
+            for (; next < end; ++next)
+                params << QLatin1Char(':') + QLatin1String(kNames[next]);
+            line += params.join(QStringLiteral(", "));
+            line += end == ParamCount ? QStringLiteral(")") : QStringLiteral(",");
+            out << line;
+            line.clear();
+        }
+        return out;
+    }();
+    return lines;
+}
+
+void StagingCall::setConstants()
+{
+    const QString zero = QStringLiteral("0");
+    const QString dash = QStringLiteral("-");
+    set(PJNS_FORM, QStringLiteral("01"));
+    set(PJNS_TRANSAKSI_OP, QStringLiteral("1"));
+    set(PKD_STATUS_CABANG, zero);
+    // A land row: no building yet.
+    set(PBNG_KE, zero);
+    set(PKD_JPB, dash);
+    set(PLUAS_BNG, 0.0);
+    set(PJML_LANTAI_BNG, 0.0);
+    for (Param p : {PTHN_DIBANGUN_BNG, PTHN_RENOVASI_BNG, PKONDISI_BNG, PJNS_KONSTRUKSI_BNG, PJNS_ATAP_BNG,
+                    PKD_DINDING, PKD_LANTAI, PKD_LANGIT_LANGIT})
+        set(p, dash);
+    set(PLISTRIK, 0.0);
+    set(PNO_BNG, 0);
+    // Building extras the survey sheets do not carry.
+    for (Param p : {PAC_SPLIT, PAC_WINDOW, PLS_KOLAM, PLS_KRS_RNG, PLS_KRS_SDG, PLS_KRS_BRT, PLS_KRS_TTP,
+                    PLS_TNS_BTN_LMP, PLS_TNS_ASP_LMP, PLS_TNS_TNH_LMP, PLS_TNS_BTN_NON, PLS_TNS_ASP_NON,
+                    PLS_TNS_TNH_NON, PLIFT_PNP, PLIFT_KPS, PLIFT_BRG, PTGG_80, PTGG_70, PPAGAR, PPABX, PSUMUR,
+                    PTOTAL_LUAS_BNG, PNJOP_BNG, PNJOP, PNILAI_SISTEM_BNG, PNJOPTKP})
+        set(p, 0.0);
+    for (Param p : {PAC_CENTRAL, PFS_HDR, PFS_SPR, PFS_FIRE, PSTATUS_PETA_OP})
+        set(p, zero);
+    for (Param p : {PFS_KOLAM, PBHN_PGR, PKD_KLS_BNG})
+        set(p, dash);
+    set(PJNS_TRANSAKSI_BNG, QStringLiteral("1"));
+}
+
+void StagingCall::clear()
+{
+    for (QVariant &v : m_values)
+        v = QVariant();
+}
+
+void StagingCall::execute(Connection &transfer)
+{
+    m_statement.clearParams();
+    for (int i = 0; i < ParamCount; ++i) {
+        if (!m_values[i].isValid())
+            throw Error(QStringLiteral("Parameter %1 ADD_SPPT_LSPOP_X belum diisi").arg(QLatin1String(kNames[i])));
+        // Texts are trimmed already by set(); bind them as they are.
+        m_statement.bindRaw(QLatin1Char(':') + QLatin1String(kNames[i]), m_values[i]);
+    }
+    transfer.exec(m_statement);
+}
+
+} // namespace pbb

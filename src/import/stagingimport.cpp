@@ -1,0 +1,174 @@
+#include "stagingimport.h"
+
+#include "applocale.h"
+#include "connection.h"
+#include "errors.h"
+#include "ibmaster.h"
+
+#include <cmath>
+
+namespace pbb {
+
+double SheetRow::cellNumber(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-")) {
+        *ok = true;
+        return 0.0;
+    }
+    const double v = AppLocale::instance().parseNumber(t, ok);
+    if (!*ok || !std::isfinite(v)) {
+        *ok = false;
+        return 0.0;
+    }
+    return std::round(v * 100.0) / 100.0;
+}
+
+QString SheetRow::twoDigitJpb(const QString &text)
+{
+    bool ok = false;
+    const int code = text.trimmed().toInt(&ok);
+    if (!ok || code < 0 || code > 99)
+        return {};
+    return code < 10 ? QLatin1Char('0') + QString::number(code) : QString::number(code);
+}
+
+void SheetRow::bad(const char *column, const QString &what) const
+{
+    throw InputError(QStringLiteral("Baris %1 kolom %2: \"%3\" %4")
+                         .arg(sheetRow())
+                         .arg(QLatin1String(column), text(column), what));
+}
+
+double SheetRow::number(const char *column) const
+{
+    bool ok = false;
+    const double v = cellNumber(text(column), &ok);
+    if (!ok)
+        bad(column, QStringLiteral("bukan angka"));
+    return v;
+}
+
+QDate SheetRow::date(const char *column) const
+{
+    const QDate d = AppLocale::instance().parseDate(text(column));
+    if (!d.isValid())
+        bad(column, QStringLiteral("bukan tanggal (%1)").arg(AppLocale::instance().shortDateFormat()));
+    return d;
+}
+
+int SheetRow::wholeNumber(const char *column) const
+{
+    bool ok = false;
+    const int v = text(column).toInt(&ok);
+    if (!ok)
+        bad(column, QStringLiteral("bukan bilangan bulat"));
+    return v;
+}
+
+QString SheetRow::jpbCode(const char *column) const
+{
+    const QString code = twoDigitJpb(text(column));
+    if (code.isEmpty())
+        bad(column, QStringLiteral("bukan kode JPB (bilangan bulat 0 sampai 99)"));
+    return code;
+}
+
+Nop SheetRow::nop(const QString &kdPropinsi, const QString &kdDati2) const
+{
+    return Nop::make(kdPropinsi, kdDati2, text("G"), text("H"), text("I"), text("J"), text("K"));
+}
+
+StagingImport::StagingImport(ImportContext &ctx) : m_ctx(ctx), m_transfer(ctx.master.transfer()) {}
+
+void StagingImport::run()
+{
+    RunSink &sink = m_ctx.sink;
+    RunClock clock(sink);
+    sink.clearLog();
+    const int last = m_ctx.grid.rowCount() + 1;
+    sink.gaugeRange(0, last);
+    prepare();
+    for (int r = 1; r <= last; ++r) {
+        sink.gaugePosition(r);
+        const SheetRow row(m_ctx.grid, r);
+        if (!row.text("A").isEmpty()) {
+            if (m_ctx.currentRow)
+                m_ctx.currentRow(r);
+            processRow(row);
+        }
+        clock.tick();
+    }
+}
+
+QString StagingImport::kdPropinsi() const
+{
+    return m_ctx.master.kdPropinsi();
+}
+
+QString StagingImport::kdDati2() const
+{
+    return m_ctx.master.kdDati2();
+}
+
+void StagingImport::setBuildingFromSheet(StagingCall &call, const SheetRow &row)
+{
+    using P = StagingCall;
+    call.setConstants();
+    call.set(P::PBNG_KE, row.text("N"));
+    call.set(P::PNO_BNG, row.wholeNumber("N"));
+    call.set(P::PKD_JPB, row.jpbCode("O"));
+    call.set(P::PLUAS_BNG, row.number("P"));
+    call.set(P::PJML_LANTAI_BNG, row.number("Q"));
+    call.set(P::PTHN_DIBANGUN_BNG, row.text("R"));
+    call.set(P::PTHN_RENOVASI_BNG, row.text("S"));
+    call.set(P::PLISTRIK, row.number("T"));
+    call.set(P::PKONDISI_BNG, row.text("U"));
+    call.set(P::PJNS_KONSTRUKSI_BNG, row.text("V"));
+    call.set(P::PJNS_ATAP_BNG, row.text("W"));
+    call.set(P::PKD_DINDING, row.text("X"));
+    call.set(P::PKD_LANTAI, row.text("Y"));
+    call.set(P::PKD_LANGIT_LANGIT, row.text("Z"));
+}
+
+void StagingImport::logObject(const Nop &nop, const QString &name)
+{
+    m_ctx.sink.log(QStringLiteral("Proses NOP.") + nop.display() + QStringLiteral(" - ") + name.trimmed());
+}
+
+void StagingImport::stage(StagingCall &call)
+{
+    call.execute(m_transfer);
+    m_ctx.sink.pump();
+}
+
+void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
+{
+    Statement st{QStringLiteral("DELETE FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
+                                "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06 AND "
+                                "BNG_KE=0")};
+    st.bind(QStringLiteral("P01"), nop.kecamatan)
+        .bind(QStringLiteral("P02"), nop.kelurahan)
+        .bind(QStringLiteral("P03"), nop.blok)
+        .bind(QStringLiteral("P04"), nop.urut)
+        .bind(QStringLiteral("P05"), nop.jenis)
+        .bind(QStringLiteral("P06"), year);
+    m_transfer.exec(st);
+    m_ctx.sink.pump();
+}
+
+Rows selectStagedObject(Connection &transfer, const Nop &nop, const QString &year)
+{
+    Statement st{QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
+                                "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06"),
+                 QStringLiteral("ORDER BY NO_BNG ")};
+    st.bind(QStringLiteral("P01"), nop.kecamatan)
+        .bind(QStringLiteral("P02"), nop.kelurahan)
+        .bind(QStringLiteral("P03"), nop.blok)
+        .bind(QStringLiteral("P04"), nop.urut)
+        .bind(QStringLiteral("P05"), nop.jenis)
+        .bind(QStringLiteral("P06"), year);
+    return transfer.select(st);
+}
+
+} // namespace pbb

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "connection.h"
+#include "importruns.h"
+#include "nop.h"
+#include "runsink.h"
+#include "sheetgrid.h"
+#include "stagingcall.h"
+
+#include <QDate>
+#include <QString>
+
+namespace pbb {
+
+/// One row of a loaded sheet with the conversions the staging imports apply to its cells.
+///
+/// A cell that does not convert throws InputError naming the sheet row, the column letter and
+/// the text, so the user can find it in the workbook.
+class SheetRow
+{
+public:
+    SheetRow(const SheetGrid &grid, int row) : m_grid(grid), m_row(row) {}
+
+    int gridRow() const { return m_row; }
+    /// Grid row 0 is sheet row 1.
+    int sheetRow() const { return m_row + 1; }
+
+    /// The cell trimmed.
+    QString text(const char *column) const { return m_grid.cell(m_row, column).trimmed(); }
+    /// 0 for "-" or blank, else the number in the configured format rounded to two decimals.
+    double number(const char *column) const;
+    /// A date in the configured short date format.
+    QDate date(const char *column) const;
+    /// A whole number (the building number).
+    int wholeNumber(const char *column) const;
+    /// The building-use code as two digits.
+    QString jpbCode(const char *column) const;
+    /// The NOP of cells G to K, completed with the office codes.
+    Nop nop(const QString &kdPropinsi, const QString &kdDati2) const;
+
+    /// The number of a text (see number()); `ok` false when the text is not a number.
+    static double cellNumber(const QString &text, bool *ok);
+    /// "5" and "05" give "05", "12" gives "12"; empty when the text is not a whole number from
+    /// 0 to 99 (the code also names a detail table, so it has one or two digits).
+    static QString twoDigitJpb(const QString &text);
+
+private:
+    [[noreturn]] void bad(const char *column, const QString &what) const;
+    const SheetGrid &m_grid;
+    int m_row;
+};
+
+/// What the three staging imports (SPOP, LSPOP, LSPOP THOK) share: the walk over the sheet
+/// with gauge, row list and clock, the building cells, the staging call and the land-row
+/// delete on TRANSFER.
+///
+/// Each run converts every value of a row before its first write, so a row that fails leaves
+/// nothing behind, while the rows before it stay committed. Errors are thrown: InputError for a
+/// cell, DbError with the client's text for a statement.
+class StagingImport
+{
+public:
+    explicit StagingImport(ImportContext &ctx);
+    virtual ~StagingImport() = default;
+    StagingImport(const StagingImport &) = delete;
+    StagingImport &operator=(const StagingImport &) = delete;
+
+    /// Runs over every grid row from 1 to the row count + 1 (the rows past the data are empty).
+    void run();
+
+    /// Parameters 58 to 106 from an LSPOP sheet row (cells N to Z) and the constants.
+    static void setBuildingFromSheet(StagingCall &call, const SheetRow &row);
+
+protected:
+    /// Called once before the first row.
+    virtual void prepare() {}
+    /// Handles one data row (column A not blank).
+    virtual void processRow(const SheetRow &row) = 0;
+
+    QString kdPropinsi() const;
+    QString kdDati2() const;
+
+    /// Writes "Proses NOP." + display NOP + " - " + name.
+    void logObject(const Nop &nop, const QString &name);
+    /// Executes the staging call (committed) and lets the window breathe.
+    void stage(StagingCall &call);
+    /// Deletes the object's land row of the year (committed) and lets the window breathe.
+    void deleteLandRow(const Nop &nop, const QString &year);
+
+    ImportContext &m_ctx;
+    Connection &m_transfer;
+    StagingCall m_call;
+};
+
+/// The look-up of an object's staged rows for a year, lowest building number first.
+Rows selectStagedObject(Connection &transfer, const Nop &nop, const QString &year);
+
+} // namespace pbb
