@@ -1,0 +1,189 @@
+#include "valuation.h"
+
+#include "applocale.h"
+#include "connection.h"
+#include "errors.h"
+#include "ibmaster.h"
+#include "nationaldialect.h"
+
+#include <cmath>
+
+namespace pbb {
+
+LandValuationRow LandValuationRow::fromRow(const Rows &rows, int r)
+{
+    LandValuationRow l;
+    l.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
+    l.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
+    l.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
+    l.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
+    l.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    l.noBumi = rows.number(r, QStringLiteral("NO_BUMI"));
+    l.kdZnt = rows.text(r, QStringLiteral("KD_ZNT"));
+    l.luasBumi = rows.number(r, QStringLiteral("LUAS_BUMI"));
+    return l;
+}
+
+BuildingValuationRow BuildingValuationRow::fromRow(const Rows &rows, int r)
+{
+    BuildingValuationRow b;
+    b.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
+    b.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
+    b.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
+    b.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
+    b.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    b.noBng = rows.number(r, QStringLiteral("NO_BNG"));
+    b.kdJpb = rows.text(r, QStringLiteral("KD_JPB"));
+    b.luasBng = rows.number(r, QStringLiteral("LUAS_BNG"));
+    b.jmlLantaiBng = rows.number(r, QStringLiteral("JML_LANTAI_BNG"));
+    return b;
+}
+
+StagedValuationRow StagedValuationRow::fromRow(const Rows &rows, int r)
+{
+    StagedValuationRow s;
+    s.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
+    s.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
+    s.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
+    s.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
+    s.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    s.thnPajakSppt = rows.text(r, QStringLiteral("THN_PAJAK_SPPT"));
+    s.znt = rows.text(r, QStringLiteral("ZNT"));
+    s.totalLuasBumi = rows.number(r, QStringLiteral("TOTAL_LUAS_BUMI"));
+    s.noBng = rows.number(r, QStringLiteral("NO_BNG"));
+    s.kdJpb = rows.text(r, QStringLiteral("KD_JPB"));
+    s.luasBng = rows.number(r, QStringLiteral("LUAS_BNG"));
+    s.jmlLantaiBng = rows.number(r, QStringLiteral("JML_LANTAI_BNG"));
+    return s;
+}
+
+double roundUpWhole(double value)
+{
+    // Area (two decimals) times a value per square metre (three) has at most five decimals;
+    // whatever lies below that is the noise of binary arithmetic, not a fraction to round up.
+    const double scaled = value * 100000.0;
+    if (std::isfinite(scaled) && std::abs(scaled) < 9.0e15)
+        value = std::round(scaled) / 100000.0;
+    return std::ceil(value) + 0.0; // + 0.0 turns -0 into 0
+}
+
+qint64 integerParameter(double value, const QString &what)
+{
+    const QString text = AppLocale::instance().plainNumber(value);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || !std::isfinite(value))
+        throw InputError(QStringLiteral("'%1' bukan bilangan bulat (%2)").arg(text, what));
+    return n;
+}
+
+QString landValuationYear(const QString &kdKecamatan, const QString &year)
+{
+    // This district's zone values were never renewed after 2013.
+    if (kdKecamatan.trimmed() == QLatin1String("7"))
+        return QStringLiteral("2013");
+    return year.trimmed();
+}
+
+std::optional<double> Nilai_Bumi(IBMaster &master, const LandValuationRow &land, const QString &year)
+{
+    if (land.kdZnt.trimmed() == QLatin1String("-"))
+        return std::nullopt;
+    PenilaianBumiArgs a;
+    a.kdPropinsi = master.kdPropinsi();
+    a.kdDati2 = master.kdDati2();
+    a.kdKecamatan = land.kdKecamatan.trimmed();
+    a.kdKelurahan = land.kdKelurahan.trimmed();
+    a.kdBlok = land.kdBlok.trimmed();
+    a.noUrut = land.noUrut.trimmed();
+    a.kdJnsOp = land.kdJnsOp.trimmed();
+    a.noBumi = integerParameter(land.noBumi, QStringLiteral("NO_BUMI"));
+    a.kdZnt = land.kdZnt.trimmed();
+    a.luasBumi = integerParameter(land.luasBumi, QStringLiteral("LUAS_BUMI"));
+    a.tahun = landValuationYear(land.kdKecamatan, year);
+    a.flagUpdate = 1;
+    NationalDialect dialect(master.dbOra());
+    return dialect.penilaianBumi(a);
+}
+
+double Nilai_Bangunan(IBMaster &master, const BuildingValuationRow &building, const QString &year)
+{
+    PenilaianBngArgs a;
+    a.kdPropinsi = master.kdPropinsi();
+    a.kdDati2 = master.kdDati2();
+    a.kdKecamatan = building.kdKecamatan.trimmed();
+    a.kdKelurahan = building.kdKelurahan.trimmed();
+    a.kdBlok = building.kdBlok.trimmed();
+    a.noUrut = building.noUrut.trimmed();
+    a.kdJnsOp = building.kdJnsOp.trimmed();
+    a.noBng = integerParameter(building.noBng, QStringLiteral("NO_BNG"));
+    a.kdJpb = building.kdJpb.trimmed();
+    a.luasBng = integerParameter(building.luasBng, QStringLiteral("LUAS_BNG"));
+    a.jmlLantaiBng = integerParameter(building.jmlLantaiBng, QStringLiteral("JML_LANTAI_BNG"));
+    a.tahunPajak = year.trimmed();
+    a.flagUpdate = 1;
+    NationalDialect dialect(master.dbOra());
+    return dialect.penilaianBng(a);
+}
+
+double Nilai_Bumi(IBMaster &master, const StagedValuationRow &row)
+{
+    const QString znt = row.znt.trimmed();
+    double perSquareMetre = 0;
+    if (!znt.isEmpty() && znt != QLatin1String("-")) {
+        Statement st{QStringLiteral("SELECT NIR FROM PBB.DAT_NIR "),
+                     QStringLiteral("WHERE KD_KECAMATAN=:PKEC AND KD_KELURAHAN=:PKEL AND KD_ZNT=:PXX "),
+                     QStringLiteral("AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND THN_NIR_ZNT=:P03 ")};
+        st.bind(QStringLiteral("P01"), master.kdPropinsi());
+        st.bind(QStringLiteral("P02"), master.kdDati2());
+        st.bind(QStringLiteral("PKEC"), row.kdKecamatan);
+        st.bind(QStringLiteral("PKEL"), row.kdKelurahan);
+        st.bind(QStringLiteral("PXX"), znt);
+        st.bind(QStringLiteral("P03"), landValuationYear(row.kdKecamatan, row.thnPajakSppt));
+        const Rows nir = master.dbOra().select(st);
+        if (!nir.isEmpty())
+            perSquareMetre = nir.number(0, QStringLiteral("NIR"));
+    }
+    return roundUpWhole(row.totalLuasBumi * perSquareMetre);
+}
+
+double Nilai_Bangunan(IBMaster &master, const StagedValuationRow &row)
+{
+    const qint64 noBng = integerParameter(row.noBng, QStringLiteral("NO_BNG"));
+    Statement st{QStringLiteral("SELECT NILAI_INDIVIDU AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
+                 QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
+                                "KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
+                 QStringLiteral("AND NO_BNG=:P07 ")};
+    st.bind(QStringLiteral("P01"), row.kdKecamatan);
+    st.bind(QStringLiteral("P02"), row.kdKelurahan);
+    st.bind(QStringLiteral("P03"), row.kdBlok);
+    st.bind(QStringLiteral("P04"), row.noUrut);
+    st.bind(QStringLiteral("P05"), master.kdPropinsi());
+    st.bind(QStringLiteral("P06"), master.kdDati2());
+    st.bind(QStringLiteral("P07"), noBng);
+    const Rows individual = master.dbOra().select(st);
+    if (!individual.isEmpty()) {
+        const double nilai = individual.number(0, QStringLiteral("NILAI"));
+        if (nilai != 0)
+            return nilai;
+    }
+
+    PenilaianBngArgs a;
+    a.kdPropinsi = master.kdPropinsi();
+    a.kdDati2 = master.kdDati2();
+    a.kdKecamatan = row.kdKecamatan.trimmed();
+    a.kdKelurahan = row.kdKelurahan.trimmed();
+    a.kdBlok = row.kdBlok.trimmed();
+    a.noUrut = row.noUrut.trimmed();
+    a.kdJnsOp = row.kdJnsOp.trimmed();
+    a.noBng = noBng;
+    a.kdJpb = row.kdJpb.trimmed();
+    a.luasBng = integerParameter(row.luasBng, QStringLiteral("LUAS_BNG"));
+    a.jmlLantaiBng = integerParameter(row.jmlLantaiBng, QStringLiteral("JML_LANTAI_BNG"));
+    a.tahunPajak = row.thnPajakSppt.trimmed();
+    a.flagUpdate = 0;
+    NationalDialect dialect(master.dbOra());
+    return roundUpWhole(dialect.penilaianBng(a));
+}
+
+} // namespace pbb
