@@ -276,10 +276,36 @@ private:
     int m_offset = 0;
 };
 
+/// libgsf reports a damaged container through GLib assertion messages before returning its
+/// error; the reader turns that error into its own message, so the noise is kept off stderr
+/// while a read is under way.
+class QuietGsf
+{
+public:
+    QuietGsf()
+    {
+        for (int i = 0; i < 2; ++i)
+            m_ids[i] = g_log_set_handler(Domains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                         [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
+    }
+    ~QuietGsf()
+    {
+        for (int i = 0; i < 2; ++i)
+            g_log_remove_handler(Domains[i], m_ids[i]);
+    }
+    QuietGsf(const QuietGsf &) = delete;
+    QuietGsf &operator=(const QuietGsf &) = delete;
+
+private:
+    static constexpr const char *Domains[2] = {"libgsf", "libgsf:msole"};
+    guint m_ids[2] = {0, 0};
+};
+
 QByteArray readWorkbookStream(const QString &path)
 {
     static std::once_flag once;
     std::call_once(once, [] { gsf_init(); });
+    const QuietGsf quiet;
 
     GError *err = nullptr;
     GObjectPtr<GsfInput> input;

@@ -158,21 +158,60 @@ def write_heading_only():
 
 LONG_WIDE = ('Ā' + 'bc') * 10922 + 'Z'  # 32 767 characters, two bytes each: split over CONTINUEs
 LONG_NARROW = 'x' * 19999 + 'E'
+MIXED = 'Ā' * 3000 + 'b' * 9000  # starts two bytes per character, goes on in one-byte pieces
+
+
+def sst_records(strings):
+    """SST and CONTINUE records split the way the spreadsheet program splits them: every piece
+    of characters in its narrowest form, so the width may change from one piece to the next."""
+    limit = 8224
+    records, cur, rid = [], bytearray(struct.pack('<II', len(strings), len(strings))), 0x00FC
+
+    def flush():
+        nonlocal cur, rid
+        records.append([rid, bytes(cur)])
+        cur, rid = bytearray(), 0x003C
+
+    for text in strings:
+        if len(cur) + 5 > limit:
+            flush()
+        cur += struct.pack('<H', len(text))
+        i, first = 0, True
+        while first or i < len(text):
+            if not first:
+                flush()  # the next piece starts with its own flags byte
+            room = limit - len(cur) - 1
+            chunk = text[i:i + room]
+            if all(ord(ch) <= 0xFF for ch in chunk):
+                cur += b'\x00' + chunk.encode('latin-1')
+            else:
+                chunk = text[i:i + room // 2]
+                cur += b'\x01' + chunk.encode('utf-16-le')
+            i += len(chunk)
+            first = False
+    flush()
+    return records
 
 
 def write_long_text():
+    strings = ['awal', LONG_WIDE, LONG_NARROW, MIXED, 'sesudah']
     wb = xlwt.Workbook()
     ws = wb.add_sheet('Sheet1')
-    ws.write(0, 0, 'awal')
-    ws.write(1, 0, LONG_WIDE)
-    ws.write(2, 0, LONG_NARROW)
-    ws.write(3, 0, 'sesudah')
+    for r, text in enumerate(strings):
+        ws.write(r, 0, text)
+    streams = split_substreams(wb.get_biff_data())
+    glob = streams[0]
+    start = next(i for i, r in enumerate(glob) if r[0] == 0x00FC)
+    end = start + 1
+    while glob[end][0] == 0x003C:
+        end += 1
+    glob[start:end] = sst_records(strings)
     path = os.path.join(HERE, 'longtext.xls')
-    wb.save(path)
+    save_biff(path, join_substreams(streams))
     sh = xlrd.open_workbook(path).sheet_by_index(0)
     assert len(LONG_WIDE) == 32767
-    assert sh.cell_value(1, 0) == LONG_WIDE and sh.cell_value(2, 0) == LONG_NARROW
-    assert sh.cell_value(3, 0) == 'sesudah'
+    for r, text in enumerate(strings):
+        assert sh.cell_value(r, 0) == text, r
 
 
 FORMULA_LONG = 'Ō' * 9000  # 18 000 bytes: the STRING record needs two CONTINUEs
