@@ -3,6 +3,7 @@
 #include "ibmaster.h"
 #include "rowsmodel.h"
 #include "sendkeys.h"
+#include "uppercasevalidator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace pbb {
@@ -18,32 +18,6 @@ namespace pbb {
 QChar LastKey;
 
 namespace {
-
-/// Upper-cases what is typed; optionally only letters and digits, up to a length.
-class UpperCaseValidator : public QValidator
-{
-public:
-    UpperCaseValidator(bool alnumOnly, int maxLength, QObject *parent)
-        : QValidator(parent), m_alnumOnly(alnumOnly), m_maxLength(maxLength)
-    {
-    }
-
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        if (m_maxLength > 0 && input.size() > m_maxLength)
-            return Invalid;
-        if (m_alnumOnly)
-            for (const QChar c : input)
-                if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-                    return Invalid;
-        return Acceptable;
-    }
-
-private:
-    bool m_alnumOnly;
-    int m_maxLength;
-};
 
 bool typingKey(int vk)
 {
@@ -94,8 +68,8 @@ TfrmAssist::TfrmAssist(Connection &listConnection, const QSize &clientSize, Sear
     m_searchLabel->setObjectName(QStringLiteral("Label1"));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
-    m_search->setValidator(searchBox == SearchBox::UpperAlnum15 ? new UpperCaseValidator(true, 15, m_search)
-                                                                : new UpperCaseValidator(false, 0, m_search));
+    m_search->setValidator(searchBox == SearchBox::UpperAlnum15 ? new UpperCaseValidator(m_search, true, 15)
+                                                                : new UpperCaseValidator(m_search));
     if (searchBox == SearchBox::UpperAlnum15)
         m_search->setMaxLength(15);
     m_search->installEventFilter(this);

@@ -1,14 +1,597 @@
 #include "tfimpspop.h"
 
+#include "enterastab.h"
+#include "errors.h"
+#include "gridexport.h"
 #include "ibmaster.h"
+#include "openworkbook.h"
+#include "uppercasevalidator.h"
+#include "windowsink.h"
+
+#if __has_include("tfrmcompare.h")
+#include "tfrmcompare.h"
+#define PBB_HAVE_COMPARE_WINDOW 1
+#endif
+#if __has_include("tfrmekse_tetap.h")
+#include "tfrmekse_tetap.h"
+#define PBB_HAVE_EXECUTE_WINDOW 1
+#endif
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace pbb {
+
+/// The in-memory view of ISIAN_SPPT behind `DBGrid1`: one line per listed row, never written
+/// to the table.
+class ListedRowsModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    static QStringList fieldNames()
+    {
+        return {QStringLiteral("KD_KECAMATAN"), QStringLiteral("KD_KELURAHAN"), QStringLiteral("KD_BLOK"),
+                QStringLiteral("NO_URUT"),      QStringLiteral("KD_JNS_OP"),    QStringLiteral("NM_WP"),
+                QStringLiteral("NJOP_BUMI"),    QStringLiteral("NJOP_BNG")};
+    }
+
+    void setRows(QVector<ListedRow> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_byGridRow.clear();
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_byGridRow.insert(m_rows.at(i).gridRow, i);
+        endResetModel();
+    }
+    void clear() { setRows({}); }
+    /// The list line of a grid row, -1 when that row is not listed.
+    int lineOf(int gridRow) const { return m_byGridRow.value(gridRow, -1); }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 8; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const ListedRow &r = m_rows.at(index.row());
+        switch (index.column()) {
+        case 0: return r.kdKecamatan;
+        case 1: return r.kdKelurahan;
+        case 2: return r.kdBlok;
+        case 3: return r.noUrut;
+        case 4: return r.kdJnsOp;
+        case 5: return r.nmWp;
+        case 6: return r.njopBumi;
+        case 7: return r.njopBng;
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList captions{QStringLiteral("KEC."), QStringLiteral("KEL."), QStringLiteral("BLOK."),
+                                          QStringLiteral("URUT"), QStringLiteral("JNS"),  QStringLiteral("NAMA"),
+                                          QStringLiteral("NJOP_BUMI"), QStringLiteral("NJOP_BNG")};
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return captions.value(section);
+        return section + 1;
+    }
+
+private:
+    QVector<ListedRow> m_rows;
+    QHash<int, int> m_byGridRow;
+};
+
+namespace {
+
+QDialog *placeholderWindow(QWidget *parent, const QString &caption)
+{
+    auto *d = new QDialog(parent);
+    d->setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(d);
+    layout->addWidget(new QLabel(QStringLiteral("Jendela ini belum tersedia di versi ini."), d));
+    auto *close = new QPushButton(QStringLiteral("Tutup"), d);
+    QObject::connect(close, &QPushButton::clicked, d, &QDialog::accept);
+    layout->addWidget(close);
+    return d;
+}
+
+} // namespace
 
 TFImpSPOP::TFImpSPOP(IBMaster &master, QWidget *parent) : QWidget(parent), m_master(master)
 {
     setObjectName(QStringLiteral("FImpSPOP"));
     setWindowTitle(QStringLiteral("IMPORT SPOP/ LSPOP 2021"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(1109, 659);
+    buildControls();
+
+    m_sink = std::make_unique<WindowSink>(this, Memo2, PBar, LbJam, StBar);
+    m_sink->setTitle(windowTitle());
+
+    m_chooseFile = [](QWidget *parent, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    };
+    m_openWorkbook = [](const QString &path) { openWorkbook(path); };
+    m_makeExecute = [this](QWidget *parent) -> QDialog * {
+#ifdef PBB_HAVE_EXECUTE_WINDOW
+        return new TFrmEkse_TETAP(m_master, parent);
+#else
+        return placeholderWindow(parent, BtTetap->text());
+#endif
+    };
+    m_makeCompare = [this](QWidget *parent) -> QDialog * {
+#ifdef PBB_HAVE_COMPARE_WINDOW
+        return new TFrmCompare(m_master, parent);
+#else
+        return placeholderWindow(parent, QStringLiteral("Compare Data SPPT"));
+#endif
+    };
+}
+
+TFImpSPOP::~TFImpSPOP() = default;
+
+QString TFImpSPOP::workbookFilter()
+{
+    return QStringLiteral("Excell (97-2003) (*.xls);;Excell (2007-keatas) (*.xlsx)");
+}
+
+void TFImpSPOP::buildControls()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *panels = new QHBoxLayout;
+    panels->setContentsMargins(6, 6, 6, 6);
+    root->addLayout(panels, 1);
+
+    // Left panel, top to bottom.
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("Panel1"));
+    left->setFixedWidth(560);
+    auto *l = new QVBoxLayout(left);
+    l->setContentsMargins(0, 0, 0, 0);
+
+    auto *fileRow = new QHBoxLayout;
+    BtFile = new QPushButton(QStringLiteral("Load File"), left);
+    BtFile->setObjectName(QStringLiteral("BtFile"));
+    Edit1 = new QLineEdit(left);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    BtFormat = new QPushButton(QStringLiteral("Cetak Format"), left);
+    BtFormat->setObjectName(QStringLiteral("BtFormat"));
+    fileRow->addWidget(BtFile);
+    fileRow->addWidget(Edit1, 1);
+    fileRow->addWidget(BtFormat);
+    l->addLayout(fileRow);
+
+    CbOpsi = new QGroupBox(QStringLiteral("Kategori"), left);
+    CbOpsi->setObjectName(QStringLiteral("CbOpsi"));
+    auto *items = new QGridLayout(CbOpsi);
+    m_categories = new QButtonGroup(this);
+    const QStringList names = importCategoryNames();
+    const int perColumn = (int(names.size()) + 2) / 3;
+    for (int i = 0; i < names.size(); ++i) {
+        auto *item = new QRadioButton(names.at(i), CbOpsi);
+        item->setObjectName(QStringLiteral("CbOpsi_%1").arg(i));
+        m_categories->addButton(item, i);
+        items->addWidget(item, i % perColumn, i / perColumn);
+    }
+    m_categories->button(0)->setChecked(true);
+    connect(m_categories, &QButtonGroup::idClicked, this, &TFImpSPOP::CbOpsiClick);
+    l->addWidget(CbOpsi);
+
+    auto *yearRow = new QHBoxLayout;
+    lb_pjk = new QLabel(QStringLiteral("THN PAJAK"), left);
+    lb_pjk->setObjectName(QStringLiteral("lb_pjk"));
+    pajak = new QLineEdit(left);
+    pajak->setObjectName(QStringLiteral("pajak"));
+    pajak->setMaxLength(4);
+    pajak->setValidator(new UpperCaseValidator(pajak));
+    pajak->setFixedWidth(60);
+    pajak->setEnabled(false);
+    yearRow->addWidget(lb_pjk);
+    yearRow->addWidget(pajak);
+    yearRow->addStretch(1);
+    l->addLayout(yearRow);
+
+    auto *kindRow = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("JENIS NON AKTIF"), left);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cb_Twr = new QComboBox(left);
+    cb_Twr->setObjectName(QStringLiteral("cb_Twr"));
+    cb_Twr->addItems({QStringLiteral("STANDARD"), QStringLiteral("TOWER"), QStringLiteral("INDIVIDU"),
+                      QStringLiteral("HAPUS")});
+    cb_Twr->setCurrentIndex(0);
+    cb_Twr->setEnabled(false);
+    kindRow->addWidget(Label1);
+    kindRow->addWidget(cb_Twr);
+    kindRow->addStretch(1);
+    l->addLayout(kindRow);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Masuk Pelayanan"), left);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    l->addWidget(CheckBox1);
+
+    auto *assessRow = new QHBoxLayout;
+    CheckBox2 = new QCheckBox(QStringLiteral("Langsung SPPT Tahun :"), left);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setEnabled(false);
+    thn = new QLineEdit(left);
+    thn->setObjectName(QStringLiteral("thn"));
+    thn->setMaxLength(4);
+    thn->setValidator(new UpperCaseValidator(thn));
+    thn->setFixedWidth(60);
+    thn->setEnabled(false);
+    assessRow->addWidget(CheckBox2);
+    assessRow->addWidget(thn);
+    assessRow->addStretch(1);
+    l->addLayout(assessRow);
+
+    BtPros = new QPushButton(QStringLiteral("Proses"), left);
+    BtPros->setObjectName(QStringLiteral("BtPros"));
+    BtPros->setEnabled(false);
+    l->addWidget(BtPros);
+
+    // The clock label lies over the gauge.
+    auto *gauge = new QGridLayout;
+    PBar = new QProgressBar(left);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setRange(0, 100);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+    LbJam = new QLabel(QStringLiteral("00:00:00"), left);
+    LbJam->setObjectName(QStringLiteral("LbJam"));
+    LbJam->setAlignment(Qt::AlignCenter);
+    LbJam->setAttribute(Qt::WA_TransparentForMouseEvents);
+    gauge->addWidget(PBar, 0, 0);
+    gauge->addWidget(LbJam, 0, 0);
+    l->addLayout(gauge);
+
+    m_list = new ListedRowsModel(this);
+    DBGrid1 = new QTableView(left);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(m_list);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->setColumnHidden(6, true);
+    DBGrid1->setColumnHidden(7, true);
+    DBGrid1->setColumnWidth(0, 50);
+    DBGrid1->setColumnWidth(1, 50);
+    DBGrid1->setColumnWidth(2, 50);
+    DBGrid1->setColumnWidth(3, 50);
+    DBGrid1->setColumnWidth(4, 40);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    l->addWidget(DBGrid1, 1);
+
+    auto *bottomRow = new QHBoxLayout;
+    BtTetap = new QPushButton(QStringLiteral("Penetapan + Penilaian"), left);
+    BtTetap->setObjectName(QStringLiteral("BtTetap"));
+    BtTetap->setEnabled(false);
+    BtSPPT = new QPushButton(QStringLiteral("Compare SPPT"), left);
+    BtSPPT->setObjectName(QStringLiteral("BtSPPT"));
+    bottomRow->addWidget(BtTetap, 1);
+    bottomRow->addWidget(BtSPPT, 1);
+    l->addLayout(bottomRow);
+    panels->addWidget(left);
+
+    // Right panel: the log and the build stamp.
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("Panel2"));
+    auto *r = new QVBoxLayout(right);
+    r->setContentsMargins(0, 0, 0, 0);
+    Memo2 = new QPlainTextEdit(right);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setReadOnly(true);
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    r->addWidget(Memo2, 1);
+    Label2 = new QLabel(right);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    r->addWidget(Label2);
+    panels->addWidget(right, 1);
+
+    StBar = new QStatusBar(this);
+    StBar->setObjectName(QStringLiteral("StBar"));
+    StBar->setSizeGripEnabled(false);
+    root->addWidget(StBar);
+
+    QWidget::setTabOrder(BtFile, Edit1);
+    QWidget::setTabOrder(Edit1, BtFormat);
+    QWidget::setTabOrder(BtFormat, m_categories->button(0));
+    QWidget *previous = m_categories->button(0);
+    for (int i = 1; i < names.size(); ++i) {
+        QWidget::setTabOrder(previous, m_categories->button(i));
+        previous = m_categories->button(i);
+    }
+    const QList<QWidget *> order{pajak, cb_Twr, CheckBox1, CheckBox2, thn, BtPros, DBGrid1, BtTetap, BtSPPT, Memo2};
+    for (QWidget *w : order) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // Data-entry fields move on with Enter/Down and back with Up.
+    EnterAsTab::install({pajak, thn, cb_Twr});
+
+    connect(BtFile, &QPushButton::clicked, this, &TFImpSPOP::BtFileClick);
+    connect(BtPros, &QPushButton::clicked, this, &TFImpSPOP::BtProsClick);
+    connect(BtFormat, &QPushButton::clicked, this, &TFImpSPOP::BtFormatClick);
+    connect(BtTetap, &QPushButton::clicked, this, &TFImpSPOP::BtTetapClick);
+    connect(BtSPPT, &QPushButton::clicked, this, &TFImpSPOP::BtSPPTClick);
+}
+
+void TFImpSPOP::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TFImpSPOP::FormShow()
+{
+    resetLists();
+    LbJam->setText(QStringLiteral("00:00:00"));
+    thn->setText(m_master.currentYear());
+    pajak->setText(thn->text());
+    BtFormat->setEnabled(false);
+    BtPros->setEnabled(false);
+    BtTetap->setEnabled(false);
+    Label2->setText(QStringLiteral("Last Update ") + m_master.LastUpdateStamp);
+    if (!m_master.PrintFolder.isEmpty())
+        QDir().mkpath(m_master.PrintFolder);
+    lb_pjk->setVisible(false);
+    pajak->setVisible(false);
+}
+
+void TFImpSPOP::resetLists()
+{
+    m_list->clear();
+    m_templateRows.clear();
+}
+
+int TFImpSPOP::category() const
+{
+    return std::max(0, m_categories->checkedId());
+}
+
+void TFImpSPOP::setCategory(int index)
+{
+    if (QAbstractButton *item = m_categories->button(index))
+        item->click();
+}
+
+void TFImpSPOP::CbOpsiClick(int k)
+{
+    BtFile->setEnabled(true);
+    CheckBox1->setEnabled(k < 3);
+    BtTetap->setText(k < 3 ? QStringLiteral("Penetapan + Penilaian") : QStringLiteral("Penilaian"));
+    BtFormat->setEnabled(k >= 3);
+    CheckBox2->setEnabled(k == 3 || k == 5);
+    thn->setEnabled(CheckBox2->isEnabled());
+    cb_Twr->setEnabled(k == 4);
+    cb_Twr->setCurrentIndex(k == 5 ? 2 : 0);
+    lb_pjk->setVisible(k == 6 || k == 7);
+    pajak->setVisible(k == 6 || k == 7);
+}
+
+void TFImpSPOP::showError(const QString &text)
+{
+    m_sink->message(text, RunSink::MessageKind::Critical);
+}
+
+void TFImpSPOP::BtFileClick()
+{
+    CheckBox1->setChecked(false);
+    resetLists();
+    m_grid = SheetGrid();
+    m_loadedRowCount = 0;
+    BtFile->setEnabled(false);
+    BtPros->setEnabled(false);
+    BtTetap->setEnabled(false);
+    Memo2->clear();
+
+    const QString path = m_chooseFile ? m_chooseFile(this, workbookFilter()) : QString();
+    if (path.isEmpty()) {
+        BtTetap->setEnabled(true);
+        return;
+    }
+    Edit1->setText(QDir::toNativeSeparators(path));
+
+    LoadedWorkbook loaded;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        loaded = loadWorkbookForImport(path, ImportCategory(category()));
+        QApplication::restoreOverrideCursor();
+    } catch (const Error &e) {
+        // The window stays with the buttons disabled until a category is clicked.
+        QApplication::restoreOverrideCursor();
+        showError(e.message());
+        return;
+    }
+    m_grid = std::move(loaded.grid);
+    m_list->setRows(std::move(loaded.rows));
+    if (m_list->rowCount() > 0)
+        DBGrid1->selectRow(0);
+
+    m_sink->message(QStringLiteral("Data siap di-import...!"));
+    BtPros->setEnabled(true);
+    m_loadedRowCount = loaded.LoadedRowCount;
+    BtTetap->setEnabled(true);
+}
+
+void TFImpSPOP::moveListTo(int gridRow)
+{
+    const int line = m_list->lineOf(gridRow);
+    if (line < 0)
+        return;
+    DBGrid1->selectRow(line);
+}
+
+void TFImpSPOP::BtProsClick()
+{
+    const int k = category();
+    BtPros->setEnabled(false);
+    // The run lets the window process events after each commit; a new load or another category
+    // must not change the grid under it.
+    BtFile->setEnabled(false);
+    CbOpsi->setEnabled(false);
+    const bool formatEnabled = BtFormat->isEnabled();
+    BtFormat->setEnabled(false);
+
+    ImportContext ctx{m_master,
+                      m_grid,
+                      m_loadedRowCount,
+                      thn->text().trimmed(),
+                      CheckBox2->isChecked(),
+                      cb_Twr->currentText(),
+                      *m_sink,
+                      [this](int gridRow) { moveListTo(gridRow); }};
+    try {
+        runImport(ImportCategory(k), ctx);
+    } catch (const Error &e) {
+        showError(e.message());
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+
+    CbOpsi->setEnabled(true);
+    BtFormat->setEnabled(formatEnabled);
+    BtFile->setEnabled(true);
+    BtPros->setEnabled(true);
+    if (k == 0 || k == 1)
+        BtTetap->setEnabled(true);
+}
+
+void TFImpSPOP::openModal(QPushButton *button, const DialogFactory &factory)
+{
+    button->setEnabled(false);
+    try {
+        std::unique_ptr<QDialog> window(factory ? factory(this) : nullptr);
+        if (window)
+            window->exec();
+    } catch (const Error &e) {
+        showError(e.message());
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+    button->setEnabled(true);
+}
+
+void TFImpSPOP::BtTetapClick()
+{
+    if (category() == int(ImportCategory::UpdateObjSbj)) {
+        m_sink->message(QStringLiteral("Lewat penetapan massal PELAYANAN..."));
+        return;
+    }
+    openModal(BtTetap, m_makeExecute);
+}
+
+void TFImpSPOP::BtSPPTClick()
+{
+    openModal(BtSPPT, m_makeCompare);
+}
+
+void TFImpSPOP::BtFormatClick()
+{
+    const int k = category();
+    if (k < 3)
+        return;
+    try {
+        exportTemplate(importCategoryNames().at(k));
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+}
+
+void TFImpSPOP::exportTemplate(const QString &categoryText)
+{
+    ExportGrid grid;
+    if (category() == int(ImportCategory::MskIndividu)) {
+        const Rows rows = m_master.dbOra().select(Statement{
+            QStringLiteral("SELECT KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,NO_FORMULIR_INDIVIDU,"
+                           "NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU "),
+            QStringLiteral("FROM PBB.DAT_NILAI_INDIVIDU "),
+            QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG ")});
+        if (rows.isEmpty()) {
+            m_sink->message(QStringLiteral("Apanya yang ditransfer......?????"));
+            return;
+        }
+        for (const QString &name : rows.columns()) {
+            ExportColumn c;
+            c.caption = name;
+            if (name == QLatin1String("NO_BNG"))
+                c.kind = ExportColumn::Kind::Integer;
+            else if (name == QLatin1String("NILAI_INDIVIDU"))
+                c.kind = ExportColumn::Kind::Float;
+            c.widthPixels = name.startsWith(QLatin1String("KD_")) || name == QLatin1String("NO_URUT") ||
+                                    name == QLatin1String("NO_BNG")
+                                ? 64
+                                : 140;
+            grid.columns.append(c);
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            QVector<QVariant> values;
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QVariant v = rows.value(r, c);
+                values.append(v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
+            }
+            grid.rows.append(values);
+        }
+    } else {
+        // One more blank line in the template list for every click until the next load.
+        ListedRow blank;
+        blank.kdKecamatan = blank.kdKelurahan = blank.kdBlok = blank.noUrut = blank.kdJnsOp = blank.nmWp =
+            QStringLiteral(" ");
+        m_templateRows.append(blank);
+
+        const QStringList fields = ListedRowsModel::fieldNames();
+        for (int i = 0; i < fields.size(); ++i) {
+            ExportColumn c;
+            c.caption = fields.at(i);
+            c.kind = i >= 6 ? ExportColumn::Kind::Float : ExportColumn::Kind::Text;
+            c.widthPixels = i == 5 ? 200 : i >= 6 ? 100 : 64;
+            grid.columns.append(c);
+        }
+        for (const ListedRow &row : std::as_const(m_templateRows))
+            grid.rows.append({row.kdKecamatan, row.kdKelurahan, row.kdBlok, row.noUrut, row.kdJnsOp, row.nmWp,
+                              row.njopBumi, row.njopBng});
+    }
+    grid.letterWidthPixels = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+
+    m_lastExport = ExportGridToWorkbook(grid, QStringLiteral("FORMAT IMPORT ") + categoryText,
+                                        QStringLiteral("PBB-ZUZARER"),
+                                        QStringLiteral("Per : ") + m_master.ServerDateText.trimmed(),
+                                        m_master.PrintFolder);
+    StBar->showMessage(QDir::toNativeSeparators(m_lastExport));
+    if (m_openWorkbook)
+        m_openWorkbook(m_lastExport);
 }
 
 } // namespace pbb
