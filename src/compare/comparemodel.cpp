@@ -12,25 +12,26 @@ struct ColumnDef
 {
     const char *field;
     const char *caption;
+    int width; // pixels
 };
 
 constexpr ColumnDef columns[CompareModel::ColumnCount] = {
-    {"KD_KECAMATAN", "KEC."},
-    {"KD_KELURAHAN", "KEL."},
-    {"KD_BLOK", "BLOK."},
-    {"NO_URUT", "URUT"},
-    {"KD_JNS_OP", "JNS"},
-    {"NM_WP", "NAMA"},
-    {"TOTAL_LUAS_BUMI", "BUMI (1)"},
-    {"TOTAL_LUAS_BNG", "BNG (1)"},
-    {"NJOP_BUMI", "N_BUMI (1)"},
-    {"NJOP_BNG", "N_BNG (1)"},
-    {"NJOP", "PBB (1)"},
-    {"TOTAL_LUAS_BUMIX", "BUMI (2)"},
-    {"TOTAL_LUAS_BNGX", "BNG (2)"},
-    {"NJOP_BUMIX", "N_BUMI (2)"},
-    {"NJOP_BNGX", "N_BNG (2)"},
-    {"NJOPX", "PBB (2)"},
+    {"KD_KECAMATAN", "KEC.", 40},
+    {"KD_KELURAHAN", "KEL.", 40},
+    {"KD_BLOK", "BLOK.", 44},
+    {"NO_URUT", "URUT", 44},
+    {"KD_JNS_OP", "JNS", 32},
+    {"NM_WP", "NAMA", 190},
+    {"TOTAL_LUAS_BUMI", "BUMI (1)", 72},
+    {"TOTAL_LUAS_BNG", "BNG (1)", 72},
+    {"NJOP_BUMI", "N_BUMI (1)", 96},
+    {"NJOP_BNG", "N_BNG (1)", 96},
+    {"NJOP", "PBB (1)", 80},
+    {"TOTAL_LUAS_BUMIX", "BUMI (2)", 72},
+    {"TOTAL_LUAS_BNGX", "BNG (2)", 72},
+    {"NJOP_BUMIX", "N_BUMI (2)", 96},
+    {"NJOP_BNGX", "N_BNG (2)", 96},
+    {"NJOPX", "PBB (2)", 80},
 };
 
 const QString &textOf(const CompareRow &r, int column)
@@ -70,6 +71,28 @@ QString CompareModel::fieldName(int column)
 QString CompareModel::caption(int column)
 {
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(columns[column].caption) : QString();
+}
+
+int CompareModel::columnWidth(int column)
+{
+    return column >= 0 && column < ColumnCount ? columns[column].width : 64;
+}
+
+ExportGrid CompareModel::exportGrid(const QList<CompareRow> &rows)
+{
+    ExportGrid grid;
+    for (int c = 0; c < ColumnCount; ++c)
+        grid.columns << ExportColumn{caption(c), isNumberColumn(c) ? ExportColumn::Kind::Float : ExportColumn::Kind::Text,
+                                     columnWidth(c)};
+    grid.rows.reserve(rows.size());
+    for (const CompareRow &r : rows) {
+        QVector<QVariant> values;
+        values.reserve(ColumnCount);
+        for (int c = 0; c < ColumnCount; ++c)
+            values << (isNumberColumn(c) ? QVariant(numberOf(r, c)) : QVariant(textOf(r, c)));
+        grid.rows << values;
+    }
+    return grid;
 }
 
 QString CompareModel::displayNumber(double value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comparerun.h"
+#include "gridexport.h"
 
 #include <QAbstractTableModel>
 
@@ -32,6 +33,12 @@ public:
     static bool isNumberColumn(int column) { return column >= FirstNumberColumn; }
     /// The text a number column shows: the ",0" format in the configured separators.
     static QString displayNumber(double value);
+    /// The on-screen width of a column in pixels (the grids and the export use the same).
+    static int columnWidth(int column);
+
+    /// `rows` as the export grid shows them (for exports without a window): texts in the key
+    /// and name columns, the ten numbers as numbers.
+    static ExportGrid exportGrid(const QList<CompareRow> &rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
