@@ -3,6 +3,8 @@
 #include "applocale.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "penetapan.h"
+#include "valuation.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -153,7 +155,18 @@ QString suffixOf(const QString &code)
 
 } // namespace
 
-TransferRun::TransferRun(IBMaster &master, RunSink &sink) : m_master(master), m_sink(sink) {}
+TransferRun::TransferRun(IBMaster &master, RunSink &sink) : m_master(master), m_sink(sink)
+{
+    landValue = [](IBMaster &m, const RowRef &row) {
+        return Nilai_Bumi(m, StagedValuationRow::fromRow(row.rows, row.index));
+    };
+    buildingValue = [](IBMaster &m, const RowRef &row) {
+        return Nilai_Bangunan(m, StagedValuationRow::fromRow(row.rows, row.index));
+    };
+    assess = [](IBMaster &m, const RowRef &row, const QString &year, const QString &nop, const QString &prev, RunSink &sink) {
+        Input_SPPT(m, StagedBillRow::fromRow(row.rows, row.index), year, nop, prev, sink);
+    };
+}
 
 QString TransferRun::jpbTable(const QString &code)
 {

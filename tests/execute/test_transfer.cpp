@@ -1,0 +1,297 @@
+#include "errors.h"
+#include "ibmaster.h"
+#include "importruns.h"
+#include "processedcheck.h"
+#include "testenv.h"
+#include "transferrun.h"
+
+#include <QTest>
+
+using namespace pbb;
+using pbb::test::TestEnv;
+
+namespace {
+
+const QString kYear = QStringLiteral("2026");
+
+// One survey object of block 010.002.003 with the given serial; cells by column letter.
+QMap<QString, QString> spop(const QString &urut, const QString &area = QStringLiteral("250"))
+{
+    return {{"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
+            {"J", urut},  {"K", "0"},    {"L", "20250007012"},         {"M", "1"}, {"N", "2"},
+            {"O", "SITI AMINAH " + urut}, {"P", "JL. MAWAR 3"}, {"Q", "001"}, {"R", "002"}, {"S", "SUKAMAJU"},
+            {"T", "TORVAN"}, {"U", "JL. KENANGA"}, {"V", "005"}, {"W", "013"}, {"X", area}, {"Y", "AB"}, {"Z", "1"},
+            {"AB", "17/05/2025"}, {"AC", "198001012005011001"}, {"AD", "198502022010012002"},
+            {"AE", "3519014505800001"}};
+}
+
+QMap<QString, QString> lspop(const QString &urut, const QString &bng, const QString &jpb, const QString &area,
+                             const QString &power = QStringLiteral("1300"))
+{
+    return {{"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
+            {"J", urut},  {"K", "0"},    {"L", "NAMA"}, {"N", bng},     {"O", jpb},   {"P", area}, {"Q", "1"},
+            {"R", "1998"}, {"S", "-"},   {"T", power},  {"U", "1"},     {"V", "2"},   {"W", "3"},  {"X", "4"},
+            {"Y", "5"},   {"Z", "6"}};
+}
+
+SheetGrid grid(const QList<QMap<QString, QString>> &rows)
+{
+    SheetGrid g(int(rows.size()) + 1, 31);
+    g.setCell(0, 0, QStringLiteral("HEADING"));
+    for (int i = 0; i < rows.size(); ++i)
+        for (auto it = rows.at(i).begin(); it != rows.at(i).end(); ++it)
+            g.setCell(i + 1, SheetGrid::columnIndex(it.key().toLatin1().constData()), it.value());
+    return g;
+}
+
+void stage(TestEnv &env, ImportCategory category, const QList<QMap<QString, QString>> &rows)
+{
+    const SheetGrid g = grid(rows);
+    RecordingSink sink;
+    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = int(rows.size()), .sink = sink};
+    runImport(category, ctx);
+}
+
+TransferRun::Options nextYear()
+{
+    TransferRun::Options o;
+    o.filter.terpilih = true;
+    o.filter.year = kYear;
+    o.year = kYear;
+    return o;
+}
+
+int count(Connection &c, const QString &sql)
+{
+    return c.scalar(Statement{sql}).toInt();
+}
+
+const QString kNop = QStringLiteral("3519010002003") + QStringLiteral("00010");
+
+} // namespace
+
+// Runs a test body and turns the program's errors into a failure that shows their text.
+template <typename Body>
+void guarded(Body &&body)
+{
+    try {
+        body();
+    } catch (const pbb::Error &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+class TestTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void landOnlyObjectReachesBothDatabases()
+    {
+        guarded([&] {
+            TestEnv env;
+            stage(env, ImportCategory::Spop, {spop("0001")});
+            RecordingSink sink;
+            TransferRun run(env.master(), sink);
+            const auto result = run.run(nextYear());
+            QCOMPARE(result.rows, 1);
+            QCOMPARE(result.nops, QStringList{kNop});
+
+            Connection &b = env.master().basdat();
+            Connection &n = env.master().dbOra();
+            // The object's own NOP text is its subject everywhere.
+            QCOMPARE(b.scalar(Statement{"SELECT NM_WP FROM DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:P"}.bind(":P", kNop))
+                         .toString()
+                         .trimmed(),
+                     QStringLiteral("SITI AMINAH 0001"));
+            QCOMPARE(n.scalar(Statement{"SELECT NIK FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:P"}.bind(":P", kNop))
+                         .toString(),
+                     QStringLiteral("3519014505800001"));
+            const Rows obj = b.select(Statement{"SELECT * FROM DAT_OBJEK_PAJAK"});
+            QCOMPARE(obj.size(), 1);
+            QCOMPARE(obj.text(0, "SUBJEK_PAJAK_ID"), kNop);
+            QCOMPARE(obj.number(0, "TOTAL_LUAS_BUMI"), 250.0);
+            QCOMPARE(obj.text(0, "KD_STATUS_CABANG"), QStringLiteral("1"));
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK"), 1);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_PETA_BLOK WHERE STATUS_PETA_BLOK=0"), 1);
+            QCOMPARE(count(b, "SELECT COUNT(*) FROM DAT_OP_BUMI WHERE NO_BUMI=1 AND NILAI_SISTEM_BUMI=0"), 1);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE NO_BUMI=1 AND NILAI_SISTEM_BUMI=0"), 1);
+            // No building: no building row, no allowance registration.
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BANGUNAN"), 0);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"), 0);
+            QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 1);
+
+            QVERIFY(sink.lines.contains(QStringLiteral("Subjek Pajak BASDAT.") + "0100020030001" + "0 - SITI AMINAH 0001"));
+            QVERIFY(sink.lines.last().startsWith(QStringLiteral("FINISH ALL DATA Time. ")));
+            QVERIFY(sink.lines.last().endsWith(QStringLiteral("/1 Record.")));
+            // A second selection finds nothing left to do.
+            RecordingSink again;
+            QVERIFY(TransferRun(env.master(), again).run(nextYear()).nothingToDo);
+            QCOMPARE(again.messages, QStringList{QStringLiteral("Data sudah diproses semua...!")});
+        });
+    }
+
+    void objectWithABuildingIsWrittenTwice()
+    {
+        guarded([&] {
+            TestEnv env;
+            // A building row replaces the land row; staging the SPOP line again brings a land row
+            // back, so the object has its land row first and then its building.
+            stage(env, ImportCategory::Spop, {spop("0001")});
+            stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "120")});
+            stage(env, ImportCategory::Spop, {spop("0001")});
+            env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET S_JPB1='A' WHERE BNG_KE='1'"});
+
+            QList<QPair<double, QString>> seen;
+            RecordingSink sink;
+            TransferRun run(env.master(), sink);
+            run.landValue = [&](IBMaster &m, const TransferRun::RowRef &) {
+                const Rows r = m.basdat().select(Statement{"SELECT TOTAL_LUAS_BNG, KD_STATUS_CABANG FROM DAT_OBJEK_PAJAK"});
+                seen << qMakePair(r.number(0, "TOTAL_LUAS_BNG"), r.text(0, "KD_STATUS_CABANG"));
+                return 0.0;
+            };
+            auto o = nextYear();
+            o.nilai = true;
+            QCOMPARE(run.run(o).rows, 2);
+            QCOMPARE(seen.size(), 2);
+            QCOMPARE(seen.at(0), qMakePair(0.0, QStringLiteral("1")));
+            QCOMPARE(seen.at(1), qMakePair(120.0, QStringLiteral("0")));
+
+            Connection &n = env.master().dbOra();
+            QCOMPARE(n.scalar(Statement{"SELECT KLS_JPB2 FROM PBB.DAT_JPB2 WHERE NO_BNG=1"}).toString(), QStringLiteral("A"));
+            QCOMPARE(n.scalar(Statement{"SELECT THN_RENOVASI_BNG FROM PBB.DAT_OP_BANGUNAN"}).toString(), QStringLiteral(" "));
+            QCOMPARE(env.master().basdat().scalar(Statement{"SELECT THN_RENOVASI_BNG FROM DAT_OP_BANGUNAN"}).toString().trimmed(),
+                     QStringLiteral("-"));
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_FASILITAS_BANGUNAN WHERE KD_FASILITAS='44' AND JML_SATUAN=1300"), 1);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP WHERE THN_NJOPTKP='2026'"), 1);
+            QCOMPARE(n.scalar(Statement{"SELECT TOTAL_LUAS_BNG FROM PBB.DAT_OBJEK_PAJAK"}).toDouble(), 120.0);
+            QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 2);
+            // The last progress line of the run: row 2, nothing left.
+            const QStringList progress = sink.lines.filter(QStringLiteral("Block Pelayanan BASDAT.")).filter(QStringLiteral(" Time."));
+            QCOMPARE(progress.size(), 2);
+            QVERIFY2(progress.last().endsWith(QStringLiteral("/2-0")), qPrintable(progress.last()));
+            QVERIFY(progress.last().contains(QStringLiteral("Block Pelayanan BASDAT.0100020030001") + "0 - SITI AMINAH 0001 Time."));
+        });
+    }
+
+    void buildingUseDetails_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("02") << "02" << "PBB.DAT_JPB2";
+        QTest::newRow("one digit 5") << "5" << "PBB.DAT_JPB5";
+        QTest::newRow("12") << "12" << "PBB.DAT_JPB12";
+        QTest::newRow("14") << "14" << "PBB.DAT_JPB14";
+        QTest::newRow("50") << "50" << "PBB.DAT_JPB50";
+        QTest::newRow("01 none") << "01" << "";
+        QTest::newRow("10 none") << "10" << "";
+        QTest::newRow("11 none") << "11" << "";
+        QTest::newRow("no table for 17") << "17" << "";
+        QTest::newRow("not digits") << "A2" << "";
+        QTest::newRow("three digits") << "102" << "";
+    }
+    void buildingUseDetails()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, table);
+        QCOMPARE(TransferRun::jpbTable(code), table);
+    }
+
+    void detailColumnsFromTheStagedRow()
+    {
+        guarded([&] {
+            TestEnv env;
+            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003"), spop("0004")});
+            stage(env, ImportCategory::Lspop,
+                  {lspop("0001", "1", "14", "80"), lspop("0002", "1", "03", "300"), lspop("0003", "1", "50", "40"),
+                   lspop("0004", "1", "17", "60", "0")});
+            Connection &t = env.master().transfer();
+            t.exec(Statement{"UPDATE SPPT_LSPOP SET R_JPB1=12.5, R_JPB2=2, R_JPB3=3, R_JPB4=4, R_JPB5=5"});
+            RecordingSink sink;
+            TransferRun(env.master(), sink).run(nextYear());
+            Connection &n = env.master().dbOra();
+            QCOMPARE(n.scalar(Statement{"SELECT LUAS_KANOPI_JPB14 FROM PBB.DAT_JPB14"}).toDouble(), 12.5);
+            const Rows three = n.select(Statement{"SELECT * FROM PBB.DAT_JPB3"});
+            QCOMPARE(three.size(), 1);
+            QCOMPARE(three.text(0, "TYPE_KONSTRUKSI"), QStringLiteral("2"));
+            QCOMPARE(three.number(0, "TING_KOLOM_JPB3"), 12.5);
+            QCOMPARE(three.number(0, "LUAS_MEZZANINE_JPB3"), 5.0);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_JPB50"), 1);
+            // Code 17 has no detail table; power 0 gives no electricity row.
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_FASILITAS_BANGUNAN WHERE NO_URUT='0004'"), 0);
+            QCOMPARE(count(t, "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 4);
+        });
+    }
+
+    void runningAgainUpdatesInsteadOfInserting()
+    {
+        guarded([&] {
+            TestEnv env;
+            stage(env, ImportCategory::Spop, {spop("0001")});
+            RecordingSink sink;
+            TransferRun(env.master(), sink).run(nextYear());
+            env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET FUPD=0, NM_WP='BUDI'"});
+            TransferRun(env.master(), sink).run(nextYear());
+            QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM DAT_SUBJEK_PAJAK"), 1);
+            QCOMPARE(env.master().dbOra().scalar(Statement{"SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK"}).toString(),
+                     QStringLiteral("BUDI"));
+            QCOMPARE(count(env.master().dbOra(), "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI"), 1);
+        });
+    }
+
+    void withoutTheNationalSchemaNothingIsWritten()
+    {
+        TestEnv::Options o;
+        o.nationalDriver = QStringLiteral("QPSQL");
+        o.extraIni = QStringLiteral("NATIONAL HOST=/nonexistent-socket-folder\n");
+        TestEnv env(o);
+        stage(env, ImportCategory::Spop, {spop("0001")});
+        RecordingSink sink;
+        try {
+            TransferRun(env.master(), sink).run(nextYear());
+            QFAIL("the run must stop when the national schema cannot be reached");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM DAT_SUBJEK_PAJAK"), 0);
+        QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 0);
+    }
+
+    void processedCheckSetsDuplicatesAside()
+    {
+        guarded([&] {
+            TestEnv env;
+            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
+            RecordingSink sink;
+            TransferRun(env.master(), sink).run(nextYear());
+            // Staged again: pending duplicates of objects already transferred.
+            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
+            // Bills exist for 0001 and 0003 only.
+            for (const char *urut : {"0001", "0003"})
+                env.national(QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                                            "KD_JNS_OP,THN_PAJAK_SPPT) VALUES ('35','19','010','002','003','%1','0','2026')")
+                                 .arg(QLatin1String(urut)));
+            SelectionFilter f;
+            f.terpilih = true;
+            f.year = kYear;
+            const Rows list = env.master().transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, "2025"));
+            QCOMPARE(list.size(), 3);
+            QString year = QStringLiteral(" - ");
+            env.national(QStringLiteral("UPDATE PBB.SPPT SET THN_PAJAK_SPPT='%1'").arg(env.master().currentYear()));
+            env.local(QStringLiteral("UPDATE SPPT_LSPOP SET THN_PAJAK_SPPT='%1'").arg(env.master().currentYear()));
+            const Rows current = env.master().transfer().select(Statement{
+                "SELECT * FROM SPPT_LSPOP WHERE FUPD=0 ORDER BY SUBJEK_PAJAK_ID"});
+            RecordingSink checkSink;
+            QCOMPARE(ProcessedCheck(env.master(), checkSink).run(current, year), 2);
+            QCOMPARE(year, env.master().currentYear());
+            QCOMPARE(checkSink.lines.at(0), QStringLiteral("NOP. yang sudah diproses..."));
+            QCOMPARE(checkSink.lines.at(2), QStringLiteral("3/1 : 010.002.003.0001.0"));
+            QCOMPARE(checkSink.lines.at(3), QStringLiteral("3/2 : 010.002.003.0003.0"));
+            QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=11 AND FTTP=11"), 2);
+            QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 3);
+        });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "test_transfer.moc"
