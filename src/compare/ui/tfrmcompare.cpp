@@ -6,6 +6,7 @@
 #include "gridexport.h"
 #include "ibmaster.h"
 #include "openworkbook.h"
+#include "uppercasevalidator.h"
 #include "windowsink.h"
 
 #include <QCheckBox>
@@ -109,14 +110,7 @@ QLineEdit *TFrmCompare::addEdit(const QString &name, int width)
     e->setMaxLength(width);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * (width + 1) + 12);
     // Codes are typed in upper case whatever the keyboard's state.
-    connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = e->cursorPosition();
-            e->setText(upper);
-            e->setCursorPosition(pos);
-        }
-    });
+    e->setValidator(new UpperCaseValidator(e));
     return e;
 }
 
