@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace pbb {
+
+/// Reads the image of a picture object's Picture.PropData (hex): the property name "Data",
+/// a binary marker, a little-endian length, the graphic's class name and its bytes. PNG, JPEG,
+/// BMP (with or without the size word the bitmap class puts first) and anything else Qt reads
+/// are accepted. A null image when nothing readable is found; className receives the class
+/// name found ("TPNGObject", "TBitmap" ...).
+QImage reportDecodePicture(const QString &propDataHex, QString *className = nullptr);
+
+/// The Picture.PropData hex of an image stored as PNG (class "TPNGObject").
+QString reportEncodePicture(const QImage &image);
+
+} // namespace pbb
