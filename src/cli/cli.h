@@ -56,6 +56,11 @@ int cmdCheck(CliContext &ctx);
 int cmdPrint(CliContext &ctx);
 int cmdCompare(CliContext &ctx);
 
+struct SelectionFilter;
+/// Prints the bills of the objects a selection lists into a PDF, as "Langsung Cetak" does
+/// after a run (defined with the print command).
+int printProcessedBills(CliContext &ctx, const SelectionFilter &filter, const QString &pdfPath);
+
 /// Runs a subcommand line; returns -1 when `args` names no subcommand (desktop start).
 int runCli(const QStringList &args, const QString &executablePath);
 

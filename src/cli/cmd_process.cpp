@@ -1,11 +1,102 @@
 #include "cli.h"
 
+#include "applocale.h"
+#include "errors.h"
+#include "ibmaster.h"
+#include "processedcheck.h"
+#include "transferrun.h"
+
 namespace pbb {
+
+static QDate cliDate(const QString &text, const char *option)
+{
+    QDate d = AppLocale::instance().parseDate(text);
+    if (!d.isValid())
+        d = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (!d.isValid())
+        throw InputError(QStringLiteral("%1: '%2' bukan tanggal").arg(QLatin1String(option), text));
+    return d;
+}
+
+/// The filter controls as the options set them, exactly as the window's user would.
+static SelectionFilter filterFromOptions(CliContext &ctx, IBMaster &m)
+{
+    SelectionFilter f;
+    f.jadi = ctx.flag(QStringLiteral("--done"));
+    f.awal = ctx.flag(QStringLiteral("--all"));
+    const QString from = ctx.option(QStringLiteral("--from")), to = ctx.option(QStringLiteral("--to"));
+    if (!from.isEmpty() || !to.isEmpty()) {
+        f.byDate = true;
+        f.from = cliDate(from.isEmpty() ? to : from, "--from");
+        f.to = cliDate(to.isEmpty() ? from : to, "--to");
+    }
+    const QString user = ctx.option(QStringLiteral("--user"));
+    if (!user.isEmpty()) {
+        f.byUser = true;
+        f.idUser = user;
+        // The printing window's selection filters on the staff number of that user.
+        const Rows r = m.dereviv().select(
+            Statement{QStringLiteral("SELECT FNIP, FNM FROM ASPASS WHERE FNAMA=:P")}.bind(QStringLiteral(":P"), user));
+        if (!r.isEmpty()) {
+            f.nip = r.text(0, "FNIP");
+            f.userName = r.text(0, "FNM");
+        }
+    }
+    const QString year = ctx.option(QStringLiteral("--year")), nopel = ctx.option(QStringLiteral("--nopel")),
+                  kec = ctx.option(QStringLiteral("--kec"));
+    if (!year.isEmpty() || !nopel.isEmpty() || !kec.isEmpty()) {
+        f.terpilih = true;
+        f.year = year.isEmpty() ? m.currentYear() : year;
+        f.nopel = nopel;
+        f.kec = kec;
+        f.kel = ctx.option(QStringLiteral("--kel"));
+        f.blok = ctx.option(QStringLiteral("--blok"));
+        f.urutFrom = ctx.option(QStringLiteral("--urut"));
+        f.urutTo = ctx.option(QStringLiteral("--urut-to"));
+    }
+    return f;
+}
 
 int cmdProcess(CliContext &ctx)
 {
-    ctx.sink.message(QStringLiteral("Perintah 'process' belum tersedia di versi ini"), RunSink::MessageKind::Critical);
-    return 2;
+    IBMaster &m = ctx.master();
+    TransferRun::Options o;
+    o.filter = filterFromOptions(ctx, m);
+    o.year = o.filter.terpilih ? o.filter.year : m.currentYear();
+    o.nilai = ctx.flag(QStringLiteral("--value"));
+    o.langsungSppt = ctx.flag(QStringLiteral("--assess"));
+    const QString pdf = ctx.option(QStringLiteral("--print"));
+    o.langsungCetak = !pdf.isEmpty();
+
+    // The search comes first, as in the window: nothing listed, nothing to run.
+    SelectionFilter searched = o.filter;
+    if (m.transfer().select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear())).isEmpty()) {
+        ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
+        return 0;
+    }
+    TransferRun run(m, ctx.sink);
+    const TransferRun::Result result = run.run(o);
+    if (result.nothingToDo)
+        return 0;
+    ctx.sink.log(QStringLiteral("Objek diproses: %1, baris: %2").arg(result.nops.size()).arg(result.rows));
+    if (result.openPrinting)
+        return printProcessedBills(ctx, o.filter, pdf);
+    return 0;
+}
+
+int cmdCheck(CliContext &ctx)
+{
+    IBMaster &m = ctx.master();
+    QString year = ctx.option(QStringLiteral("--year"));
+    // The list the check walks: the pending staged rows of that year, as a search with
+    // "TERPILIH" and the year would show them.
+    SelectionFilter f;
+    f.terpilih = true;
+    f.year = year.trimmed().isEmpty() || year.trimmed() == QLatin1String("-") ? m.currentYear() : year.trimmed();
+    const Rows list = m.transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, m.currentYear()));
+    const int marked = ProcessedCheck(m, ctx.sink).run(list, year);
+    ctx.sink.log(QStringLiteral("Tahun %1: %2 objek ditandai").arg(year).arg(marked));
+    return 0;
 }
 
 } // namespace pbb
