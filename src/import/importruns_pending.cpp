@@ -4,15 +4,10 @@
 
 namespace pbb {
 
-static void pending(const char *name)
+[[maybe_unused]] static void pending(const char *name)
 {
     throw Error(QStringLiteral("Kategori %1 belum tersedia di versi ini").arg(QLatin1String(name)));
 }
 
-void runNonAktifImport(ImportContext &) { pending("NON AKTIF"); }
-void runMskIndividuImport(ImportContext &) { pending("MSK INDIVIDU"); }
-void runNilaiBumiImport(ImportContext &) { pending("NILAI BUMI"); }
-void runNilaiBangunanImport(ImportContext &) { pending("NILAI BANGUNAN"); }
-void runUpdateObjSbjImport(ImportContext &) { pending("UPDATE OBJ/SBJ"); }
 
 } // namespace pbb
