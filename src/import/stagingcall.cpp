@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "errors.h"
+#include "preparedcall.h"
 
 namespace pbb {
 
@@ -73,16 +74,28 @@ void StagingCall::clear()
         v = QVariant();
 }
 
+StagingCall::StagingCall() = default;
+StagingCall::~StagingCall() = default;
+
 void StagingCall::execute(Connection &transfer)
 {
-    m_statement.clearParams();
-    for (int i = 0; i < ParamCount; ++i) {
+    static const QStringList placeholders = [] {
+        QStringList out;
+        for (const char *name : kNames)
+            out << QLatin1Char(':') + QLatin1String(name);
+        return out;
+    }();
+    for (int i = 0; i < ParamCount; ++i)
         if (!m_values[i].isValid())
             throw Error(QStringLiteral("Parameter %1 ADD_SPPT_LSPOP_X belum diisi").arg(QLatin1String(kNames[i])));
-        // Texts are trimmed already by set(); bind them as they are.
-        m_statement.bindRaw(QLatin1Char(':') + QLatin1String(kNames[i]), m_values[i]);
+    if (!m_prepared || m_preparedOn != &transfer) {
+        m_prepared.reset();
+        m_prepared = std::make_unique<PreparedCall>(transfer, statementLines());
+        m_preparedOn = &transfer;
     }
-    transfer.exec(m_statement);
+    for (int i = 0; i < ParamCount; ++i)
+        m_prepared->bind(placeholders.at(i), m_values[i]);
+    m_prepared->exec();
 }
 
 } // namespace pbb

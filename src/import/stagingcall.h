@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QVariant>
 #include <array>
+#include <memory>
 
 namespace pbb {
 
 class Connection;
+class PreparedCall;
 
 // The parameters of ADD_SPPT_LSPOP_X in the order the procedure declares them. One list feeds
 // the enum, the names and the statement text, so they cannot drift apart.
@@ -40,10 +42,10 @@ class Connection;
 /// The typed wrapper of the staging procedure ADD_SPPT_LSPOP_X: one staged row per call.
 ///
 /// Values are collected first and sent together by execute(), so a row whose cells fail to
-/// convert never reaches the database. The statement text is the same for every caller, which
-/// lets the connection prepare it once and re-bind it per row. Database errors come back as
-/// DbError with the client's text; calling execute() with a parameter left unset is a fault of
-/// the caller and throws Error before anything is sent.
+/// convert never reaches the database. The call is prepared on the first execute() and then
+/// only re-bound for every further row; each execution is committed when it returns.
+/// Database errors come back as DbError with the client's text; calling execute() with a
+/// parameter left unset is a fault of the caller and throws Error before anything is sent.
 class StagingCall
 {
 public:
@@ -79,12 +81,18 @@ public:
     /// Forgets every value (the next row starts from nothing).
     void clear();
 
-    /// Sends the call; it is committed when this returns.
+    /// Sends the call; it is committed when this returns. Keep using the same connection.
     void execute(Connection &transfer);
+
+    StagingCall();
+    ~StagingCall();
+    StagingCall(const StagingCall &) = delete;
+    StagingCall &operator=(const StagingCall &) = delete;
 
 private:
     std::array<QVariant, ParamCount> m_values;
-    Statement m_statement{statementLines()};
+    std::unique_ptr<PreparedCall> m_prepared;
+    Connection *m_preparedOn = nullptr;
 };
 
 } // namespace pbb

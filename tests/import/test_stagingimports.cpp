@@ -540,6 +540,27 @@ private slots:
         QCOMPARE(run.sink.lines.size(), 3); // the failing row's line says where it stopped
     }
 
+    void spopProcedureErrorStopsAtItsRow()
+    {
+        TestEnv env;
+        QList<Cells> rows;
+        for (int i = 1; i <= 5; ++i)
+            rows << spopRow(QStringLiteral("000%1").arg(i),
+                            i == 3 ? Cells{{"O", QStringLiteral("NAMA YANG JAUH LEBIH PANJANG DARI TIGA PULUH")}}
+                                   : Cells{});
+        RunResult run;
+        runCategory(env, ImportCategory::Spop, makeGrid(rows), run);
+        QVERIFY2(!run.error.isEmpty(), "a name longer than the column must fail");
+        const Rows staged = ::staged(env);
+        QCOMPARE(staged.size(), 2);
+        QCOMPARE(staged.text(1, "NO_URUT"), QStringLiteral("0002"));
+        // The run's own attachment is gone: a new run stages on.
+        RunResult again;
+        runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0009")}), again);
+        QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+        QCOMPARE(::staged(env).size(), 3);
+    }
+
     // ---------------------------------------------------------------- LSPOP
     void lspopBuildsOnTheStagedObject_data()
     {
