@@ -481,7 +481,7 @@ private:
             }
         }
         col = c;
-        const QString type = attrs.value(QLatin1String("t")).toString();
+        const QStringView type = attrs.value(QLatin1String("t")); // attrs keeps the text alive
         const int style = attrs.value(QLatin1String("s")).toInt();
 
         QString value;
