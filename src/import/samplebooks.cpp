@@ -26,9 +26,16 @@ class CNumericLocale
 public:
     CNumericLocale()
     {
-        m_c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-        if (m_c)
-            m_old = uselocale(m_c);
+        // Only the numbers change: the rest of the thread's locale stays as it is.
+        locale_t base = duplocale(uselocale(locale_t(nullptr)));
+        if (!base)
+            return;
+        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!m_c) {
+            freelocale(base);
+            return;
+        }
+        m_old = uselocale(m_c);
     }
     ~CNumericLocale()
     {

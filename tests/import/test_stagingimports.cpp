@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 using namespace pbb;
 using pbb::test::TestEnv;
@@ -823,6 +824,40 @@ private slots:
         QCOMPARE(lspop.sink.lines.size(), books.buildings);
         QCOMPARE(staged(env).size(), books.buildings + books.landOnly);
         QCOMPARE(staged(env, QStringLiteral("WHERE BNG_KE=0")).size(), books.landOnly);
+    }
+
+    void sampleWorkbooksUnderCommaDecimalLocale()
+    {
+        // The office's own C locale writes numbers with a comma; the workbook must not.
+        struct Restore
+        {
+            QByteArray previous = std::setlocale(LC_ALL, nullptr);
+            ~Restore() { std::setlocale(LC_ALL, previous.constData()); }
+        } restore;
+        QVERIFY2(std::setlocale(LC_ALL, "id_ID.UTF-8"),
+                 "locale id_ID.UTF-8 is missing: run scripts/deps.sh as root (it generates it)");
+        QTemporaryDir dir;
+        SurveySampleOptions o;
+        o.folder = dir.path();
+        o.year = kYear;
+        o.objects = 30;
+        o.blocks = {SurveyBlock{"010", "002", "003", QString(), 0, {}}};
+        const SurveySampleBooks books = writeSurveySampleBooks(o);
+        const SheetGrid spop = WorkbookReader::readFirstSheet(books.spopPath);
+        const SheetGrid lspop = WorkbookReader::readFirstSheet(books.lspopPath);
+        bool halves = false;
+        for (int r = 1; r < spop.rowCount(); ++r) {
+            bool ok = false;
+            const double luas = SheetRow::cellNumber(spop.cell(r, "X"), &ok);
+            QVERIFY2(ok && luas >= 60 && luas < 1460.5, qPrintable(spop.cell(r, "X")));
+            halves = halves || spop.cell(r, "X").endsWith(QLatin1String(",5"));
+        }
+        QVERIFY2(halves, "some areas carry half metres");
+        for (int r = 1; r < lspop.rowCount(); ++r) {
+            bool ok = false;
+            QVERIFY(SheetRow::cellNumber(lspop.cell(r, "P"), &ok) > 20 && ok);
+        }
+        QCOMPARE(std::localeconv()->decimal_point[0], ',');
     }
 
     void sampleWorkbooksAreDeterministic()
