@@ -100,6 +100,8 @@ int main(int argc, char **argv)
     f.thn2 = QStringLiteral("2023");
     const CompareFilter used = CompareRun::resolve(f, m.currentYear());
 
+    // The machine may be shared: the best of a few rounds is the figure to compare.
+    qint64 bestBare = -1, bestCompare = -1;
     for (int round = 1; round <= 3; ++round) {
         int rows1 = 0, rows2 = 0;
         const qint64 bare1 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn1, used), &rows1);
@@ -120,6 +122,11 @@ int main(int argc, char **argv)
             << res.taxDiffering() << " red); PBB export rows " << differing << " picked in " << exportMs / 1000.0
             << " s\n";
         out.flush();
+        if (bestBare < 0 || bare1 + bare2 < bestBare)
+            bestBare = bare1 + bare2;
+        if (bestCompare < 0 || compareMs < bestCompare)
+            bestCompare = compareMs;
     }
+    out << "best: bare statements " << bestBare / 1000.0 << " s, comparison " << bestCompare / 1000.0 << " s\n";
     return 0;
 }

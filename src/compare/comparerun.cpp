@@ -25,28 +25,77 @@ bool blankYear(const QString &text)
     return t.isEmpty() || t == QLatin1String("-");
 }
 
-QString matchKey(const QString &kec, const QString &kel, const QString &blok, const QString &urut, const QString &jns)
-{
-    // The parts are short codes without control characters, so a unit separator keeps them apart.
-    const QChar sep(0x1f);
-    QString key;
-    key.reserve(kec.size() + kel.size() + blok.size() + urut.size() + jns.size() + 4);
-    key += kec;
-    key += sep;
-    key += kel;
-    key += sep;
-    key += blok;
-    key += sep;
-    key += urut;
-    key += sep;
-    key += jns;
-    return key;
-}
+using Numbers = std::array<double, 5>;
 
-QString matchKey(const CompareRow &r)
+// The second year's bills by their trimmed five-part key. Keys are normally codes of digits in
+// their full widths (3, 3, 3, 4 and 1); those are packed into one integer, which hashes and
+// compares far faster than a text. Any other key keeps its texts. A key always takes the same
+// form, so a later bill replaces an earlier one with the same key either way.
+class BillIndex
 {
-    return matchKey(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp);
-}
+public:
+    void reserve(qsizetype n) { m_packed.reserve(n); }
+    bool isEmpty() const { return m_packed.isEmpty() && m_other.isEmpty(); }
+
+    void insert(const QString &kec, const QString &kel, const QString &blok, const QString &urut, const QString &jns,
+                const Numbers &v)
+    {
+        quint64 packed;
+        if (pack(kec, kel, blok, urut, jns, &packed))
+            m_packed.insert(packed, v);
+        else
+            m_other.insert(textKey(kec, kel, blok, urut, jns), v);
+    }
+
+    const Numbers *find(const CompareRow &r) const
+    {
+        quint64 packed;
+        if (pack(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp, &packed)) {
+            const auto it = m_packed.constFind(packed);
+            return it == m_packed.constEnd() ? nullptr : &*it;
+        }
+        if (m_other.isEmpty())
+            return nullptr;
+        const auto it = m_other.constFind(textKey(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp));
+        return it == m_other.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    static bool digits(const QString &text, qsizetype width, quint64 *acc)
+    {
+        if (text.size() != width)
+            return false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9')
+                return false;
+            *acc = *acc * 10 + (u - u'0');
+        }
+        return true;
+    }
+
+    static bool pack(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
+                     const QString &jns, quint64 *out)
+    {
+        quint64 acc = 0;
+        if (!digits(kec, 3, &acc) || !digits(kel, 3, &acc) || !digits(blok, 3, &acc) || !digits(urut, 4, &acc)
+            || !digits(jns, 1, &acc))
+            return false;
+        *out = acc;
+        return true;
+    }
+
+    static QString textKey(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
+                           const QString &jns)
+    {
+        // The parts are short codes without control characters, so a unit separator keeps them apart.
+        const QChar sep(0x1f);
+        return kec + sep + kel + sep + blok + sep + urut + sep + jns;
+    }
+
+    QHash<quint64, Numbers> m_packed;
+    QHash<QString, Numbers> m_other;
+};
 
 void checkFetch(const QSqlQuery &q, const Statement &st)
 {
@@ -191,18 +240,17 @@ CompareResult CompareRun::run(const CompareFilter &filter, RunSink &sink)
 
     // One pass over the second year: a later bill with the same key replaces an earlier one,
     // which is the row the list would have kept after walking every bill.
-    QHash<QString, std::array<double, 5>> second;
+    BillIndex second;
     second.reserve(result.firstYearBills);
     const Statement st2 = billStatement(f.thn2, f);
     QSqlQuery q2 = m_national.stream(st2);
     while (q2.next()) {
-        std::array<double, 5> v;
+        Numbers v;
         for (int i = 0; i < 5; ++i)
             v[i] = cents(q2.value(BLuasBumi + i));
-        second.insert(matchKey(q2.value(BKec).toString().trimmed(), q2.value(BKel).toString().trimmed(),
-                               q2.value(BBlok).toString().trimmed(), q2.value(BUrut).toString().trimmed(),
-                               q2.value(BJns).toString().trimmed()),
-                      v);
+        second.insert(q2.value(BKec).toString().trimmed(), q2.value(BKel).toString().trimmed(),
+                      q2.value(BBlok).toString().trimmed(), q2.value(BUrut).toString().trimmed(),
+                      q2.value(BJns).toString().trimmed(), v);
         if (++result.secondYearBills % pumpEvery == 0)
             sink.pump();
     }
@@ -212,9 +260,8 @@ CompareResult CompareRun::run(const CompareFilter &filter, RunSink &sink)
         return result;
 
     for (CompareRow &r : result.rows) {
-        const auto it = second.constFind(matchKey(r));
-        if (it != second.constEnd()) {
-            r.second = *it;
+        if (const Numbers *v = second.find(r)) {
+            r.second = *v;
             ++result.matched;
         }
     }

@@ -288,6 +288,26 @@ private slots:
         QCOMPARE(res.rows.first().second[CompareRow::LuasBumi], expectedPbb == 222.0 ? 2.0 : 1.0);
     }
 
+    // Keys that are not codes of digits in their usual widths match by their exact trimmed texts:
+    // a district typed as "10" is another object than "010".
+    void unusualKeysMatchByText()
+    {
+        test::TestEnv env;
+        // The 2023 bill of 010.001.001.0001 is the twin neither of "10.001.001.0001" nor of "010.001.001.1".
+        addBill(env, Bill{"2024", "10", "001", "001", "0001", "0", "A", 1, 1, 1, 1, 100});
+        addBill(env, Bill{"2023", "010", "001", "001", "0001", "0", "A", 1, 1, 1, 1, 100});
+        addBill(env, Bill{"2024", "010", "001", "A01", "0001", "0", "B", 1, 1, 1, 1, 200});
+        addBill(env, Bill{"2023", "010", "001", "A01", "0001", "0", "B", 1, 1, 1, 1, 250});
+        addBill(env, Bill{"2023", "010", "001", "A01", "0001 ", "0", "B", 1, 1, 1, 1, 200}); // later: wins
+        addBill(env, Bill{"2024", "010", "001", "001", "1", "0", "C", 1, 1, 1, 1, 300});
+        const CompareResult res = compare(env, years(QStringLiteral("2024"), QStringLiteral("2023")));
+        QCOMPARE(nops(res.rows), QStringList({"010.001.001.1.0", "010.001.A01.0001.0", "10.001.001.0001.0"}));
+        QCOMPARE(res.rows.at(0).second[CompareRow::Pbb], 0.0);   // "1" is not "0001"
+        QCOMPARE(res.rows.at(1).second[CompareRow::Pbb], 200.0); // matched by text, last one
+        QCOMPARE(res.rows.at(2).second[CompareRow::Pbb], 0.0);   // "10" is not "010"
+        QCOMPARE(res.matched, 1);
+    }
+
     // The province and regency are not part of the filter or the key: a first-year bill of
     // another regency with the same five-part key is listed and matched as well.
     void provinceAndRegencyAreNotRestricted()
