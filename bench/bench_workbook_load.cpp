@@ -82,7 +82,8 @@ bool writeXlsx(const QString &path, int rows)
         const QStringList cells = spopRow(i);
         for (int c = 0; c < cells.size(); ++c)
             if (!cells.at(c).isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(i), lxw_col_t(c), cells.at(c).toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, lxw_row_t(i), lxw_col_t(c), cells.at(c).toUtf8().constData(),
+                                       nullptr);
         worksheet_write_number(sheet, lxw_row_t(i), 23, landArea(i), nullptr);
         lxw_datetime dt = {2025, 1 + i % 12, 1 + i % 28, 0, 0, 0};
         worksheet_write_datetime(sheet, lxw_row_t(i), 27, &dt, date);
@@ -163,12 +164,14 @@ void measure(const char *label, const QString &path, int rows, int repeats)
         const SheetGrid grid = WorkbookReader::readFirstSheet(path);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        if (grid.rowCount() != rows + 1 || grid.columnCount() != 31 || grid.cell(rows, 6) != QLatin1String("010"))
+        if (grid.rowCount() != rows + 1 || grid.columnCount() != 31 ||
+            grid.cell(rows, 6) != QLatin1String("010"))
             std::printf("%s: unexpected grid %d x %d\n", label, grid.rowCount(), grid.columnCount());
         const double rate = rows / seconds;
         best = std::max(best, rate);
         // On a shared machine the processor time says more than the wall clock.
-        std::printf("%-5s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s (%lld KB file)\n",
+        std::printf("%-5s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s (%lld "
+                    "KB file)\n",
                     label, r + 1, rows, seconds, rate, cpu, cpu > 0 ? rows / cpu : 0.0, bytes / 1024);
     }
     rusage usage{};

@@ -77,12 +77,12 @@ QString reserveFile(const QString &folder, const QString &title)
     if (!dir.exists() && !QDir().mkpath(folder))
         throw Error(QStringLiteral("Folder \"%1\" tidak dapat dibuat untuk menyimpan workbook.")
                         .arg(QDir::toNativeSeparators(folder)));
-    const QString base = safeFileStem(title) + QLatin1Char(' ')
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = safeFileStem(title) + QLatin1Char(' ') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString lastError;
     for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? base + QStringLiteral(".xlsx")
-                                    : QStringLiteral("%1-%2.xlsx").arg(base).arg(n);
+        const QString name =
+            n == 1 ? base + QStringLiteral(".xlsx") : QStringLiteral("%1-%2.xlsx").arg(base).arg(n);
         const QString path = dir.absoluteFilePath(name);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -151,7 +151,8 @@ public:
     {
         m_book = workbook_new(QFile::encodeName(path).constData());
         if (!m_book)
-            throw Error(QStringLiteral("Workbook \"%1\" tidak dapat dibuat.").arg(QDir::toNativeSeparators(path)));
+            throw Error(
+                QStringLiteral("Workbook \"%1\" tidak dapat dibuat.").arg(QDir::toNativeSeparators(path)));
         m_sheet = workbook_add_worksheet(m_book, nullptr);
     }
     ~Writer()
@@ -226,9 +227,10 @@ void writeGrid(Writer &w, const ExportGrid &grid, const QString &title, const QS
     for (int c = 0; c < grid.columns.size(); ++c) {
         const ExportColumn &col = grid.columns.at(c);
         const bool numeric = col.kind != ExportColumn::Kind::Text;
-        const double width = col.widthPixels > 0
-                                 ? std::min<double>(MaxColumnWidth, std::round(double(col.widthPixels) / letter * 2.0))
-                                 : LXW_DEF_COL_WIDTH;
+        const double width =
+            col.widthPixels > 0
+                ? std::min<double>(MaxColumnWidth, std::round(double(col.widthPixels) / letter * 2.0))
+                : LXW_DEF_COL_WIDTH;
         w.check(worksheet_set_column(w.sheet(), lxw_col_t(c), lxw_col_t(c), width,
                                      numeric ? integerCell : textCell));
     }

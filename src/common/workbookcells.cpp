@@ -41,14 +41,14 @@ void fail(const QString &path, Failure why, const QString &detail)
     }
     if (!detail.isEmpty())
         reason += QStringLiteral(" (") + detail + QLatin1Char(')');
-    throw InputError(QStringLiteral("Gagal membaca workbook \"%1\": %2.")
-                         .arg(QDir::toNativeSeparators(path), reason));
+    throw InputError(
+        QStringLiteral("Gagal membaca workbook \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
 bool isBuiltinDateFormat(int id)
 {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
-           || (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
 }
 
 bool isDateFormatCode(QStringView code)
@@ -79,7 +79,8 @@ bool isDateFormatCode(QStringView code)
             // [h], [mm], [ss]: elapsed time; colours, conditions and locales are not dates.
             if (!inside.isEmpty()) {
                 const QChar first = inside.at(0).toLower();
-                bool same = first == QLatin1Char('h') || first == QLatin1Char('m') || first == QLatin1Char('s');
+                bool same =
+                    first == QLatin1Char('h') || first == QLatin1Char('m') || first == QLatin1Char('s');
                 for (QChar k : inside)
                     same = same && k.toLower() == first;
                 if (same)
@@ -258,8 +259,7 @@ SheetGrid SheetBuilder::finish()
         rows = std::max(m_lastValueRow, 0) + 1;
         cols = std::max(m_lastValueCol, 0) + 1;
         if (qint64(rows) * cols > MaxCells)
-            fail(m_path, Failure::TooLarge,
-                 QStringLiteral("%1 baris x %2 kolom").arg(rows).arg(cols));
+            fail(m_path, Failure::TooLarge, QStringLiteral("%1 baris x %2 kolom").arg(rows).arg(cols));
     }
     SheetGrid grid(rows, cols);
     for (Cell &c : m_cells)

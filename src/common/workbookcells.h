@@ -54,7 +54,10 @@ QString numberText(double value);
 /// Decodes the _xHHHH_ escapes of OOXML strings (_x005F_ is a literal underscore).
 QString decodeEscapes(const QString &text);
 /// "TRUE"/"FALSE" as the spreadsheet shows a boolean.
-inline QString booleanText(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+inline QString booleanText(bool value)
+{
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
 
 /// Collects the cells of one sheet in reading order and builds the grid of the used area:
 /// A1 to the last row and column that hold a cell, a styled empty cell or a formatted row.

@@ -228,7 +228,10 @@ private:
             m_offset = 0;
         }
     }
-    [[noreturn]] void corrupt() { fail(m_path, Failure::Corrupt, QStringLiteral("teks melewati akhir record")); }
+    [[noreturn]] void corrupt()
+    {
+        fail(m_path, Failure::Corrupt, QStringLiteral("teks melewati akhir record"));
+    }
 
     QString chars(int count, bool wide)
     {
@@ -285,8 +288,9 @@ public:
     QuietGsf()
     {
         for (int i = 0; i < 2; ++i)
-            m_ids[i] = g_log_set_handler(Domains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                                         [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
+            m_ids[i] = g_log_set_handler(
+                Domains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
     }
     ~QuietGsf()
     {
@@ -398,7 +402,8 @@ private:
     void need(const Record &r, int size)
     {
         if (r.size < size)
-            fail(m_path, Failure::Corrupt, QStringLiteral("record %1 terlalu pendek").arg(r.id, 4, 16, QLatin1Char('0')));
+            fail(m_path, Failure::Corrupt,
+                 QStringLiteral("record %1 terlalu pendek").arg(r.id, 4, 16, QLatin1Char('0')));
     }
 
     qint64 readGlobals()

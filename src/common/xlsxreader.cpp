@@ -26,8 +26,8 @@ constexpr qsizetype MaxStringCount = 8 * 1024 * 1024;
 
 bool isMainNs(QStringView ns)
 {
-    return ns == u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-           || ns == u"http://purl.oclc.org/ooxml/spreadsheetml/main";
+    return ns == u"http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+           ns == u"http://purl.oclc.org/ooxml/spreadsheetml/main";
 }
 
 bool is(const QXmlStreamReader &xml, QStringView localName)
@@ -174,8 +174,9 @@ public:
         if (device)
             checkDevice(*device, name);
         if (xml.hasError())
-            fail(m_path, Failure::Corrupt,
-                 QStringLiteral("XML %1 baris %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
+            fail(
+                m_path, Failure::Corrupt,
+                QStringLiteral("XML %1 baris %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
     }
 
 private:

@@ -62,8 +62,8 @@ class TestGridExport : public QObject
     void exportAndReadBack()
     {
         const QString path = ExportGridToWorkbook(sampleGrid(), QStringLiteral("FORMAT IMPORT PENETAPAN"),
-                                                  QStringLiteral("PBB-ZUZARER"), QStringLiteral("Per : 05/03/2021"),
-                                                  m_dir.path());
+                                                  QStringLiteral("PBB-ZUZARER"),
+                                                  QStringLiteral("Per : 05/03/2021"), m_dir.path());
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
         QVERIFY(path.endsWith(QLatin1String(".xlsx")));
@@ -118,8 +118,8 @@ private slots:
 
     void layoutFormats()
     {
-        const QString path = ExportGridToWorkbook(sampleGrid(), QStringLiteral("FORMAT"), QString(), QString(),
-                                                  m_dir.path());
+        const QString path =
+            ExportGridToWorkbook(sampleGrid(), QStringLiteral("FORMAT"), QString(), QString(), m_dir.path());
         const QString styles = packagePart(path, "xl/styles.xml");
         const QString sheet = packagePart(path, "xl/worksheets/sheet1.xml");
         QVERIFY2(styles.contains(QLatin1String("formatCode=\"0.00\"")), qPrintable(styles));
@@ -158,7 +158,8 @@ private slots:
 
     void titleMakesASafeFileName()
     {
-        const QString path = ExportGridToWorkbook(sampleGrid(), QStringLiteral("A/B:C*"), {}, {}, m_dir.path());
+        const QString path =
+            ExportGridToWorkbook(sampleGrid(), QStringLiteral("A/B:C*"), {}, {}, m_dir.path());
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
         QVERIFY2(QFileInfo(path).fileName().startsWith(QLatin1String("A_B_C_ ")), qPrintable(path));
     }
@@ -200,7 +201,8 @@ private slots:
         QCOMPARE(std::localeconv()->decimal_point[0], ',');
         exportAndReadBack();
         QVERIFY(packagePart(QFileInfo(ExportGridToWorkbook(sampleGrid(), QStringLiteral("ANGKA"), {}, {},
-                                                           m_dir.path())).filePath(),
+                                                           m_dir.path()))
+                                .filePath(),
                             "xl/worksheets/sheet1.xml")
                     .contains(QLatin1String("<v>1234.5</v>")));
         // The program's own C locale is left as it was.

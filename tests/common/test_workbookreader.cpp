@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
 #include <xlsxwriter.h>
 
 using namespace pbb;
@@ -96,6 +100,29 @@ public:
     lxw_worksheet *sheet;
 };
 
+/// A compound file with the given streams, the container of .xls files, of .doc files and of
+/// password-protected .xlsx packages.
+bool writeCompoundFile(const QString &path, const QStringList &streams)
+{
+    gsf_init();
+    GError *err = nullptr;
+    GsfOutput *file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &err);
+    if (!file)
+        return false;
+    GsfOutfile *ole = gsf_outfile_msole_new(file);
+    for (const QString &name : streams) {
+        GsfOutput *child = gsf_outfile_new_child(ole, name.toUtf8().constData(), FALSE);
+        const QByteArray filler(700, 'x');
+        gsf_output_write(child, size_t(filler.size()), reinterpret_cast<const guint8 *>(filler.constData()));
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
+    const bool ok = gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    g_object_unref(file);
+    return ok;
+}
+
 } // namespace
 
 class TestWorkbookReader : public QObject
@@ -169,11 +196,24 @@ class TestWorkbookReader : public QObject
         }
         {
             XlsxWriter w(temp(QStringLiteral("heading.xlsx")));
-            const char *heading[] = {"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP", "NM_WP"};
+            const char *heading[] = {"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK",
+                                     "NO_URUT",      "KD_JNS_OP",    "NM_WP"};
             for (int c = 0; c < 6; ++c)
                 w.text(0, c, QString::fromLatin1(heading[c]));
         }
-        { XlsxWriter w(temp(QStringLiteral("empty.xlsx"))); }
+        {
+            XlsxWriter w(temp(QStringLiteral("empty.xlsx")));
+        }
+        {
+            // A cell formatted at the last column would make a grid of ten million cells: the
+            // reader keeps to the cells that hold values instead.
+            XlsxWriter w(temp(QStringLiteral("stray.xlsx")));
+            for (int r = 0; r < 600; ++r)
+                w.number(r, 0, r);
+            lxw_format *grey = workbook_add_format(w.book);
+            format_set_bg_color(grey, LXW_COLOR_SILVER);
+            worksheet_write_blank(w.sheet, 1, LXW_COL_MAX - 1, grey);
+        }
     }
 
     static void writeBytes(const QString &path, const QByteArray &bytes)
@@ -280,6 +320,7 @@ private slots:
         QTest::newRow("heading only xlsx") << temp(QStringLiteral("heading.xlsx")) << 1 << 6;
         QTest::newRow("empty sheet") << temp(QStringLiteral("empty.xlsx")) << 1 << 1;
         QTest::newRow("formulas.xlsx") << fixture(QStringLiteral("formulas.xlsx")) << 8 << 1;
+        QTest::newRow("stray formatted cell at XFD2") << temp(QStringLiteral("stray.xlsx")) << 600 << 1;
     }
     void usedArea()
     {
@@ -293,12 +334,14 @@ private slots:
 
     void blankRowsStayBlank()
     {
-        for (const QString &path : {fixture(QStringLiteral("basic.xls")), temp(QStringLiteral("basic.xlsx"))}) {
+        for (const QString &path :
+             {fixture(QStringLiteral("basic.xls")), temp(QStringLiteral("basic.xlsx"))}) {
             const SheetGrid grid = WorkbookReader::readFirstSheet(path);
             for (int row : {2, 4, 6, 7, 8})
                 for (int col = 0; col < grid.columnCount(); ++col)
-                    QVERIFY2(grid.cell(row, col).isEmpty(), qPrintable(QStringLiteral("%1 row %2 col %3")
-                                                                           .arg(path).arg(row + 1).arg(col + 1)));
+                    QVERIFY2(
+                        grid.cell(row, col).isEmpty(),
+                        qPrintable(QStringLiteral("%1 row %2 col %3").arg(path).arg(row + 1).arg(col + 1)));
             QCOMPARE(grid.cell(5, 0), QStringLiteral("2025")); // data after the blank rows is still read
         }
     }
@@ -309,21 +352,35 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("expected");
         const QString xls = fixture(QStringLiteral("formulas.xls"));
-        QTest::newRow("xls number") << xls << "A2" << "1234,5";
-        QTest::newRow("xls number as date") << xls << "A3" << "05/03/2021";
-        QTest::newRow("xls text (STRING)") << xls << "A4" << "hasil teks";
-        QTest::newRow("xls long text (STRING + CONTINUE)") << xls << "A5" << QString(QChar(0x014C)).repeated(9000);
-        QTest::newRow("xls boolean") << xls << "A6" << "TRUE";
-        QTest::newRow("xls error") << xls << "A7" << "#DIV/0!";
-        QTest::newRow("xls empty text") << xls << "A8" << "";
+        QTest::newRow("xls number") << xls << "A2"
+                                    << "1234,5";
+        QTest::newRow("xls number as date") << xls << "A3"
+                                            << "05/03/2021";
+        QTest::newRow("xls text (STRING)") << xls << "A4"
+                                           << "hasil teks";
+        QTest::newRow("xls long text (STRING + CONTINUE)")
+            << xls << "A5" << QString(QChar(0x014C)).repeated(9000);
+        QTest::newRow("xls boolean") << xls << "A6"
+                                     << "TRUE";
+        QTest::newRow("xls error") << xls << "A7"
+                                   << "#DIV/0!";
+        QTest::newRow("xls empty text") << xls << "A8"
+                                        << "";
         const QString xlsx = fixture(QStringLiteral("formulas.xlsx"));
-        QTest::newRow("xlsx number") << xlsx << "A2" << "1234,5";
-        QTest::newRow("xlsx text") << xlsx << "A3" << "hasil teks";
-        QTest::newRow("xlsx boolean") << xlsx << "A4" << "TRUE";
-        QTest::newRow("xlsx error") << xlsx << "A5" << "#N/A";
-        QTest::newRow("xlsx no cached value") << xlsx << "A6" << "";
-        QTest::newRow("xlsx empty text") << xlsx << "A7" << "";
-        QTest::newRow("xlsx false") << xlsx << "A8" << "FALSE";
+        QTest::newRow("xlsx number") << xlsx << "A2"
+                                     << "1234,5";
+        QTest::newRow("xlsx text") << xlsx << "A3"
+                                   << "hasil teks";
+        QTest::newRow("xlsx boolean") << xlsx << "A4"
+                                      << "TRUE";
+        QTest::newRow("xlsx error") << xlsx << "A5"
+                                    << "#N/A";
+        QTest::newRow("xlsx no cached value") << xlsx << "A6"
+                                              << "";
+        QTest::newRow("xlsx empty text") << xlsx << "A7"
+                                         << "";
+        QTest::newRow("xlsx false") << xlsx << "A8"
+                                    << "FALSE";
     }
     void formulasGiveCachedValues()
     {
@@ -358,10 +415,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         int row = 1;
         for (const FormatCase &f : Formats) {
-            QTest::addRow("xls %s %g", f.code, f.value) << fixture(QStringLiteral("formats.xls")) << row
-                                                         << QString::fromUtf8(f.expected);
-            QTest::addRow("xlsx %s %g", f.code, f.value) << temp(QStringLiteral("formats.xlsx")) << row
-                                                          << QString::fromUtf8(f.expected);
+            QTest::addRow("xls %s %g", f.code, f.value)
+                << fixture(QStringLiteral("formats.xls")) << row << QString::fromUtf8(f.expected);
+            QTest::addRow("xlsx %s %g", f.code, f.value)
+                << temp(QStringLiteral("formats.xlsx")) << row << QString::fromUtf8(f.expected);
             ++row;
         }
     }
@@ -379,17 +436,27 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("expected");
         const QString xls = fixture(QStringLiteral("date1904.xls"));
-        QTest::newRow("xls 1904 serial 0") << xls << "A2" << "01/01/1904";
-        QTest::newRow("xls 1904 date") << xls << "A3" << "05/03/2021";
-        QTest::newRow("xls 1904 plain number") << xls << "A4" << "42798";
+        QTest::newRow("xls 1904 serial 0") << xls << "A2"
+                                           << "01/01/1904";
+        QTest::newRow("xls 1904 date") << xls << "A3"
+                                       << "05/03/2021";
+        QTest::newRow("xls 1904 plain number") << xls << "A4"
+                                               << "42798";
         const QString strict = fixture(QStringLiteral("strict.xlsx"));
-        QTest::newRow("strict 1904 serial 0") << strict << "A2" << "01/01/1904";
-        QTest::newRow("strict 1904 date") << strict << "B2" << "05/03/2021";
-        QTest::newRow("strict plain number") << strict << "C2" << "42798";
-        QTest::newRow("t=d date") << strict << "A3" << "05/03/2021";
-        QTest::newRow("t=d date and time") << strict << "B3" << "05/03/2021 10:20:30";
-        QTest::newRow("t=d midnight UTC") << strict << "C3" << "05/03/2021";
-        QTest::newRow("strict inline text") << strict << "A1" << "TGL";
+        QTest::newRow("strict 1904 serial 0") << strict << "A2"
+                                              << "01/01/1904";
+        QTest::newRow("strict 1904 date") << strict << "B2"
+                                          << "05/03/2021";
+        QTest::newRow("strict plain number") << strict << "C2"
+                                             << "42798";
+        QTest::newRow("t=d date") << strict << "A3"
+                                  << "05/03/2021";
+        QTest::newRow("t=d date and time") << strict << "B3"
+                                           << "05/03/2021 10:20:30";
+        QTest::newRow("t=d midnight UTC") << strict << "C3"
+                                          << "05/03/2021";
+        QTest::newRow("strict inline text") << strict << "A1"
+                                            << "TGL";
     }
     void dateSystems()
     {
@@ -403,18 +470,30 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("shared string") << "A1" << "KODE";
-        QTest::newRow("rich text runs, phonetic hint left out") << "B1" << "Ka li";
-        QTest::newRow("inline string without r") << "C1" << "sebaris";
-        QTest::newRow("row without r, whitespace-only text") << "A2" << "   ";
-        QTest::newRow("_x000D_ escape") << "B2" << "baris\rdua";
-        QTest::newRow("_x005F_ is an underscore") << "C2" << "_x0041_ dan A";
-        QTest::newRow("row after the gap stays empty") << "A3" << "";
-        QTest::newRow("text code") << "B4" << "010";
-        QTest::newRow("custom date format") << "C4" << "05/03/2021";
-        QTest::newRow("built-in date format with time") << "D4" << "05/03/2021 06:00:00";
-        QTest::newRow("numeric code") << "A5" << "10";
-        QTest::newRow("styled blank") << "H9" << "";
+        QTest::newRow("shared string") << "A1"
+                                       << "KODE";
+        QTest::newRow("rich text runs, phonetic hint left out") << "B1"
+                                                                << "Ka li";
+        QTest::newRow("inline string without r") << "C1"
+                                                 << "sebaris";
+        QTest::newRow("row without r, whitespace-only text") << "A2"
+                                                             << "   ";
+        QTest::newRow("_x000D_ escape") << "B2"
+                                        << "baris\rdua";
+        QTest::newRow("_x005F_ is an underscore") << "C2"
+                                                  << "_x0041_ dan A";
+        QTest::newRow("row after the gap stays empty") << "A3"
+                                                       << "";
+        QTest::newRow("text code") << "B4"
+                                   << "010";
+        QTest::newRow("custom date format") << "C4"
+                                            << "05/03/2021";
+        QTest::newRow("built-in date format with time") << "D4"
+                                                        << "05/03/2021 06:00:00";
+        QTest::newRow("numeric code") << "A5"
+                                      << "10";
+        QTest::newRow("styled blank") << "H9"
+                                      << "";
     }
     void handWrittenPackage()
     {
@@ -449,6 +528,9 @@ private slots:
         const QByteArray xls = readBytes(fixture(QStringLiteral("basic.xls")));
         writeBytes(temp(QStringLiteral("cut.xls")), xls.left(xls.size() - 1536));
         QDir(m_dir.path()).mkdir(QStringLiteral("folder.xlsx"));
+        QVERIFY(writeCompoundFile(temp(QStringLiteral("protected.xlsx")),
+                                  {QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")}));
+        QVERIFY(writeCompoundFile(temp(QStringLiteral("surat.xls")), {QStringLiteral("WordDocument")}));
 
         QTest::newRow("missing") << temp(QStringLiteral("tidak-ada.xls")) << "file tidak ditemukan";
         QTest::newRow("text file named .xlsx") << temp(QStringLiteral("catatan.xlsx")) << "bukan file Excel";
@@ -457,6 +539,8 @@ private slots:
         QTest::newRow("truncated xlsx") << temp(QStringLiteral("cut.xlsx")) << "terpotong";
         QTest::newRow("truncated xls") << temp(QStringLiteral("cut.xls")) << "terpotong";
         QTest::newRow("encrypted xls") << fixture(QStringLiteral("encrypted.xls")) << "terenkripsi";
+        QTest::newRow("password-protected xlsx") << temp(QStringLiteral("protected.xlsx")) << "terenkripsi";
+        QTest::newRow("other Office document") << temp(QStringLiteral("surat.xls")) << "dokumen Office lain";
         QTest::newRow("Excel 5.0 xls") << fixture(QStringLiteral("biff5.xls")) << "format Excel lama";
         QTest::newRow("entity bomb") << fixture(QStringLiteral("doctype.xlsx")) << "DOCTYPE";
     }
@@ -548,13 +632,20 @@ private slots:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("decoded");
-        QTest::newRow("none") << "a_b_x" << "a_b_x";
-        QTest::newRow("carriage return") << "a_x000D_b" << "a\rb";
-        QTest::newRow("underscore escape") << "_x005F_x0041_" << "_x0041_";
-        QTest::newRow("lower-case hex") << "_x00e9_" << "é";
-        QTest::newRow("not hex") << "_x00G1_" << "_x00G1_";
-        QTest::newRow("cut short") << "_x004" << "_x004";
-        QTest::newRow("two in a row") << "_x0041__x0042_" << "AB";
+        QTest::newRow("none") << "a_b_x"
+                              << "a_b_x";
+        QTest::newRow("carriage return") << "a_x000D_b"
+                                         << "a\rb";
+        QTest::newRow("underscore escape") << "_x005F_x0041_"
+                                           << "_x0041_";
+        QTest::newRow("lower-case hex") << "_x00e9_"
+                                        << "é";
+        QTest::newRow("not hex") << "_x00G1_"
+                                 << "_x00G1_";
+        QTest::newRow("cut short") << "_x004"
+                                   << "_x004";
+        QTest::newRow("two in a row") << "_x0041__x0042_"
+                                      << "AB";
     }
     void escapes()
     {
@@ -567,9 +658,11 @@ private slots:
     {
         // Numbers and dates follow the settings, not a fixed form.
         AppLocale &loc = AppLocale::instance();
-        loc.configure(QStringLiteral("."), QStringLiteral(","), QStringLiteral("-"), QStringLiteral("dd/mm/yyyy"));
+        loc.configure(QStringLiteral("."), QStringLiteral(","), QStringLiteral("-"),
+                      QStringLiteral("dd/mm/yyyy"));
         const SheetGrid grid = WorkbookReader::readFirstSheet(fixture(QStringLiteral("basic.xls")));
-        loc.configure(QStringLiteral(","), QStringLiteral("."), QStringLiteral("/"), QStringLiteral("dd/mm/yyyy"));
+        loc.configure(QStringLiteral(","), QStringLiteral("."), QStringLiteral("/"),
+                      QStringLiteral("dd/mm/yyyy"));
         QCOMPARE(grid.cell(1, 3), QStringLiteral("1234.5"));
         QCOMPARE(grid.cell(1, 4), QStringLiteral("05-03-2021"));
     }

@@ -13,7 +13,8 @@ namespace pbb {
 bool openWorkbook(const QString &path)
 {
     const QString platform = QGuiApplication::platformName();
-    if (platform.isEmpty() || platform == QLatin1String("offscreen") || platform.startsWith(QLatin1String("minimal")))
+    if (platform.isEmpty() || platform == QLatin1String("offscreen") ||
+        platform.startsWith(QLatin1String("minimal")))
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -74,8 +75,9 @@ ExportGrid exportGridFromView(const QTableView &view)
         values.reserve(logical.size());
         for (int i = 0; i < logical.size(); ++i) {
             const QModelIndex index = model->index(r, logical.at(i));
-            values << (grid.columns.at(i).kind == ExportColumn::Kind::Text ? model->data(index, Qt::DisplayRole)
-                                                                           : model->data(index, Qt::EditRole));
+            values << (grid.columns.at(i).kind == ExportColumn::Kind::Text
+                           ? model->data(index, Qt::DisplayRole)
+                           : model->data(index, Qt::EditRole));
         }
         grid.rows << values;
     }
