@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <climits>
 
 namespace pbb {
 
@@ -216,7 +217,12 @@ double NationalDialect::callOracle(Procedure p, const QList<Value> &inputs)
     if (!q.prepare(text))
         throw DbError(sqlErrorText(q.lastError()), text);
     for (const Value &v : inputs) {
-        const QVariant value = v.value.typeId() == QMetaType::QString ? QVariant(v.value.toString().trimmed()) : v.value;
+        QVariant value = v.value;
+        if (value.typeId() == QMetaType::QString)
+            value = value.toString().trimmed();
+        // The procedures declare these as INTEGER; a plain int binds as a native number.
+        else if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= INT_MIN && value.toLongLong() <= INT_MAX)
+            value = int(value.toLongLong());
         q.bindValue(QLatin1Char(':') + v.name, value);
     }
     q.bindValue(out, QVariant(0.0), QSql::Out);

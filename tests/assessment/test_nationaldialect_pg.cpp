@@ -40,7 +40,7 @@ private slots:
     {
         if (pbb::test::pgHost().isEmpty())
             QFAIL("PBB_PG_HOST is not set: it must name the socket folder of a PostgreSQL server "
-                  "(scripts/test starts one; see the notes on servers)");
+                  "(scripts/test starts one)");
     }
 
     void landValuesAgree()
