@@ -174,6 +174,45 @@ private slots:
         });
     }
 
+    void directAssessmentWritesOneBillPerObject()
+    {
+        guarded([&] {
+            TestEnv env;
+            const QStringList rules{
+                "INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
+                "NILAI_PER_M2_TANAH) VALUES ('A20','2020',0,99999999,500)",
+                "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
+                "NILAI_PER_M2_BNG) VALUES ('B01','2020',0,99999999,550)",
+                "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
+                "VALUES ('35','19','2000','2099',0,1000000000000,0.1)",
+                "INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
+                "VALUES ('35','19','2026',10000)",
+                "INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,THN_NIR_ZNT,NIR) "
+                "VALUES ('35','19','010','002','AB','2026',500)"};
+            for (const QString &sql : rules)
+                env.national(sql);
+            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002")});
+            stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "60"), lspop("0001", "2", "02", "40")});
+            RecordingSink sink;
+            auto o = nextYear();
+            o.nilai = true;
+            o.langsungSppt = true;
+            const auto result = TransferRun(env.master(), sink).run(o);
+            QCOMPARE(result.rows, 3);
+            Connection &n = env.master().dbOra();
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'"), 2);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK WHERE FTTP=1"), 2);
+            QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM SPPT WHERE THN_PAJAK_SPPT='2026'"), 2);
+            // Land valued from the zone: 250 m2 at 500 a square metre.
+            QCOMPARE(n.scalar(Statement{"SELECT NJOP_BUMI_SPPT FROM PBB.SPPT WHERE NO_URUT='0002'"}).toDouble(),
+                     250.0 * 500 * 1000);
+            int assessed = 0;
+            for (const QString &line : sink.lines)
+                assessed += line.startsWith(QStringLiteral("PROSES SPPT.")) && !line.contains(QStringLiteral(" Time."));
+            QCOMPARE(assessed, 3);
+        });
+    }
+
     void buildingUseDetails_data()
     {
         QTest::addColumn<QString>("code");

@@ -1,0 +1,130 @@
+#include "ibmaster.h"
+#include "importruns.h"
+#include "testenv.h"
+#include "tfrmekse_tetap.h"
+#include "windowsink.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace pbb;
+using pbb::test::TestEnv;
+
+namespace {
+
+void stageOne(TestEnv &env, const QString &year, const QString &urut)
+{
+    SheetGrid g(2, 31);
+    const QList<QPair<const char *, QString>> cells{
+        {"A", year}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
+        {"J", urut}, {"K", "0"}, {"L", "20250007012"}, {"O", "BUDI"}, {"X", "100"}, {"Y", "AB"}, {"Z", "1"},
+        {"AB", "17/05/2025"}};
+    for (const auto &c : cells)
+        g.setCell(1, SheetGrid::columnIndex(c.first), c.second);
+    RecordingSink sink;
+    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = 1, .sink = sink};
+    runImport(ImportCategory::Spop, ctx);
+}
+
+} // namespace
+
+class TestEkseWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensInItsDesignedState()
+    {
+        TestEnv env;
+        TFrmEkse_TETAP w(env.master());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Executed Proccess"));
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(w.Edit6->text(), env.master().currentYear());
+        QCOMPARE(w.Edit10->text(), env.master().currentYear());
+        QCOMPARE(w.tgl_a->date(), env.master().ServerDate.date());
+        QVERIFY(!w.tgl_a->isEnabled());
+        QVERIFY(!w.tgl_b->isEnabled());
+        QVERIFY(!w.Edit1->isEnabled());
+        QCOMPARE(w.LbJam->text(), QStringLiteral("00:00:00"));
+
+        QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+        QVERIFY(w.Edit1->isEnabled());
+        QVERIFY(w.nopel->isEnabled());
+        QVERIFY(w.Edit6->hasFocus());
+        QTest::mouseClick(w.CheckBox5, Qt::LeftButton);
+        QVERIFY(w.tgl_a->isEnabled());
+        // Filter edits force upper case.
+        w.Edit1->setFocus();
+        QTest::keyClicks(w.Edit1, QStringLiteral("ab"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("AB"));
+    }
+
+    void searchListsTheStagedRowsOfLaterYears()
+    {
+        TestEnv env;
+        const int next = env.master().currentYear().toInt() + 1;
+        stageOne(env, QString::number(next), QStringLiteral("0001"));
+        stageOne(env, QString::number(next), QStringLiteral("0002"));
+        stageOne(env, env.master().currentYear(), QStringLiteral("0003")); // this year: not listed
+        TFrmEkse_TETAP w(env.master());
+        QStringList messages;
+        w.sink().setMessageHandler([&](const QString &t, RunSink::MessageKind) { messages << t; });
+        w.show();
+        QTest::mouseClick(w.BtCari, Qt::LeftButton);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+        QVERIFY(messages.isEmpty());
+        QVERIFY(w.BtCari->isEnabled());
+        QVERIFY(env.master().IBTetap.sql().contains(QStringLiteral("SELECT * FROM SPPT_LSPOP")));
+
+        // A search that finds nothing says so and keeps the print selection of the last one.
+        const QString kept = env.master().IBTetap.sql();
+        QTest::mouseClick(w.cbJadi, Qt::LeftButton);
+        QTest::mouseClick(w.BtCari, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("Data tidak ditemukan...")});
+        QCOMPARE(env.master().IBTetap.sql(), kept);
+
+        // Nothing listed: nothing to export.
+        messages.clear();
+        QTest::mouseClick(w.BtExcel, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("Mboten wonten ingkang dipun Transfer......?????")});
+    }
+
+    void runTransfersAndReenablesTheButton()
+    {
+        TestEnv env;
+        const int next = env.master().currentYear().toInt() + 1;
+        stageOne(env, QString::number(next), QStringLiteral("0001"));
+        TFrmEkse_TETAP w(env.master());
+        QStringList messages;
+        w.sink().setMessageHandler([&](const QString &t, RunSink::MessageKind) { messages << t; });
+        int printings = 0;
+        w.setPrintingOpener([&](QWidget *) {
+            QVERIFY(env.master().PrintFromEkse);
+            ++printings;
+        });
+        w.show();
+        // Nothing listed yet: the run does not start.
+        QTest::mouseClick(w.BtOke, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("Data tidak ditemukan...")});
+
+        QTest::mouseClick(w.BtCari, Qt::LeftButton);
+        QTest::mouseClick(w.CheckBox4, Qt::LeftButton);
+        QTest::mouseClick(w.BtOke, Qt::LeftButton);
+        QVERIFY(w.BtOke->isEnabled());
+        QVERIFY(w.Memo1->toPlainText().contains(QStringLiteral("FINISH ALL DATA Time. ")));
+        QCOMPARE(env.master().transfer().scalar(Statement{"SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"}).toInt(), 1);
+        QCOMPARE(printings, 1);
+        QVERIFY(!env.master().PrintFromEkse);
+    }
+};
+
+QTEST_MAIN(TestEkseWindow)
+#include "test_ekse_window.moc"
