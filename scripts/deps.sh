@@ -9,6 +9,7 @@ PKGS=(
   libgsf-1-dev libzip-dev libxlsxwriter-dev libqrencode-dev
   fonts-liberation2 xdg-utils
   poppler-utils zbar-tools locales
+  python3-xlwt python3-xlrd
 )
 missing=()
 for p in "${PKGS[@]}"; do

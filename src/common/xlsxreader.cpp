@@ -21,7 +21,7 @@ namespace {
 // Bounds against hostile packages: a small part read whole, and the streamed parts.
 constexpr qint64 MaxSmallPart = 64 * 1024 * 1024;
 constexpr qint64 MaxSharedStrings = 512LL * 1024 * 1024;
-constexpr qint64 MaxSheetPart = 2LL * 1024 * 1024 * 1024;
+constexpr qint64 MaxSheetPart = 1024LL * 1024 * 1024;
 constexpr qsizetype MaxStringCount = 8 * 1024 * 1024;
 
 bool isMainNs(QStringView ns)
