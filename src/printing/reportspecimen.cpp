@@ -67,9 +67,10 @@ QVariantMap reportSpecimenRow(int serial, bool secondBill)
         const qint64 njoptkp = 10000000;
         const qint64 base = njop - njoptkp;
         const qint64 pbb = qMax<qint64>(10000, base / 1000);
-        b[QStringLiteral("AKUN")] = QStringLiteral("PEDESAAN\r051%1001%20").arg(grouped(pbb), urut);
+        b[QStringLiteral("AKUN")] = QStringLiteral("PEDESAAN\r051") + grouped(pbb) + QStringLiteral("001") + urut
+                                    + QLatin1Char('0');
         b[QStringLiteral("NOP")] = nop;
-        b[QStringLiteral("BARCODE")] = QStringLiteral("010001001%10").arg(urut);
+        b[QStringLiteral("BARCODE")] = QStringLiteral("010001001") + urut + QLatin1Char('0');
         b[QStringLiteral("THN")] = QStringLiteral("2025");
         b[QStringLiteral("JALAN_OP")] = QStringLiteral("JL. MERDEKA NO. %1").arg(s % 200 + 1);
         b[QStringLiteral("RT_RW")] = QStringLiteral("RT.001 RW.002");

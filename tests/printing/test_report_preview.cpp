@@ -1,0 +1,128 @@
+// The preview window: pages, navigation, zoom and export, offscreen.
+
+#include "reporttesttools.h"
+
+#include "reportpreview.h"
+#include "reportspecimen.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pbb;
+using namespace pbb::test;
+
+class TestReportPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesAndNavigation();
+    void zoom();
+    void export_();
+};
+
+namespace {
+
+ReportRows specimenRows(int n)
+{
+    ReportRows rows;
+    for (int i = 1; i <= n; ++i)
+        rows << reportSpecimenRow(i);
+    return rows;
+}
+
+ReportTemplate billTemplate()
+{
+    return ReportTemplate::load(QStringLiteral(PBB_SOURCE_DIR "/templates/SPPT_1_A.FR3"));
+}
+
+void trigger(QWidget &w, const char *name)
+{
+    auto *a = w.findChild<QAction *>(QLatin1String(name));
+    QVERIFY2(a, name);
+    a->trigger();
+}
+
+} // namespace
+
+void TestReportPreview::pagesAndNavigation()
+{
+    ReportPreviewWindow w(billTemplate(), specimenRows(3));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QString("Pratinjau Cetak"));
+    QCOMPARE(w.pageCount(), 3);
+    QCOMPARE(w.findChild<QPrintPreviewWidget *>("pvReport")->pageCount(), 3);
+    QCOMPARE(w.currentPage(), 1);
+    auto *page = w.findChild<QSpinBox *>("edPage");
+    QVERIFY(page);
+    QCOMPARE(page->maximum(), 3);
+
+    trigger(w, "actNext");
+    QCOMPARE(w.currentPage(), 2);
+    QCOMPARE(page->value(), 2);
+    trigger(w, "actLast");
+    QCOMPARE(w.currentPage(), 3);
+    trigger(w, "actNext"); // stays on the last page
+    QCOMPARE(w.currentPage(), 3);
+    trigger(w, "actFirst");
+    QCOMPARE(w.currentPage(), 1);
+    trigger(w, "actPrevious");
+    QCOMPARE(w.currentPage(), 1);
+    page->setValue(2);
+    QCOMPARE(w.currentPage(), 2);
+    QCOMPARE(w.warnings(), QStringList());
+    if (qEnvironmentVariableIsSet("KEEP_SHOT"))
+        w.grab().save(qEnvironmentVariable("KEEP_SHOT"));
+    for (const char *name : {"actPrint", "actExportPdf", "actZoomIn", "actZoomOut", "actFitWidth", "actFitPage",
+                             "actClose"})
+        QVERIFY2(w.findChild<QAction *>(name), name);
+    trigger(w, "actClose");
+    QVERIFY(!w.isVisible());
+}
+
+void TestReportPreview::zoom()
+{
+    ReportPreviewWindow w(billTemplate(), specimenRows(1));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setZoomFactor(1.0);
+    QCOMPARE(w.zoomFactor(), 1.0);
+    trigger(w, "actZoomIn");
+    QVERIFY(w.zoomFactor() > 1.0);
+    const qreal in = w.zoomFactor();
+    trigger(w, "actZoomOut");
+    trigger(w, "actZoomOut");
+    QVERIFY(w.zoomFactor() < in && w.zoomFactor() < 1.0);
+    auto *box = w.findChild<QComboBox *>("cbZoom");
+    QVERIFY(box);
+    box->lineEdit()->setText("150%");
+    emit box->lineEdit()->editingFinished();
+    QCOMPARE(w.zoomFactor(), 1.5);
+    QCOMPARE(box->currentText(), QString("150%"));
+    trigger(w, "actFitPage");
+    const qreal page = w.zoomFactor();
+    trigger(w, "actFitWidth");
+    QVERIFY(w.zoomFactor() >= page);
+}
+
+void TestReportPreview::export_()
+{
+    QTemporaryDir dir;
+    const ReportRows rows = specimenRows(2);
+    ReportPreviewWindow w(billTemplate(), rows);
+    const QString pdf = dir.path() + "/pratinjau.pdf";
+    QCOMPARE(w.exportPdf(pdf), 2);
+    QCOMPARE(pdfPageSizes(pdf).size(), 2);
+    QVERIFY(pdfText(pdf, 2).contains(rows.at(1).value("NOP").toString()));
+    QCOMPARE(pdfQrCodes(pdf, 2), QStringList{rows.at(1).value("QR2CODE").toString()});
+    QVERIFY_THROWS_EXCEPTION(Error, w.exportPdf(dir.path() + "/tidak/ada/folder.pdf"));
+}
+
+QTEST_MAIN(TestReportPreview)
+#include "test_report_preview.moc"
