@@ -251,21 +251,27 @@ void paintFrame(QPainter &p, const ReportFrame &f, const QRectF &r)
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// Turns the painter for an object rotated anticlockwise by whole quarter turns; returns the
+// object's rectangle in the turned coordinates.
+QRectF turnFor(QPainter &p, const QRectF &r, int rotation)
+{
+    const int turns = ((rotation % 360 + 360) % 360 + 45) / 90 % 4;
+    if (!turns)
+        return r;
+    p.translate(r.center());
+    p.rotate(-90.0 * turns);
+    const QSizeF s = turns % 2 ? QSizeF(r.height(), r.width()) : r.size();
+    return QRectF(QPointF(-s.width() / 2, -s.height() / 2), s);
+}
+
 void paintText(QPainter &p, const ReportObjectDef &o, const QRectF &r, const QString &textIn)
 {
     QString text = textIn;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    const int turns = ((o.rotation % 360 + 360) % 360 + 45) / 90 % 4; // quarter turns, anticlockwise
-    QRectF box = r;
     p.save();
-    if (turns) {
-        p.translate(r.center());
-        p.rotate(-90.0 * turns);
-        const QSizeF s = turns % 2 ? QSizeF(r.height(), r.width()) : r.size();
-        box = QRectF(QPointF(-s.width() / 2, -s.height() / 2), s);
-    }
+    const QRectF box = turnFor(p, r, o.rotation);
     const QRectF inner = box.adjusted(o.gapX, o.gapY, -o.gapX, -o.gapY);
     const double width = qMax(1.0, inner.width());
     const QFontMetricsF fm(o.qfont);
@@ -421,7 +427,32 @@ void paintQr(QPainter &p, const ReportObjectDef &o, const QRectF &r, const QStri
     paintFrame(p, o.frame, r);
 }
 
-void paintObject(QPainter &p, const ReportObjectDef &o, const QPointF &origin, const ReportTextContext &ctx)
+void paintBarcode(QPainter &p, const ReportObjectDef &o, const QRectF &r, const QString &content)
+{
+    if (o.fill.isValid())
+        p.fillRect(r, o.fill);
+    p.save();
+    const QRectF box = turnFor(p, r, o.rotation);
+    const QFontMetricsF fm(o.qfont);
+    QRectF bars = box;
+    if (o.showText && !content.isEmpty())
+        bars.setBottom(box.bottom() - fm.height());
+    const ReportBarcode code = ReportBarcode::encode(content, o.barcodeType);
+    if (!code.isNull())
+        p.fillPath(code.path(bars), QColor(Qt::black));
+    if (o.showText && !content.isEmpty()) {
+        p.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
+        p.setFont(o.qfont);
+        p.drawText(QRectF(box.left(), bars.bottom(), box.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+                   content);
+    }
+    p.restore();
+    paintFrame(p, o.frame, r);
+}
+
+} // namespace
+
+void reportPaintObject(QPainter &p, const ReportObjectDef &o, const QPointF &origin, const ReportTextContext &ctx)
 {
     if (!o.visible)
         return;
@@ -440,12 +471,17 @@ void paintObject(QPainter &p, const ReportObjectDef &o, const QPointF &origin, c
         paintPicture(p, o, r);
         break;
     case ReportObjectKind::QrCode:
-        paintQr(p, o, r, o.qrContent.evaluate(ctx));
+        paintQr(p, o, r, o.codeContent.evaluate(ctx));
+        break;
+    case ReportObjectKind::Barcode:
+        paintBarcode(p, o, r, o.codeContent.evaluate(ctx));
         break;
     case ReportObjectKind::Unsupported:
         break;
     }
 }
+
+namespace {
 
 QPageLayout pageLayoutFor(const QSizeF &mm)
 {
@@ -469,7 +505,7 @@ void applyPageLayout(QPagedPaintDevice &device, const QSizeF &mm)
 void collectFields(const QList<ReportObjectDef> &objects, QStringList *out)
 {
     for (const ReportObjectDef &o : objects) {
-        for (const QString &f : o.text.fields() + o.qrContent.fields())
+        for (const QString &f : o.text.fields() + o.codeContent.fields())
             if (!out->contains(f, Qt::CaseInsensitive))
                 out->append(f);
     }
@@ -531,7 +567,7 @@ void ReportRenderer::paintPage(QPainter &p, const ReportRows &rows, const QList<
         }
     ctx.row = rowAt(firstRow);
     for (const ReportObjectDef &o : def.objects)
-        paintObject(p, o, QPointF(left, top), ctx);
+        reportPaintObject(p, o, QPointF(left, top), ctx);
 
     for (const ReportPlacedBand &placed : page.bands) {
         const ReportBandDef &band = def.bands.at(placed.band);
@@ -541,7 +577,7 @@ void ReportRenderer::paintPage(QPainter &p, const ReportRows &rows, const QList<
         if (band.fill.isValid())
             p.fillRect(area, band.fill);
         for (const ReportObjectDef &o : band.objects)
-            paintObject(p, o, area.topLeft(), ctx);
+            reportPaintObject(p, o, area.topLeft(), ctx);
         paintFrame(p, band.frame, area);
     }
 }

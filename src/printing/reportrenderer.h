@@ -95,4 +95,10 @@ private:
     QDateTime m_renderNow;
 };
 
+/// Paints one object with its band's (or page's printable area's) top-left corner at origin;
+/// the painter works in template pixels. With context.showSource texts show as written, for
+/// a design view.
+void reportPaintObject(QPainter &painter, const ReportObjectDef &object, const QPointF &origin,
+                       const ReportTextContext &context);
+
 } // namespace pbb

@@ -272,6 +272,27 @@ struct Reader
         }
     }
 
+    // A code's content: a field, else an expression, else the UTF-16 hex data, else the text.
+    void readCodeContent(const ReportNode &node, ReportObjectDef &o)
+    {
+        const QString field = node.attribute(QStringLiteral("DataField")).trimmed();
+        const QString dataSet = dataSetOf(node);
+        const QString expression = node.attribute(QStringLiteral("Expression")).trimmed();
+        if (!field.isEmpty() && !dataSet.isEmpty()) {
+            if (isOurDataSet(dataSet))
+                o.codeContent = ReportText::field(field);
+            else
+                warn(QStringLiteral("Data set tidak dikenal di %1: %2").arg(o.name, dataSet));
+        } else if (!expression.isEmpty()) {
+            o.codeContent = ReportText::parse(QLatin1Char('[') + expression + QLatin1Char(']'));
+        } else if (node.hasAttribute(QStringLiteral("HexData"))) {
+            o.codeContent = ReportText::parse(fromUtf16Hex(node.attribute(QStringLiteral("HexData"))));
+        } else {
+            o.codeContent = ReportText::parse(node.attribute(QStringLiteral("Text")));
+        }
+        warnUnsupported(o.codeContent, o.name);
+    }
+
     ReportObjectDef readObject(const ReportNode &node, const ReportFont &parentFont)
     {
         ReportObjectDef o;
@@ -388,22 +409,17 @@ struct Reader
             o.qrLevel = ReportQrCode::levelFromName(node.attribute(QStringLiteral("BarProperties.ErrorLevels")));
             o.quietZone = node.integer(QStringLiteral("BarProperties.QuietZone"), 4);
             o.showText = node.boolean(QStringLiteral("ShowText"), false);
-            const QString field = node.attribute(QStringLiteral("DataField")).trimmed();
-            const QString dataSet = dataSetOf(node);
-            const QString expression = node.attribute(QStringLiteral("Expression")).trimmed();
-            if (!field.isEmpty() && !dataSet.isEmpty()) {
-                if (isOurDataSet(dataSet))
-                    o.qrContent = ReportText::field(field);
-                else
-                    warn(QStringLiteral("Data set tidak dikenal di %1: %2").arg(o.name, dataSet));
-            } else if (!expression.isEmpty()) {
-                o.qrContent = ReportText::parse(QLatin1Char('[') + expression + QLatin1Char(']'));
-            } else if (node.hasAttribute(QStringLiteral("HexData"))) {
-                o.qrContent = ReportText::parse(fromUtf16Hex(node.attribute(QStringLiteral("HexData"))));
-            } else {
-                o.qrContent = ReportText::parse(node.attribute(QStringLiteral("Text")));
+            readCodeContent(node, o);
+        } else if (e == QLatin1String("TfrxBarCodeView")) {
+            const QString type = node.attribute(QStringLiteral("BarType"), QStringLiteral("bcCode39"));
+            if (!ReportBarcode::typeFromName(type, &o.barcodeType)) {
+                warn(QStringLiteral("Jenis barcode tidak didukung: %1 (%2)").arg(o.name, type));
+                return o;
             }
-            warnUnsupported(o.qrContent, o.name);
+            o.kind = ReportObjectKind::Barcode;
+            o.showText = node.boolean(QStringLiteral("ShowText"), true);
+            o.rotation = node.integer(QStringLiteral("Rotation"), 0);
+            readCodeContent(node, o);
         } else if (e == QLatin1String("TfrxDMPCommand")) {
             o.kind = ReportObjectKind::Unsupported; // printer control codes: nothing to paint
             o.visible = false;

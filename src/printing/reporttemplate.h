@@ -1,6 +1,8 @@
 #pragma once
 
 #include "errors.h"
+#include "reportbarcode.h"
+#include "reportfiles.h"
 #include "reportnode.h"
 #include "reportqr.h"
 #include "reporttext.h"
@@ -43,7 +45,7 @@ struct ReportFrame
     QPen pen() const;
 };
 
-enum class ReportObjectKind { Memo, Line, Shape, Picture, QrCode, Unsupported };
+enum class ReportObjectKind { Memo, Line, Shape, Picture, QrCode, Barcode, Unsupported };
 
 enum class ReportShape { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
 
@@ -87,11 +89,12 @@ struct ReportObjectDef
     bool keepAspectRatio = true;
     bool center = false;
 
-    // QR code: the content (a field, an expression or literal text)
-    ReportText qrContent;
+    // QR code and barcode: the content (a field, an expression or literal text)
+    ReportText codeContent;
     ReportQrCode::Level qrLevel = ReportQrCode::Level::M;
     int quietZone = 4;
-    bool showText = false;
+    bool showText = false; ///< the content written under the code (QR: default off; barcode: on)
+    ReportBarcode::Type barcodeType = ReportBarcode::Type::Code128;
 };
 
 enum class ReportBandKind {

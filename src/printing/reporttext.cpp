@@ -427,6 +427,7 @@ ReportText::Part ReportText::compileExpression(const QString &inner, const QStri
 ReportText ReportText::parse(const QString &text, const QString &open, const QString &close, bool allowExpressions)
 {
     ReportText out;
+    out.m_source = text;
     QString literal;
     auto flush = [&]() {
         if (!literal.isEmpty()) {
@@ -493,11 +494,14 @@ ReportText ReportText::field(const QString &fieldName)
 {
     ReportText out;
     out.m_parts.append({Part::Kind::Field, fieldName});
+    out.m_source = QStringLiteral("[%1.\"%2\"]").arg(reportDataSetName(), fieldName);
     return out;
 }
 
 QString ReportText::evaluate(const ReportTextContext &ctx, const ReportDisplayFormat &format) const
 {
+    if (ctx.showSource)
+        return m_source;
     QString out;
     for (const Part &p : m_parts) {
         switch (p.kind) {

@@ -20,6 +20,7 @@ struct ReportTextContext
     int totalPages = 1;
     int line = 0;                     ///< 1-based number of the row within its data band
     QDateTime now;                    ///< what [Date] and [Time] show
+    bool showSource = false;          ///< texts as written, expressions unevaluated (designer view)
 };
 
 /// A value's display format (DisplayFormat.Kind / DisplayFormat.FormatStr of a memo).
@@ -67,6 +68,8 @@ public:
     bool usesTotalPages() const;
     /// True when the text has no expression at all.
     bool isLiteral() const;
+    /// The text as written (a field memo: its bracketed field expression).
+    const QString &source() const { return m_source; }
 
 private:
     struct Part
@@ -77,6 +80,7 @@ private:
     };
     static Part compileExpression(const QString &inner, const QString &source);
     QList<Part> m_parts;
+    QString m_source;
 };
 
 /// A print row's field as text: exact name first, then ignoring case; empty when absent.

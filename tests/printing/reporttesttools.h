@@ -98,6 +98,26 @@ inline QList<QSizeF> pdfPageSizes(const QString &pdf)
     return out;
 }
 
+/// Every code zbarimg decodes in an image, as "TYPE:data" lines, sorted.
+inline QStringList imageCodes(const QString &png)
+{
+    const QString out = QString::fromUtf8(runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png}));
+    QStringList codes = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    codes.sort();
+    return codes;
+}
+
+/// Every code zbarimg decodes on one page rendered at 150 dpi, as "TYPE:data" lines, sorted.
+inline QStringList pdfCodes(const QString &pdf, int page = 1)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/p");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, base});
+    return imageCodes(base + QStringLiteral(".png"));
+}
+
 /// The QR codes zbarimg decodes on one page rendered at 150 dpi.
 inline QStringList pdfQrCodes(const QString &pdf, int page = 1)
 {

@@ -3,6 +3,7 @@
 
 #include "reporttesttools.h"
 
+#include "reportbarcode.h"
 #include "reportfiles.h"
 #include "reportnode.h"
 #include "reportpicture.h"
@@ -36,6 +37,7 @@ QVariantMap row(int i)
     r[QStringLiteral("AMOUNT")] = 1234567.891 * i;
     r[QStringLiteral("BIL_PBB")] = QStringLiteral("SERATUS DUA PULUH LIMA RIBU RUPIAH DAN SETERUSNYA SAMPAI PANJANG");
     r[QStringLiteral("QR2CODE")] = QStringLiteral("http://pbb.torvankab.go.id/x?yz=2401000100100%1").arg(i);
+    r[QStringLiteral("BARCODE")] = QStringLiteral("0100010010001%1").arg(i);
     return r;
 }
 
@@ -81,6 +83,8 @@ private slots:
     void definitions();
     void pictures();
     void qrSymbol();
+    void barcodes_data();
+    void barcodes();
     void layout_data();
     void layout();
     void renderAllElements();
@@ -192,6 +196,9 @@ void TestReport::expressions()
     QCOMPARE(t.evaluate(ctx), expected);
     QCOMPARE(t.unsupported(), unsupported);
     QCOMPARE(ReportText::parse(text, "[", "]", false).evaluate(ctx), text);
+    ctx.showSource = true; // the designer's view
+    QCOMPARE(t.evaluate(ctx), text);
+    QCOMPARE(ReportText::field("NOP").evaluate(ctx), QString("[frxDBDataset1.\"NOP\"]"));
 }
 
 void TestReport::displayFormats_data()
@@ -359,10 +366,14 @@ void TestReport::definitions()
     QVERIFY(object("LineD").diagonal);
     QCOMPARE(object("LineV").frame.width, 2.0);
     QCOMPARE(object("Picture1").image.size(), QSize(8, 8));
-    QCOMPARE(object("Qr1").qrContent.fields(), QStringList{"QR2CODE"});
+    QCOMPARE(object("Qr1").codeContent.fields(), QStringList{"QR2CODE"});
     QCOMPARE(object("Qr1").quietZone, 0);
     QCOMPARE(object("Qr2").qrLevel, ReportQrCode::Level::H);
     QCOMPARE(object("Rich1").kind, ReportObjectKind::Unsupported);
+    QCOMPARE(object("Bar1").kind, ReportObjectKind::Barcode);
+    QCOMPARE(object("Bar1").barcodeType, ReportBarcode::Type::Code128);
+    QVERIFY(object("Bar1").showText);
+    QCOMPARE(object("Bar1").codeContent.fields(), QStringList{"BARCODE"});
 
     // Band heights written with a comma or a point.
     QCOMPARE(page.bands.at(page.bandIndex("PageHeader1")).child, QString("Child1"));
@@ -426,6 +437,55 @@ void TestReport::qrSymbol()
     const QString png = dir.path() + "/qr.png";
     QVERIFY(img.save(png));
     QCOMPARE(QString::fromUtf8(runTool("zbarimg", {"-q", png})).trimmed(), "QR-Code:" + link);
+}
+
+void TestReport::barcodes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded"); // empty: cannot be encoded
+    QTest::newRow("auto digits") << "bcCode128" << "01000100100010" << "CODE-128:01000100100010";
+    QTest::newRow("auto odd digits") << "bcCode128" << "1234567" << "CODE-128:1234567";
+    QTest::newRow("auto mixed") << "bcCode128" << "NOP 35.19.0001-x" << "CODE-128:NOP 35.19.0001-x";
+    QTest::newRow("auto letters") << "bcCode128" << "Torvan {ABC} ~" << "CODE-128:Torvan {ABC} ~";
+    QTest::newRow("set A") << "bcCode128A" << "HELLO 123" << "CODE-128:HELLO 123";
+    QTest::newRow("set B") << "bcCode128B" << "abc 09" << "CODE-128:abc 09";
+    QTest::newRow("set C") << "bcCode128C" << "123456" << "CODE-128:123456";
+    QTest::newRow("interleaved") << "bcCode_2_5_interleaved" << "01000100100010" << "I2/5:01000100100010";
+    QTest::newRow("interleaved odd") << "bcCode_2_5_interleaved" << "12345" << "I2/5:012345";
+    QTest::newRow("set C letters") << "bcCode128C" << "12A4" << "";
+    QTest::newRow("set C odd") << "bcCode128C" << "123" << "";
+    QTest::newRow("set A lower case") << "bcCode128A" << "abc" << "";
+    QTest::newRow("interleaved letters") << "bcCode_2_5_interleaved" << "12AB" << "";
+    QTest::newRow("not ASCII") << "bcCode128" << QString::fromUtf8("caf\xC3\xA9") << "";
+}
+
+void TestReport::barcodes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    ReportBarcode::Type t;
+    QVERIFY(ReportBarcode::typeFromName(type, &t));
+    const ReportBarcode code = ReportBarcode::encode(text, t);
+    QCOMPARE(code.isNull(), decoded.isEmpty());
+    if (code.isNull())
+        return;
+    int sum = 0;
+    for (int w : code.widths())
+        sum += w;
+    QCOMPARE(sum, code.moduleCount());
+    QCOMPARE(code.widths().size() % 2, 1); // starts and ends with a bar
+    const int module = 3;
+    QImage img(code.moduleCount() * module + 40 * module, 80, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.fillPath(code.path(QRectF(20 * module, 10, code.moduleCount() * module, 60)), Qt::black);
+    }
+    QTemporaryDir dir;
+    QVERIFY(img.save(dir.path() + "/bar.png"));
+    QCOMPARE(imageCodes(dir.path() + "/bar.png"), QStringList{decoded});
 }
 
 // --- layout -----------------------------------------------------------------------------------
@@ -562,6 +622,7 @@ void TestReport::renderAllElements()
     QVERIFY(!one("KEPALA", 2).text.isEmpty());
     QVERIFY(!one("AKHIR", 2).text.isEmpty());
     QVERIFY(!one("RINGKASAN", 2).text.isEmpty());
+    QVERIFY(qAbs(one("RINGKASAN", 2).yMin - one("AKHIR", 2).yMin - 22 * pt) < 0.5);
     QVERIFY(findWords(words, "LAPORAN", 2).isEmpty());
     const PdfWord foot = one("KAKI", 2);
     QVERIFY(qAbs(foot.yMin - ((297 - 10) * reportPixelsPerMm - 24 + 2 + 1) * pt) < 2.5);
@@ -573,6 +634,9 @@ void TestReport::renderAllElements()
     codes.sort();
     QCOMPARE(pdfQrCodes(pdf, 1), codes);
     QVERIFY(pdfQrCodes(pdf, 2).isEmpty());
+    // The summary's barcode shows the last row, with its text under the bars.
+    QCOMPARE(pdfCodes(pdf, 2), QStringList{"CODE-128:01000100100013"});
+    QVERIFY(!one("01000100100013", 2).text.isEmpty());
     // The picture is in the file once per row.
     const QString images = QString::fromUtf8(runTool("pdfimages", {"-list", "-f", "1", "-l", "1", pdf}));
     QVERIFY2(images.count(" 8     8 ") == 3, qPrintable(images));
