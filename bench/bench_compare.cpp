@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <ctime>
 
 using namespace pbb;
 
@@ -62,8 +63,9 @@ void fill(Connection &c, int perYear)
 }
 
 // Runs a bill statement and reads every column of every row, as any reader of it must.
-qint64 bareStatement(Connection &c, const Statement &st, int *rows)
+qint64 bareStatement(Connection &c, const Statement &st, int *rows, double *cpu)
 {
+    const std::clock_t cpu0 = std::clock();
     QElapsedTimer t;
     t.start();
     QSqlQuery q = c.stream(st);
@@ -77,6 +79,7 @@ qint64 bareStatement(Connection &c, const Statement &st, int *rows)
         ++n;
     }
     *rows = n;
+    *cpu += double(std::clock() - cpu0) / CLOCKS_PER_SEC;
     return sink < 0 ? -1 : t.elapsed();
 }
 
@@ -104,21 +107,24 @@ int main(int argc, char **argv)
     qint64 bestBare = -1, bestCompare = -1;
     for (int round = 1; round <= 3; ++round) {
         int rows1 = 0, rows2 = 0;
-        const qint64 bare1 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn1, used), &rows1);
-        const qint64 bare2 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn2, used), &rows2);
+        double bareCpu = 0;
+        const qint64 bare1 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn1, used), &rows1, &bareCpu);
+        const qint64 bare2 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn2, used), &rows2, &bareCpu);
 
         RecordingSink sink;
         CompareRun run(m.dbOra(), m.basdat(), m.currentYear());
         t.restart();
+        const std::clock_t cpu0 = std::clock();
         const CompareResult res = run.run(f, sink);
         const qint64 compareMs = t.elapsed();
+        const double compareCpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
         t.restart();
         const int differing = int(CompareRun::differing(res.rows, CompareChoice::Pbb).size());
         const qint64 exportMs = t.elapsed();
 
         out << "round " << round << ": bare statements " << (bare1 + bare2) / 1000.0 << " s (" << rows1 << " + "
-            << rows2 << " rows: " << bare1 / 1000.0 << " + " << bare2 / 1000.0 << " s); comparison "
-            << compareMs / 1000.0 << " s (" << res.rows.size() << " rows, " << res.matched << " matched, "
+            << rows2 << " rows: " << bare1 / 1000.0 << " + " << bare2 / 1000.0 << " s, cpu " << bareCpu << " s); comparison "
+            << compareMs / 1000.0 << " s, cpu " << compareCpu << " s (" << res.rows.size() << " rows, " << res.matched << " matched, "
             << res.taxDiffering() << " red); PBB export rows " << differing << " picked in " << exportMs / 1000.0
             << " s\n";
         out.flush();

@@ -54,6 +54,13 @@ struct CompareRow
     bool differs(CompareChoices choices) const;
 };
 
+} // namespace pbb
+
+// Its members are all relocatable, so a growing list moves rows as plain memory.
+Q_DECLARE_TYPEINFO(pbb::CompareRow, Q_RELOCATABLE_TYPE);
+
+namespace pbb {
+
 /// What a comparison produced.
 struct CompareResult
 {
