@@ -25,9 +25,16 @@ class CNumericLocale
 public:
     CNumericLocale()
     {
-        m_c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-        if (m_c)
-            m_old = uselocale(m_c);
+        // Only the numbers change: the rest of the thread's locale stays as it is.
+        locale_t base = duplocale(uselocale(locale_t(nullptr)));
+        if (!base)
+            return;
+        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!m_c) {
+            freelocale(base);
+            return;
+        }
+        m_old = uselocale(m_c);
     }
     ~CNumericLocale()
     {
@@ -160,7 +167,7 @@ OtherSampleBooks writeOtherSampleBooks(const QString &folder, const QList<Nop> &
         int i = 0;
         for (const Nop &nop : slice(nops, 5, 5)) {
             Row r = nopCells(nop);
-            r << QStringLiteral("1") << QStringLiteral("IND") + y + padded(i + 1, 4) << 250000.0 + 12500.0 * i
+            r << QStringLiteral("1") << QStringLiteral("IND") + y + padded(i + 1, 4) << 250000.5 + 12500.0 * i
               << assessed << QStringLiteral("198001012005011001");
             rows << r;
             ++i;

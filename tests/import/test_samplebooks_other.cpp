@@ -10,6 +10,7 @@
 #include "../assessment/valuationfixture.h"
 
 #include <QTemporaryDir>
+#include <clocale>
 #include <QTest>
 
 using namespace pbb;
@@ -87,9 +88,9 @@ private slots:
 
         const SheetGrid individu = WorkbookReader::readFirstSheet(books.mskIndividu);
         QCOMPARE(individu.rowCount(), 6);
-        QCOMPARE(rowTexts(individu, 1), QStringList({"010", "001", "003", "0006", "0", "1", "IND20250001", "250000",
+        QCOMPARE(rowTexts(individu, 1), QStringList({"010", "001", "003", "0006", "0", "1", "IND20250001", "250000,5",
                                                       "15/06/2024", "198001012005011001"}));
-        QCOMPARE(individu.cell(2, 7), QStringLiteral("262500"));
+        QCOMPARE(individu.cell(2, 7), QStringLiteral("262500,5"));
 
         const SheetGrid update = WorkbookReader::readFirstSheet(books.updateObjSbj);
         QCOMPARE(update.rowCount(), 6);
@@ -108,6 +109,25 @@ private slots:
         QCOMPARE(bangunan.cell(0, 5), QStringLiteral("NO_BNG"));
         QCOMPARE(bangunan.cell(20, 5), QStringLiteral("1"));
         QCOMPARE(WorkbookReader::readFirstSheet(books.penetapan).rowCount(), 21);
+    }
+
+    // Under the office's comma-decimal locale the numbers must still be written as numbers.
+    void commaDecimalLocale()
+    {
+        struct Restore
+        {
+            QByteArray previous = std::setlocale(LC_ALL, nullptr);
+            ~Restore() { std::setlocale(LC_ALL, previous.constData()); }
+        } restore;
+        QVERIFY2(std::setlocale(LC_ALL, "id_ID.UTF-8"),
+                 "locale id_ID.UTF-8 is missing: run scripts/deps.sh as root (it generates it)");
+        QCOMPARE(std::localeconv()->decimal_point[0], ',');
+        QTemporaryDir dir;
+        const OtherSampleBooks books = writeOtherSampleBooks(dir.path(), makeNops(12), QStringLiteral("2025"));
+        QCOMPARE(std::localeconv()->decimal_point[0], ',');
+        std::setlocale(LC_ALL, "C.UTF-8");
+        QCOMPARE(WorkbookReader::readFirstSheet(books.mskIndividu).cell(2, 7), QStringLiteral("262500,5"));
+        QCOMPARE(WorkbookReader::readFirstSheet(books.updateObjSbj).cell(1, 23), QStringLiteral("150"));
     }
 
     // A short list is used as far as it goes, without listing an object twice in a book.
