@@ -166,8 +166,8 @@ const struct
     const char *jpb;
     int cost;
 } kJpbCosts[] = {
-    {"01", 1650}, {"02", 2400}, {"03", 1800}, {"04", 2100}, {"05", 3200}, {"06", 2000}, {"07", 2900}, {"08", 1400},
-    {"09", 2300}, {"10", 1200}, {"12", 1900}, {"13", 3500}, {"14", 2200}, {"15", 2600}, {"16", 2000},
+    {"01", 950}, {"02", 1450}, {"03", 1100}, {"04", 1250}, {"05", 1900}, {"06", 1200}, {"07", 1750}, {"08", 850},
+    {"09", 1400}, {"10", 700}, {"12", 1150}, {"13", 2100}, {"14", 1300}, {"15", 1550}, {"16", 1200},
 };
 const int kAreaMin[] = {0, 51, 101, 201, 501};
 const int kAreaMax[] = {50, 100, 200, 500, 99999999};
@@ -416,7 +416,7 @@ void DemoOffice::makeVillages()
             v.sector = vs.urban ? QStringLiteral("20") : QStringLiteral("10");
             v.postcode = QStringLiteral("63%1%2").arg(d.kec.mid(1, 1)).arg(k, 2, 10, QLatin1Char('0'));
             DemoRandom rng(streamSeed(v.kec + v.kel, m_opt.seed));
-            const QList<int> base = vs.urban ? QList<int>{1500, 850, 450, 220, 75} : QList<int>{380, 210, 120, 55};
+            const QList<int> base = vs.urban ? QList<int>{1200, 650, 350, 170, 60} : QList<int>{240, 140, 80, 36};
             const double factor = (0.8 + 0.05 * rng.below(9)) * (d.kec == QLatin1String("010") ? 1.3 : 1.0);
             for (int z = 0; z < base.size(); ++z) {
                 v.zones << QStringLiteral("A%1").arg(QChar(u'A' + z));
@@ -1069,9 +1069,10 @@ void copyTemplates(const QString &printFolder, RunSink &sink, DemoSummary &summa
     }
 }
 
-/// Where next year's sample survey puts its new objects: the first block of every village,
-/// numbered after the block's last object, in the zones of the block's land. Read from the
-/// national store, so it fits whatever objects the databases hold.
+/// Where next year's sample survey puts its new objects: the last block of every village (the
+/// edge of the village, where new houses go up), numbered after the block's last object, in the
+/// zones of the block's land. Read from the national store, so it fits whatever objects the
+/// databases hold.
 QList<SurveyBlock> sampleBlocks(Connection &national, const QString &prop, const QString &dati2)
 {
     Statement st{QStringLiteral("SELECT A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, MAX(A.NO_URUT) AS LAST_URUT, MAX(K.NM_KELURAHAN) AS NAMA"),
@@ -1079,7 +1080,7 @@ QList<SurveyBlock> sampleBlocks(Connection &national, const QString &prop, const
                  QStringLiteral("AND K.KD_KECAMATAN=A.KD_KECAMATAN AND K.KD_KELURAHAN=A.KD_KELURAHAN"),
                  QStringLiteral("WHERE A.KD_PROPINSI=:P01 AND A.KD_DATI2=:P02"),
                  QStringLiteral("GROUP BY A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK"),
-                 QStringLiteral("ORDER BY A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK")};
+                 QStringLiteral("ORDER BY A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK DESC")};
     st.bind(QStringLiteral(":P01"), prop);
     st.bind(QStringLiteral(":P02"), dati2);
     const Rows rows = national.select(st);
