@@ -116,4 +116,11 @@ void IBMaster::LoadServerDate()
     ServerDateText = ServerDate.date().toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
 }
 
+void IBMaster::openIBTetap()
+{
+    IBTetapOpen = false;
+    IBTetapRows = m_transfer->select(IBTetap);
+    IBTetapOpen = true;
+}
+
 } // namespace pbb

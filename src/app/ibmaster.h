@@ -51,6 +51,13 @@ public:
     /// listing the shared print selection. True only while that printing window is showing.
     bool PrintFromEkse = false;
     bool PrintWithSelection = false;
+    /// The rows IBTetap gave when the last successful search opened it. The printing window
+    /// walks these: once a run has marked the staged rows, the statement would no longer find
+    /// the objects it just processed.
+    Rows IBTetapRows;
+    bool IBTetapOpen = false;
+    /// Runs IBTetap on the staging database and keeps its rows. Throws DbError.
+    void openIBTetap();
 
     /// Characters 7 to 10 of ServerDateText: the default of every year field.
     QString currentYear() const { return ServerDateText.mid(6, 4); }

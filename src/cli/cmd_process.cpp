@@ -74,6 +74,13 @@ int cmdProcess(CliContext &ctx)
         ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
         return 0;
     }
+    if (o.langsungCetak) {
+        // As the window's search does: the printing lists the objects found now, before the
+        // run marks them.
+        SelectionFilter pf = o.filter;
+        m.IBTetap = buildSelection(pf, SelectionPurpose::PrintSelection, m.currentYear());
+        m.openIBTetap();
+    }
     TransferRun run(m, ctx.sink);
     const TransferRun::Result result = run.run(o);
     if (result.nothingToDo)

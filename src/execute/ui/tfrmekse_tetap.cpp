@@ -390,6 +390,7 @@ void TFrmEkse_TETAP::BtCariClick()
         // The printing window lists the bills of what this search found.
         SelectionFilter pf = filter();
         m_master.IBTetap = buildSelection(pf, SelectionPurpose::PrintSelection, m_master.currentYear());
+        m_master.openIBTetap();
         showList(rows);
     } catch (const Error &e) {
         m_sink->message(e.message(), RunSink::MessageKind::Critical);

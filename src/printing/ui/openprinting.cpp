@@ -1,19 +1,13 @@
 #include "openprinting.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "tfrmcetakmassal_ttp.h"
 
 namespace pbb {
 
-void openPrintingWindow(IBMaster &, QWidget *parent)
+void openPrintingWindow(IBMaster &master, QWidget *parent)
 {
-    // The printing window is not in this build yet: say so rather than do nothing.
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Aplikasi Cetak Masal"));
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Cetak massal belum tersedia di versi ini."), &dialog));
-    dialog.exec();
+    TFrmCetakMassal_Ttp window(master, parent);
+    window.exec();
 }
 
 } // namespace pbb
