@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "ibmaster.h"
 #include "testenv.h"
+#include "tfimpspop.h"
 #include "tfrmcompare.h"
 #include "windowsink.h"
 #include "workbookreader.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace pbb;
 
@@ -90,6 +92,32 @@ class TestTFrmCompare : public QObject
     Q_OBJECT
 
 private slots:
+    // "Compare SPPT" on the home screen opens the window modally and is enabled again after it.
+    void openedModallyFromTheImportWindow()
+    {
+        test::TestEnv env;
+        TFImpSPOP home(env.master());
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QPushButton *button = child<QPushButton>(home, "BtSPPT");
+        QString seen;
+        bool disabledMeanwhile = false;
+        QTimer::singleShot(0, this, [&]() {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *form = qobject_cast<TFrmCompare *>(modal)) {
+                seen = form->windowTitle() + QLatin1Char('|') + child<QLineEdit>(*form, "thn1")->text();
+                disabledMeanwhile = !button->isEnabled();
+                form->reject();
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(seen, QStringLiteral("Compare Data SPPT|") + env.master().currentYear());
+        QVERIFY(disabledMeanwhile);
+        QVERIFY(button->isEnabled());
+    }
+
     void openingState()
     {
         test::TestEnv env;
