@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,6 +91,7 @@ private slots:
     void layout();
     void renderAllElements();
     void setSize();
+    void printer();
     void roundTrip_data();
     void roundTrip();
     void editedTemplateSavesOnlyTheChange();
@@ -674,6 +677,36 @@ void TestReport::setSize()
 
     ReportTemplate empty;
     QVERIFY_THROWS_EXCEPTION(Error, empty.setFirstPageHeight(5000));
+}
+
+void TestReport::printer()
+{
+    // The printer path (full page, the template's paper) through a printer writing PDF.
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/printer.pdf";
+    ReportTemplate tpl = ReportTemplate::load(fixture("unknown_elements.FR3"));
+    ReportRenderer renderer(tpl);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QCOMPARE(renderer.print(rows(2), printer), 2);
+    const QList<QSizeF> sizes = pdfPageSizes(pdf);
+    QCOMPARE(sizes.size(), 2);
+    QVERIFY(qAbs(sizes.at(0).width() - 165 / 25.4 * 72) < 0.6 && qAbs(sizes.at(0).height() - 202 / 25.4 * 72) < 0.6);
+    QVERIFY(qAbs(sizes.at(1).width() - 210 / 25.4 * 72) < 0.6 && qAbs(sizes.at(1).height() - 140 / 25.4 * 72) < 0.6);
+    // Same places as on the PDF writer: the origin is the paper's corner, not the printable area.
+    const PdfWord nop = findWords(pdfWords(pdf), "NOP", 1).value(0);
+    QVERIFY(qAbs(nop.xMin - (5 * reportPixelsPerMm + 10 + 2) * pt) < 1.5);
+    QVERIFY(qAbs(nop.yMin - (5 * reportPixelsPerMm + 10 + 1) * pt) < 2.5);
+
+    const QString missing = "Printer Yang Tidak Ada";
+    QVERIFY(!QPrinterInfo::availablePrinterNames().contains(missing));
+    try {
+        renderer.printTo(rows(1), missing);
+        QFAIL("no error");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), "Printer tidak ditemukan: " + missing);
+    }
 }
 
 void TestReport::roundTrip_data()
