@@ -8,7 +8,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
-#include "preparedcall.h"
+#include "retainingsession.h"
 #include "spopimport.h"
 #include "stagingcall.h"
 #include "testenv.h"
@@ -88,7 +88,8 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         {
-            PreparedCall call(m.transfer(), StagingCall::statementLines());
+            RetainingSession session(m.transfer());
+            PreparedCall call(session, StagingCall::statementLines());
             for (int i = 0; i < rows; ++i) {
                 for (int p = 0; p < StagingCall::ParamCount; ++p)
                     call.bind(names.at(p), values.value(StagingCall::Param(p)));

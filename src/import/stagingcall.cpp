@@ -2,7 +2,7 @@
 
 #include "connection.h"
 #include "errors.h"
-#include "preparedcall.h"
+#include "retainingsession.h"
 
 namespace pbb {
 
@@ -77,7 +77,7 @@ void StagingCall::clear()
 StagingCall::StagingCall() = default;
 StagingCall::~StagingCall() = default;
 
-void StagingCall::execute(Connection &transfer)
+void StagingCall::execute(RetainingSession &transfer)
 {
     static const QStringList placeholders = [] {
         QStringList out;

@@ -9,8 +9,8 @@
 
 namespace pbb {
 
-class Connection;
 class PreparedCall;
+class RetainingSession;
 
 // The parameters of ADD_SPPT_LSPOP_X in the order the procedure declares them. One list feeds
 // the enum, the names and the statement text, so they cannot drift apart.
@@ -81,8 +81,8 @@ public:
     /// Forgets every value (the next row starts from nothing).
     void clear();
 
-    /// Sends the call; it is committed when this returns. Keep using the same connection.
-    void execute(Connection &transfer);
+    /// Sends the call in the run's session on TRANSFER; it is committed when this returns.
+    void execute(RetainingSession &transfer);
 
     StagingCall();
     ~StagingCall();
@@ -92,7 +92,7 @@ public:
 private:
     std::array<QVariant, ParamCount> m_values;
     std::unique_ptr<PreparedCall> m_prepared;
-    Connection *m_preparedOn = nullptr;
+    RetainingSession *m_preparedOn = nullptr;
 };
 
 } // namespace pbb

@@ -157,7 +157,7 @@ void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
     m_ctx.sink.pump();
 }
 
-Rows selectStagedObject(Connection &transfer, const Nop &nop, const QString &year)
+Rows selectStagedObject(RetainingSession &transfer, const Nop &nop, const QString &year)
 {
     Statement st{QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
                                 "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06"),

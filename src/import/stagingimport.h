@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "importruns.h"
 #include "nop.h"
+#include "retainingsession.h"
 #include "runsink.h"
 #include "sheetgrid.h"
 #include "stagingcall.h"
@@ -51,8 +52,9 @@ private:
 };
 
 /// What the three staging imports (SPOP, LSPOP, LSPOP THOK) share: the walk over the sheet
-/// with gauge, row list and clock, the building cells, the staging call and the land-row
-/// delete on TRANSFER.
+/// with gauge, row list and clock, the building cells, and the run's session on TRANSFER with
+/// the staging call, the look-up of staged rows and the land-row delete, each write committed
+/// before the next statement.
 ///
 /// Each run converts every value of a row before its first write, so a row that fails leaves
 /// nothing behind, while the rows before it stay committed. Errors are thrown: InputError for a
@@ -88,11 +90,11 @@ protected:
     void deleteLandRow(const Nop &nop, const QString &year);
 
     ImportContext &m_ctx;
-    Connection &m_transfer;
-    StagingCall m_call;
+    RetainingSession m_transfer; // TRANSFER, for this run
+    StagingCall m_call;          // prepared in m_transfer, so it goes first
 };
 
 /// The look-up of an object's staged rows for a year, lowest building number first.
-Rows selectStagedObject(Connection &transfer, const Nop &nop, const QString &year);
+Rows selectStagedObject(RetainingSession &transfer, const Nop &nop, const QString &year);
 
 } // namespace pbb

@@ -1,0 +1,159 @@
+#include "retainingsession.h"
+
+#include "errors.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace pbb {
+
+static QString errorText(const QSqlError &e)
+{
+    const QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        return d;
+    if (!d.isEmpty() && !t.contains(d))
+        return d + QStringLiteral(": ") + t;
+    return t;
+}
+
+static const QString kCommitRetain = QStringLiteral("COMMIT RETAIN");
+
+RetainingSession::RetainingSession(Connection &connection) : m_connection(connection)
+{
+    QSqlDatabase base = connection.db();
+    if (connection.driverName() != QLatin1String("QIBASE"))
+        return;
+    try {
+        m_attachment = connection.name() + QStringLiteral("/run-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_db = QSqlDatabase::cloneDatabase(base, m_attachment);
+        if (!m_db.open())
+            throw DbError(errorText(m_db.lastError()));
+        if (!m_db.transaction())
+            throw DbError(errorText(m_db.lastError()));
+        m_commit = std::make_unique<QSqlQuery>(m_db);
+        if (!m_commit->prepare(kCommitRetain))
+            throw DbError(errorText(m_commit->lastError()), kCommitRetain);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+RetainingSession::~RetainingSession()
+{
+    release();
+}
+
+void RetainingSession::release()
+{
+    m_cache.clear();
+    m_commit.reset();
+    if (m_attachment.isEmpty())
+        return;
+    // Every write is committed already; this only ends the transaction.
+    if (m_db.isOpen()) {
+        m_db.commit();
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_attachment);
+    m_attachment.clear();
+}
+
+QSqlDatabase RetainingSession::database()
+{
+    return m_attachment.isEmpty() ? m_connection.db() : m_db;
+}
+
+QSqlQuery &RetainingSession::prepared(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return **it;
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        throw DbError(errorText(q->lastError()), sql);
+    return **m_cache.insert(sql, q);
+}
+
+Rows RetainingSession::select(const Statement &st)
+{
+    if (m_attachment.isEmpty())
+        return m_connection.select(st);
+    const QString sql = st.sql();
+    QSqlQuery &q = prepared(sql);
+    for (const auto &p : st.params())
+        q.bindValue(p.first, p.second);
+    if (!q.exec()) {
+        const QString text = errorText(q.lastError());
+        m_cache.remove(sql);
+        throw DbError(text, sql);
+    }
+    Rows rows;
+    const QSqlRecord rec = q.record();
+    QStringList cols;
+    for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i);
+    rows.setColumns(cols);
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            values << q.value(i);
+        rows.append(std::move(values));
+    }
+    q.finish();
+    return rows;
+}
+
+int RetainingSession::exec(const Statement &st)
+{
+    if (m_attachment.isEmpty())
+        return m_connection.exec(st);
+    const QString sql = st.sql();
+    QSqlQuery &q = prepared(sql);
+    for (const auto &p : st.params())
+        q.bindValue(p.first, p.second);
+    if (!q.exec()) {
+        const QString text = errorText(q.lastError());
+        m_cache.remove(sql);
+        throw DbError(text, sql);
+    }
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const int n = dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
+    q.finish();
+    commit();
+    return n;
+}
+
+void RetainingSession::commit()
+{
+    if (m_commit && !m_commit->exec())
+        throw DbError(errorText(m_commit->lastError()), kCommitRetain);
+}
+
+PreparedCall::PreparedCall(RetainingSession &session, const QStringList &lines)
+    : m_session(session), m_sql(lines.join(QLatin1Char('\n')))
+{
+    m_query = std::make_unique<QSqlQuery>(session.database());
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(m_sql))
+        throw DbError(errorText(m_query->lastError()), m_sql);
+}
+
+PreparedCall::~PreparedCall() = default;
+
+void PreparedCall::exec()
+{
+    if (!m_query->exec())
+        throw DbError(errorText(m_query->lastError()), m_sql);
+    m_session.commit();
+}
+
+} // namespace pbb
