@@ -6,6 +6,7 @@
 #include "inifile.h"
 #include "runsink.h"
 #include "samplebooks.h"
+#include "samplebooks_other.h"
 #include "settings.h"
 #include "setup.h"
 #include "statement.h"
@@ -1153,9 +1154,29 @@ void writeSamples(Connection &national, Connection &dereviv, const Settings &s, 
         }
     }
 
-    // >>> Sample workbooks of the other import categories (LSPOP THOK, PENETAPAN, NON AKTIF,
-    // MSK INDIVIDU, NILAI BUMI, NILAI BANGUNAN, UPDATE OBJ/SBJ) are written here, on the same
-    // blocks and existing objects, by the writer of src/import/samplebooks_other.h. <<<
+    // The other categories work on existing objects: objects with a first building, so that
+    // MSK INDIVIDU and NILAI BANGUNAN find one.
+    const QString marker = folder + QStringLiteral("/NON_AKTIF_") + year + QStringLiteral(".xlsx");
+    if (QFileInfo::exists(marker))
+        return;
+    Statement pick{QStringLiteral("SELECT KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP"),
+                   QStringLiteral("FROM PBB.DAT_OP_BANGUNAN WHERE NO_BNG=1"),
+                   QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP LIMIT 40")};
+    const Rows existing = national.select(pick);
+    QList<Nop> nops;
+    for (int r = 0; r < existing.size(); ++r)
+        nops << Nop::make(existing.text(r, QStringLiteral("KD_PROPINSI")), existing.text(r, QStringLiteral("KD_DATI2")),
+                          existing.text(r, QStringLiteral("KD_KECAMATAN")), existing.text(r, QStringLiteral("KD_KELURAHAN")),
+                          existing.text(r, QStringLiteral("KD_BLOK")), existing.text(r, QStringLiteral("NO_URUT")),
+                          existing.text(r, QStringLiteral("KD_JNS_OP")));
+    if (nops.isEmpty()) {
+        sink.log(QStringLiteral("Contoh kategori lain tidak dibuat: belum ada objek dengan bangunan"));
+        return;
+    }
+    const OtherSampleBooks other = writeOtherSampleBooks(folder, nops, year);
+    summary.filesWritten << other.nonAktif << other.mskIndividu << other.nilaiBumi << other.nilaiBangunan
+                         << other.updateObjSbj << other.penetapan;
+    sink.log(QStringLiteral("Contoh NON AKTIF, MSK INDIVIDU, NILAI BUMI, NILAI BANGUNAN, UPDATE OBJ/SBJ, PENETAPAN %1").arg(year));
 }
 
 } // namespace
