@@ -1,8 +1,42 @@
 #!/usr/bin/env bash
-# The survey batch of the demo office, unattended: what an office runs at night.
+# The survey batch of the demo office, unattended, as an office would run it at night:
+# import next year's SPOP and LSPOP workbooks, transfer with valuation and assessment, print the
+# new bills to a PDF, compare next year with this year and export the differences.
 set -euo pipefail
 BIN=$1
 INI=$2
-echo "pbb-import demo: $INI"
-"$BIN" --config "$INI" setup
-echo "No display: the desktop program needs one. Batch commands: $BIN --config $INI <setup|import|process|check|print|compare>"
+DIR=$(cd "$(dirname "$INI")" && pwd)
+SPOP=$(ls "$DIR"/SPOP_*.xlsx | sort | tail -n 1)
+YEAR=$(basename "$SPOP" .xlsx); YEAR=${YEAR#SPOP_}
+PREV=$((YEAR - 1))
+LOGS="$DIR/log"
+mkdir -p "$LOGS"
+PDF="$DIR/SPPT_$YEAR.pdf"
+DIFF="$DIR/BEDA_${YEAR}_${PREV}.xlsx"
+
+run() { # name, then the command's arguments
+  local name=$1; shift
+  echo "== $name"
+  "$BIN" --config "$INI" "$@" > "$LOGS/$name.log"
+  tail -n 2 "$LOGS/$name.log"
+}
+
+run import-spop import SPOP "$SPOP"
+run import-lspop import LSPOP "$DIR/LSPOP_$YEAR.xlsx"
+run process process --year "$YEAR" --value --assess
+run print print --year "$YEAR" --pdf "$PDF"
+run compare compare --year "$YEAR" --with "$PREV" --export "$DIFF" --diff LUAS_BUMI,LUAS_BNG,NJOP_BUMI,NJOP_BNG,PBB
+
+staged=$(grep -c '^Proses NOP\.' "$LOGS/import-spop.log" || true)
+buildings=$(grep -c '^Proses NOP\.' "$LOGS/import-lspop.log" || true)
+pages=$(pdfinfo "$PDF" 2>/dev/null | awk '/^Pages:/ {print $2}')
+echo
+echo "Ringkasan demo $YEAR"
+echo "  Baris SPOP di-stage     : $staged"
+echo "  Bangunan LSPOP di-stage : $buildings"
+grep -h -E '^(Objek diproses|SPPT ditulis)' "$LOGS/process.log" | sed 's/^/  /'
+echo "  Halaman PDF             : ${pages:-?}"
+grep -h -i -E 'berbeda' "$LOGS/compare.log" | tail -n 1 | sed 's/^/  /'
+echo "  PDF     : $PDF"
+echo "  Workbook: $DIFF"
+echo "  Log     : $LOGS"

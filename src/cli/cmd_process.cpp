@@ -86,6 +86,30 @@ int cmdProcess(CliContext &ctx)
     if (result.nothingToDo)
         return 0;
     ctx.sink.log(QStringLiteral("Objek diproses: %1, baris: %2").arg(result.nops.size()).arg(result.rows));
+    if (o.langsungSppt) {
+        // What the assessment left in the national schema for the processed objects.
+        int bills = 0;
+        double payable = 0;
+        const QString billYear = o.filter.terpilih ? o.filter.year.trimmed() : QString();
+        for (const QString &nop : result.nops) {
+            Statement st{QStringLiteral("SELECT THN_PAJAK_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
+                         QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 "
+                                        "AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07")};
+            st.bind(":P01", nop.mid(0, 2)).bind(":P02", nop.mid(2, 2)).bind(":P03", nop.mid(4, 3)).bind(":P04", nop.mid(7, 3));
+            st.bind(":P05", nop.mid(10, 3)).bind(":P06", nop.mid(13, 4)).bind(":P07", nop.mid(17, 1));
+            const Rows r = m.dbOra().select(st);
+            for (int i = 0; i < r.size(); ++i) {
+                if (!billYear.isEmpty() ? r.text(i, "THN_PAJAK_SPPT") != billYear
+                                        : r.text(i, "THN_PAJAK_SPPT") <= m.currentYear())
+                    continue;
+                ++bills;
+                payable += r.number(i, "PBB_YG_HARUS_DIBAYAR_SPPT");
+            }
+        }
+        ctx.sink.log(QStringLiteral("SPPT ditulis: %1, jumlah harus dibayar: Rp %2")
+                         .arg(bills)
+                         .arg(AppLocale::instance().groupedNumber(payable, 0)));
+    }
     if (result.openPrinting)
         return printProcessedBills(ctx, o.filter, pdf);
     return 0;
