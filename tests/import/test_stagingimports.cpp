@@ -1,5 +1,7 @@
 // The three staging imports (SPOP, LSPOP, LSPOP THOK) against a fresh embedded database:
 // every column they write is read back and compared with the values the office prescribes.
+// Built a second time with PBB_NATIONAL_PG, the national schema (LSPOP THOK's look-up) lives
+// on the PostgreSQL server of PBB_PG_HOST.
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
@@ -24,6 +26,15 @@ using Cells = QHash<QString, QString>;               // column letters -> cell t
 using Expect = QList<QPair<QString, QVariant>>;      // column -> value that must be staged
 
 const QString kYear = QStringLiteral("2025");
+
+TestEnv::Options envOptions()
+{
+    TestEnv::Options o;
+#ifdef PBB_NATIONAL_PG
+    o.postgres = true;
+#endif
+    return o;
+}
 
 // Columns the procedure fills by itself; every other column comes from the caller.
 const QStringList kProcedureColumns{
@@ -388,6 +399,14 @@ class TestStagingImports : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+#ifdef PBB_NATIONAL_PG
+        if (test::pgHost().isEmpty())
+            QFAIL("PBB_PG_HOST is not set: the pg tests need the socket folder of a PostgreSQL server");
+#endif
+    }
+
     // ---------------------------------------------------------------- cell conversions
     void cellNumbers_data()
     {
@@ -454,7 +473,7 @@ private slots:
         QFETCH(Cells, overrides);
         QFETCH(double, luas);
         QFETCH(QDate, date);
-        TestEnv env;
+        TestEnv env(envOptions());
         const Cells row = spopRow(QStringLiteral("0045"), overrides);
         const SheetGrid grid = makeGrid({row});
         RunResult run;
@@ -484,7 +503,7 @@ private slots:
 
     void spopSkipsBlankRowsAndStagesTwice()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         const SheetGrid grid = makeGrid({spopRow("0001"), {}, {{"B", "column A blank"}}, spopRow("0002"), {},
                                          spopRow("0003")});
         RunResult first;
@@ -522,7 +541,7 @@ private slots:
     {
         QFETCH(QString, column);
         QFETCH(QString, value);
-        TestEnv env;
+        TestEnv env(envOptions());
         QList<Cells> rows;
         for (int i = 1; i <= 5; ++i)
             rows << spopRow(QStringLiteral("000%1").arg(i), i == 3 ? Cells{{column, value}} : Cells{});
@@ -543,7 +562,7 @@ private slots:
 
     void spopProcedureErrorStopsAtItsRow()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         QList<Cells> rows;
         for (int i = 1; i <= 5; ++i)
             rows << spopRow(QStringLiteral("000%1").arg(i),
@@ -575,7 +594,7 @@ private slots:
     {
         QFETCH(QString, jpbCell);
         QFETCH(QString, jpb);
-        TestEnv env;
+        TestEnv env(envOptions());
         const Cells object = spopRow("0045");
         RunResult spop;
         runCategory(env, ImportCategory::Spop, makeGrid({object}), spop);
@@ -613,7 +632,7 @@ private slots:
 
     void lspopPassesOverObjectsNotStaged()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         RunResult spop;
         runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0001")}), spop);
         QVERIFY2(spop.error.isEmpty(), qPrintable(spop.error));
@@ -635,7 +654,7 @@ private slots:
 
     void lspopTwiceStagesTwice()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         RunResult spop;
         runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0001"), spopRow("0002")}), spop);
         const SheetGrid grid = makeGrid({lspopRow("0001"), lspopRow("0002")});
@@ -668,7 +687,7 @@ private slots:
     {
         QFETCH(QString, column);
         QFETCH(QString, value);
-        TestEnv env;
+        TestEnv env(envOptions());
         QList<Cells> objects, buildings;
         for (int i = 1; i <= 5; ++i) {
             objects << spopRow(QStringLiteral("000%1").arg(i));
@@ -695,7 +714,7 @@ private slots:
     // ---------------------------------------------------------------- LSPOP THOK
     void thokTakesTheNationalObject()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         addNationalObject(env, "0045");
         // A land row staged by SPOP for the same object: this year's goes, last year's stays.
         RunResult spop;
@@ -725,7 +744,7 @@ private slots:
 
     void thokPassesOverObjectsTheNationalSchemaLacks()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         addNationalObject(env, "0046", 2); // an object without land number 1
         const SheetGrid grid = makeGrid({lspopRow("0046"), lspopRow("0047")});
         RunResult run;
@@ -738,7 +757,7 @@ private slots:
 
     void thokBadCellStopsAtItsRow()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         for (const char *urut : {"0001", "0002", "0003"})
             addNationalObject(env, urut);
         const SheetGrid grid =
@@ -753,13 +772,20 @@ private slots:
 
     void thokWithoutNationalSessionWritesNothing()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         // The national store moves to a folder that does not exist: the session cannot open.
         QFile ini(env.iniPath());
         QVERIFY(ini.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(ini.readAll());
+        const QString before = QString::fromUtf8(ini.readAll());
         ini.close();
+        QString text = before;
+#ifdef PBB_NATIONAL_PG
+        text.replace(QStringLiteral("NATIONAL HOST=") + test::pgHost(),
+                     QStringLiteral("NATIONAL HOST=") + env.dir() + QStringLiteral("/missing"));
+#else
         text.replace(env.nationalDb(), env.dir() + QStringLiteral("/missing/folder/PBB.DB"));
+#endif
+        QVERIFY(text != before);
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(text.toUtf8());
         ini.close();
@@ -776,7 +802,7 @@ private slots:
     // ---------------------------------------------------------------- sample workbooks
     void sampleWorkbooksImport()
     {
-        TestEnv env;
+        TestEnv env(envOptions());
         QTemporaryDir dir;
         SurveySampleOptions o;
         o.folder = dir.path();
