@@ -278,7 +278,10 @@ ReportNode parseXml(QXmlStreamReader &reader)
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            ReportNode node(reader.name().toString());
+            ReportNode node(reader.qualifiedName().toString());
+            for (const auto &ns : reader.namespaceDeclarations())
+                node.setAttribute(ns.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                                  ns.namespaceUri().toString());
             for (const auto &a : reader.attributes())
                 node.setAttribute(a.qualifiedName().toString(), a.value().toString());
             if (stack.empty()) {

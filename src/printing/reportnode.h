@@ -21,7 +21,8 @@ struct ReportAttribute
 /// and saves it back, so nothing the program does not understand is lost on the way.
 ///
 /// Children are owned by their parent; pointers to children stay valid until the child is
-/// removed or its parent is destroyed. Copying a node copies its whole subtree.
+/// removed or its parent is destroyed. Copying a node copies its whole subtree. XML comments
+/// and processing instructions are not kept; namespace declarations are kept as attributes.
 class ReportNode
 {
 public:

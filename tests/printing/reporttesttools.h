@@ -146,10 +146,12 @@ inline QStringList canonicalXml(const QByteArray &xml)
         const auto t = r.readNext();
         if (t == QXmlStreamReader::StartElement) {
             QStringList attrs;
+            for (const auto &ns : r.namespaceDeclarations())
+                attrs << QStringLiteral("xmlns:") + ns.prefix().toString() + QLatin1Char('=') + ns.namespaceUri().toString();
             for (const auto &a : r.attributes())
                 attrs << a.qualifiedName().toString() + QLatin1Char('=') + a.value().toString();
             attrs.sort();
-            out << QString::number(depth) + QLatin1Char(' ') + r.name().toString() + QLatin1Char(' ') + attrs.join(QLatin1Char('|'));
+            out << QString::number(depth) + QLatin1Char(' ') + r.qualifiedName().toString() + QLatin1Char(' ') + attrs.join(QLatin1Char('|'));
             ++depth;
         } else if (t == QXmlStreamReader::EndElement) {
             --depth;

@@ -805,6 +805,11 @@ void TestReport::nodeEditing()
     const ReportNode back = ReportNode::fromXml(root.toXml());
     QCOMPARE(back.attribute("t"), QString("a<b>&\"c\"\r\n\td"));
     QVERIFY(root.toXml().contains("t=\"a&#60;b&#62;&#38;&#34;c&#34;&#13;&#10;&#9;d\""));
+    // Namespace declarations and prefixed names survive.
+    const ReportNode ns = ReportNode::fromXml("<r:A xmlns:r=\"urn:x\" r:b=\"1\"><r:C/></r:A>");
+    QCOMPARE(ns.name(), QString("r:A"));
+    QCOMPARE(ns.attribute("xmlns:r"), QString("urn:x"));
+    QCOMPARE(canonicalXml(ns.toXml()), canonicalXml("<r:A xmlns:r=\"urn:x\" r:b=\"1\"><r:C/></r:A>"));
     // Old files in a single-byte code page.
     const ReportNode latin = ReportNode::fromXml("<A T=\"Rp \xB1 caf\xE9\"/>");
     QCOMPARE(latin.attribute("T"), QString::fromUtf8("Rp \xC2\xB1 caf\xC3\xA9"));
