@@ -72,7 +72,8 @@ public:
     /// the printer's paper size is changed and its origin set to the paper's corner.
     int print(const ReportRows &rows, QPrinter &printer);
     /// Prints on the named printer (the default printer for an empty name) without a dialog.
-    /// Throws Error "Printer tidak ditemukan: NAME" when there is no such printer.
+    /// Throws Error "Printer tidak ditemukan: NAME" when there is no such printer, "Tidak ada
+    /// printer" when no name is given and there is no default printer.
     int printTo(const ReportRows &rows, const QString &printerName);
 
     /// Paints one laid-out page; the painter works in template pixels with the origin at the
