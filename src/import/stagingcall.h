@@ -1,8 +1,8 @@
 #pragma once
 
-#include "statement.h"
-
 #include <QDate>
+#include <QDateTime>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -74,8 +74,8 @@ public:
     const QVariant &value(Param p) const { return m_values[p]; }
 
     /// The values no import takes from anywhere: form and transaction kinds, the empty building
-    /// extras, the blank classes and values. The building parameters 58 to 70 and 106 are set to
-    /// those of a land row; building imports overwrite them.
+    /// extras, the blank classes and values. The building's own parameters (PBNG_KE to PLISTRIK
+    /// and PNO_BNG) are set to those of a land row; building imports overwrite them.
     void setConstants();
 
     /// Forgets every value (the next row starts from nothing).

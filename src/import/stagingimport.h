@@ -70,7 +70,7 @@ public:
     /// Runs over every grid row from 1 to the row count + 1 (the rows past the data are empty).
     void run();
 
-    /// Parameters 58 to 106 from an LSPOP sheet row (cells N to Z) and the constants.
+    /// The building parameters from an LSPOP sheet row (cells N to Z) and the constants.
     static void setBuildingFromSheet(StagingCall &call, const SheetRow &row);
 
 protected:
