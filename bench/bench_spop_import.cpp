@@ -3,7 +3,7 @@
 // embedded database. The import converts, logs and binds every row on top of the call, so its
 // rate is reported as a share of the bare loop's.
 //
-// Usage: bench_spop_import [ROWS]   (default 5000)
+// Usage: bench_spop_import [ROWS [ROUNDS]]   (default 5000 rows, 3 rounds)
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -60,6 +60,50 @@ int stagedCount(IBMaster &m)
     return m.transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt();
 }
 
+struct Timing
+{
+    qint64 ms = 0;
+    int staged = 0;
+};
+
+// The call prepared once, the values of the first sheet row bound again and the call committed
+// for every row: as cheaply as the program can stage a row.
+Timing bareLoop(const SheetGrid &grid, int rows)
+{
+    test::TestEnv env;
+    IBMaster &m = env.master();
+    StagingCall values;
+    SpopImport::fillCall(values, SheetRow(grid, 1), m.kdPropinsi(), m.kdDati2());
+    QStringList names;
+    for (int p = 0; p < StagingCall::ParamCount; ++p)
+        names << QLatin1Char(':') + StagingCall::name(StagingCall::Param(p));
+    QElapsedTimer t;
+    t.start();
+    {
+        RetainingSession session(m.transfer());
+        PreparedCall call(session, StagingCall::statementLines());
+        for (int i = 0; i < rows; ++i) {
+            for (int p = 0; p < StagingCall::ParamCount; ++p)
+                call.bind(names.at(p), values.value(StagingCall::Param(p)));
+            call.exec();
+        }
+    }
+    return {std::max<qint64>(1, t.elapsed()), stagedCount(m)};
+}
+
+// The import: conversions, log line, gauge, clock, pump and the same call per row.
+Timing spopImport(const SheetGrid &grid)
+{
+    test::TestEnv env;
+    IBMaster &m = env.master();
+    CountingSink sink;
+    ImportContext ctx{.master = m, .grid = grid, .sink = sink};
+    QElapsedTimer t;
+    t.start();
+    runImport(ImportCategory::Spop, ctx);
+    return {std::max<qint64>(1, t.elapsed()), stagedCount(m)};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -67,69 +111,45 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    if (rows <= 0) {
-        QTextStream(stderr) << "usage: bench_spop_import [ROWS]\n";
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    if (rows <= 0 || rounds <= 0) {
+        QTextStream(stderr) << "usage: bench_spop_import [ROWS [ROUNDS]]\n";
         return 2;
     }
     const SheetGrid grid = spopSheet(rows);
+    const auto rate = [rows](qint64 ms) { return rows * 1000.0 / double(ms); };
+    // Rounds alternate, each on fresh databases; the best of each side is compared, so that a
+    // busy moment of the machine does not decide the ratio.
+    qint64 bestBare = 0, bestImport = 0;
     try {
-
-    // Bare loop: the call prepared once, the values of the first sheet row bound again and
-    // the call committed for every row, as cheaply as the program can stage a row.
-    double bareRate = 0;
-    {
-        test::TestEnv env;
-        IBMaster &m = env.master();
-        StagingCall values;
-        SpopImport::fillCall(values, SheetRow(grid, 1), m.kdPropinsi(), m.kdDati2());
-        QStringList names;
-        for (int p = 0; p < StagingCall::ParamCount; ++p)
-            names << QLatin1Char(':') + StagingCall::name(StagingCall::Param(p));
-        QElapsedTimer t;
-        t.start();
-        {
-            RetainingSession session(m.transfer());
-            PreparedCall call(session, StagingCall::statementLines());
-            for (int i = 0; i < rows; ++i) {
-                for (int p = 0; p < StagingCall::ParamCount; ++p)
-                    call.bind(names.at(p), values.value(StagingCall::Param(p)));
-                call.exec();
+        for (int r = 1; r <= rounds; ++r) {
+            const Timing bare = bareLoop(grid, rows);
+            const Timing import = spopImport(grid);
+            if (bare.staged != rows || import.staged != rows) {
+                QTextStream(stderr) << "staged " << bare.staged << " and " << import.staged << " rows, not " << rows
+                                    << "\n";
+                return 1;
             }
+            out << QStringLiteral("round %1: bare ADD_SPPT_LSPOP_X loop %2 ms (%3 rows/s), SPOP import %4 ms "
+                                  "(%5 rows/s)\n")
+                       .arg(r)
+                       .arg(bare.ms)
+                       .arg(rate(bare.ms), 0, 'f', 1)
+                       .arg(import.ms)
+                       .arg(rate(import.ms), 0, 'f', 1);
+            bestBare = r == 1 ? bare.ms : std::min(bestBare, bare.ms);
+            bestImport = r == 1 ? import.ms : std::min(bestImport, import.ms);
         }
-        const qint64 ms = std::max<qint64>(1, t.elapsed());
-        bareRate = rows * 1000.0 / double(ms);
-        out << QStringLiteral("bare ADD_SPPT_LSPOP_X loop: %1 rows in %2 ms, %3 rows/s (staged %4)\n")
-                   .arg(rows)
-                   .arg(ms)
-                   .arg(bareRate, 0, 'f', 1)
-                   .arg(stagedCount(m));
-    }
-
-    // The import: conversions, log line, pump and the same call per row.
-    double importRate = 0;
-    {
-        test::TestEnv env;
-        IBMaster &m = env.master();
-        CountingSink sink;
-        ImportContext ctx{.master = m, .grid = grid, .sink = sink};
-        QElapsedTimer t;
-        t.start();
-        runImport(ImportCategory::Spop, ctx);
-        const qint64 ms = std::max<qint64>(1, t.elapsed());
-        importRate = rows * 1000.0 / double(ms);
-        out << QStringLiteral("SPOP import:                %1 rows in %2 ms, %3 rows/s (staged %4, %5 log lines)\n")
-                   .arg(rows)
-                   .arg(ms)
-                   .arg(importRate, 0, 'f', 1)
-                   .arg(stagedCount(m))
-                   .arg(sink.lines);
-    }
-
-    const double ratio = importRate / bareRate * 100.0;
-    out << QStringLiteral("import / bare: %1 % (target >= 80 %)\n").arg(ratio, 0, 'f', 1);
     } catch (const Error &e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
     }
+    out << QStringLiteral("best of %1, %2 rows: bare loop %3 rows/s, SPOP import %4 rows/s\n")
+               .arg(rounds)
+               .arg(rows)
+               .arg(rate(bestBare), 0, 'f', 1)
+               .arg(rate(bestImport), 0, 'f', 1);
+    out << QStringLiteral("import / bare: %1 % (target >= 80 %)\n")
+               .arg(rate(bestImport) / rate(bestBare) * 100.0, 0, 'f', 1);
     return 0;
 }
