@@ -15,6 +15,10 @@ SheetGrid WorkbookReader::readFirstSheet(const QString &path)
         fail(path, Failure::NotFound);
     if (info.isDir())
         fail(path, Failure::NotWorkbook, QStringLiteral("sebuah folder"));
+    // A pipe or a device would leave the read below waiting forever (a pipe without a writer)
+    // or reading without end; a workbook is always a plain file.
+    if (!info.isFile())
+        fail(path, Failure::NotWorkbook, QStringLiteral("bukan file biasa"));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

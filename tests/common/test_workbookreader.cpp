@@ -12,6 +12,7 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 #include <xlsxwriter.h>
+#include <sys/stat.h>
 
 using namespace pbb;
 
@@ -528,6 +529,7 @@ private slots:
         const QByteArray xls = readBytes(fixture(QStringLiteral("basic.xls")));
         writeBytes(temp(QStringLiteral("cut.xls")), xls.left(xls.size() - 1536));
         QDir(m_dir.path()).mkdir(QStringLiteral("folder.xlsx"));
+        QVERIFY(mkfifo(QFile::encodeName(temp(QStringLiteral("pipa.xlsx"))).constData(), 0600) == 0);
         QVERIFY(writeCompoundFile(temp(QStringLiteral("protected.xlsx")),
                                   {QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")}));
         QVERIFY(writeCompoundFile(temp(QStringLiteral("surat.xls")), {QStringLiteral("WordDocument")}));
@@ -536,6 +538,7 @@ private slots:
         QTest::newRow("text file named .xlsx") << temp(QStringLiteral("catatan.xlsx")) << "bukan file Excel";
         QTest::newRow("empty file") << temp(QStringLiteral("kosong.xls")) << "file kosong";
         QTest::newRow("folder") << temp(QStringLiteral("folder.xlsx")) << "sebuah folder";
+        QTest::newRow("named pipe") << temp(QStringLiteral("pipa.xlsx")) << "bukan file biasa";
         QTest::newRow("truncated xlsx") << temp(QStringLiteral("cut.xlsx")) << "terpotong";
         QTest::newRow("truncated xls") << temp(QStringLiteral("cut.xls")) << "terpotong";
         QTest::newRow("encrypted xls") << fixture(QStringLiteral("encrypted.xls")) << "terenkripsi";
