@@ -21,12 +21,14 @@ struct Output
     QString printer;
 };
 
-int render(CliContext &ctx, IBMaster &m, const PrintRowsResult &result, const PrintChoice &choice, const Output &out)
+int render(CliContext &ctx, IBMaster &m, const PrintRowsResult &result, const PrintChoice &choice,
+           const Output &out)
 {
     ReportRenderer renderer(loadPrintTemplate(m.PrintFolder, choice, result.count()));
     if (!out.pdf.isEmpty()) {
         const int pages = renderer.renderToPdf(result.rows, out.pdf, QStringLiteral("SPPT"));
-        ctx.sink.log(QStringLiteral("PDF : %1 (%2 halaman)").arg(QFileInfo(out.pdf).absoluteFilePath()).arg(pages));
+        ctx.sink.log(
+            QStringLiteral("PDF : %1 (%2 halaman)").arg(QFileInfo(out.pdf).absoluteFilePath()).arg(pages));
     } else {
         const int pages = renderer.printTo(result.rows, out.printer);
         ctx.sink.log(QStringLiteral("Printer : %1 (%2 halaman)").arg(out.printer).arg(pages));
@@ -50,7 +52,8 @@ int cmdPrint(CliContext &ctx)
     PrintChoice choice;
     const QString option = ctx.option(QStringLiteral("--option")).trimmed().toUpper();
     if (!option.isEmpty()) {
-        if (option != QLatin1String("TUNGGAL") && option != QLatin1String("GANDA") && option != QLatin1String("DEMO"))
+        if (option != QLatin1String("TUNGGAL") && option != QLatin1String("GANDA") &&
+            option != QLatin1String("DEMO"))
             throw InputError(QStringLiteral("print: --option harus TUNGGAL, GANDA atau DEMO"));
         choice.option = option;
     }

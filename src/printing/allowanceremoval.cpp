@@ -11,10 +11,12 @@ namespace pbb {
 namespace {
 
 const QString billLine1 = QStringLiteral(
-    "SELECT NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_KLS_TANAH,KD_KLS_BNG,"
+    "SELECT "
+    "NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_KLS_TANAH,KD_KLS_BNG,"
     "LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,");
-const QString billLine2 = QStringLiteral("KD_TP,TGL_JATUH_TEMPO_SPPT,THN_AWAL_KLS_BNG,PBB_TERHUTANG_SPPT,"
-                                         "FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT,KD_KANWIL,KD_KANTOR,");
+const QString billLine2 =
+    QStringLiteral("KD_TP,TGL_JATUH_TEMPO_SPPT,THN_AWAL_KLS_BNG,PBB_TERHUTANG_SPPT,"
+                   "FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT,KD_KANWIL,KD_KANTOR,");
 
 // District, village and block each only below a level that was given; the serial range as soon
 // as its first serial is given, its upper bound as typed (an empty one selects nothing).
@@ -41,13 +43,14 @@ void addCascade(Statement &st, const BillFilter &f)
 
 QString keyText(const SelectionRow &r)
 {
-    return r.KD_KECAMATAN + QLatin1Char('.') + r.KD_KELURAHAN + QLatin1Char('.') + r.KD_BLOK + QLatin1Char('.') +
-           r.NO_URUT + QLatin1Char('.') + r.KD_JNS_OP;
+    return r.KD_KECAMATAN + QLatin1Char('.') + r.KD_KELURAHAN + QLatin1Char('.') + r.KD_BLOK +
+           QLatin1Char('.') + r.NO_URUT + QLatin1Char('.') + r.KD_JNS_OP;
 }
 
 void bindKey(Statement &st, const SelectionRow &r, const QStringList &names)
 {
-    const QString values[] = {r.KD_KECAMATAN, r.KD_KELURAHAN, r.KD_BLOK, r.NO_URUT, r.KD_JNS_OP, r.THN_PAJAK_SPPT};
+    const QString values[] = {r.KD_KECAMATAN, r.KD_KELURAHAN, r.KD_BLOK,
+                              r.NO_URUT,      r.KD_JNS_OP,    r.THN_PAJAK_SPPT};
     for (int i = 0; i < names.size(); ++i)
         st.bind(names.at(i), values[i]);
 }
@@ -77,10 +80,11 @@ AllowanceRemovalRun::Result AllowanceRemovalRun::run(const BillFilter &filter, S
     m_sink.log(QStringLiteral("Query Data..."));
     list.reset();
 
-    Statement national{billLine1, billLine2,
-                       QStringLiteral("KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT FROM PBB.SPPT "
-                                      "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02"),
-                       QStringLiteral("AND THN_PAJAK_SPPT=:P07 AND NJOPTKP_SPPT>0 AND LUAS_BNG_SPPT=0")};
+    Statement national{
+        billLine1, billLine2,
+        QStringLiteral("KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT FROM PBB.SPPT "
+                       "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02"),
+        QStringLiteral("AND THN_PAJAK_SPPT=:P07 AND NJOPTKP_SPPT>0 AND LUAS_BNG_SPPT=0")};
     national.bind(QStringLiteral(":P01"), m_master.kdPropinsi());
     national.bind(QStringLiteral(":P02"), m_master.kdDati2());
     national.bind(QStringLiteral(":P07"), filter.year);
@@ -94,9 +98,11 @@ AllowanceRemovalRun::Result AllowanceRemovalRun::run(const BillFilter &filter, S
             return result;
         }
         result.fromBackup = true;
-        Statement backup{billLine1, billLine2,
-                         QStringLiteral("KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT FROM SPPT_BACKUP"),
-                         QStringLiteral("WHERE THN_PAJAK_SPPT=:P01 AND F1=:P02")};
+        Statement backup{
+            billLine1, billLine2,
+            QStringLiteral(
+                "KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT FROM SPPT_BACKUP"),
+            QStringLiteral("WHERE THN_PAJAK_SPPT=:P01 AND F1=:P02")};
         backup.bind(QStringLiteral(":P01"), filter.year);
         backup.bind(QStringLiteral(":P02"), QStringLiteral("01"));
         addCascade(backup, filter);
@@ -127,17 +133,20 @@ AllowanceRemovalRun::Result AllowanceRemovalRun::run(const BillFilter &filter, S
         const QString name = row.NM_WP_SPPT.trimmed();
         m_sink.log(QStringLiteral("PROSES GENERATED ") + key + QStringLiteral("..") + name);
 
-        Statement exists{QStringLiteral("SELECT NM_WP_SPPT FROM SPPT_BACKUP"),
-                         QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 "
-                                        "AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06")};
+        Statement exists{
+            QStringLiteral("SELECT NM_WP_SPPT FROM SPPT_BACKUP"),
+            QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 "
+                           "AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06")};
         bindKey(exists, row, {":P01", ":P02", ":P03", ":P04", ":P05", ":P06"});
         Statement save;
         if (basdat.select(exists).isEmpty()) {
             m_sink.log(QStringLiteral("PROSES INSERT BACK UP ") + key + QStringLiteral("..") + name);
             save = Statement{
-                QStringLiteral("INSERT INTO SPPT_BACKUP (NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,"),
-                QStringLiteral("KOTA_WP_SPPT,KD_KLS_TANAH,KD_KLS_BNG,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,"
-                               "NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,"),
+                QStringLiteral("INSERT INTO SPPT_BACKUP "
+                               "(NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,"),
+                QStringLiteral(
+                    "KOTA_WP_SPPT,KD_KLS_TANAH,KD_KLS_BNG,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,"
+                    "NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,"),
                 billLine2,
                 QStringLiteral("KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,F1)"),
                 QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,"),
@@ -147,15 +156,19 @@ AllowanceRemovalRun::Result AllowanceRemovalRun::run(const BillFilter &filter, S
         } else {
             m_sink.log(QStringLiteral("PROSES UPDATE BACK UP ") + key + QStringLiteral("..") + name);
             save = Statement{
-                QStringLiteral("UPDATE SPPT_BACKUP SET NM_WP_SPPT=:P01,JLN_WP_SPPT=:P02,RT_WP_SPPT=:P03,RW_WP_SPPT=:P04,"
-                               "KELURAHAN_WP_SPPT=:P05,"),
-                QStringLiteral("KOTA_WP_SPPT=:P06,KD_KLS_TANAH=:P07,KD_KLS_BNG=:P08,LUAS_BUMI_SPPT=:P09,LUAS_BNG_SPPT=:P10,"
+                QStringLiteral(
+                    "UPDATE SPPT_BACKUP SET NM_WP_SPPT=:P01,JLN_WP_SPPT=:P02,RT_WP_SPPT=:P03,RW_WP_SPPT=:P04,"
+                    "KELURAHAN_WP_SPPT=:P05,"),
+                QStringLiteral("KOTA_WP_SPPT=:P06,KD_KLS_TANAH=:P07,KD_KLS_BNG=:P08,LUAS_BUMI_SPPT=:P09,LUAS_"
+                               "BNG_SPPT=:P10,"
                                "NJOP_BUMI_SPPT=:P11,NJOP_BNG_SPPT=:P12,NJOP_SPPT=:P13,NJOPTKP_SPPT=:P14,"),
-                QStringLiteral("KD_TP=:P15,TGL_JATUH_TEMPO_SPPT=:P16,THN_AWAL_KLS_BNG=:P17,PBB_TERHUTANG_SPPT=:P18,"
-                               "FAKTOR_PENGURANG_SPPT=:P19,PBB_YG_HARUS_DIBAYAR_SPPT=:P20,KD_KANWIL=:P21,KD_KANTOR=:P22,"
-                               "F1=:P29"),
-                QStringLiteral("WHERE KD_KECAMATAN=:P23 AND KD_KELURAHAN=:P24 AND KD_BLOK=:P25 AND NO_URUT=:P26 "
-                               "AND KD_JNS_OP=:P27 AND THN_PAJAK_SPPT=:P28")};
+                QStringLiteral(
+                    "KD_TP=:P15,TGL_JATUH_TEMPO_SPPT=:P16,THN_AWAL_KLS_BNG=:P17,PBB_TERHUTANG_SPPT=:P18,"
+                    "FAKTOR_PENGURANG_SPPT=:P19,PBB_YG_HARUS_DIBAYAR_SPPT=:P20,KD_KANWIL=:P21,KD_KANTOR=:P22,"
+                    "F1=:P29"),
+                QStringLiteral(
+                    "WHERE KD_KECAMATAN=:P23 AND KD_KELURAHAN=:P24 AND KD_BLOK=:P25 AND NO_URUT=:P26 "
+                    "AND KD_JNS_OP=:P27 AND THN_PAJAK_SPPT=:P28")};
         }
         const QVariantList values{row.NM_WP_SPPT,
                                   row.JLN_WP_SPPT,
@@ -172,9 +185,8 @@ AllowanceRemovalRun::Result AllowanceRemovalRun::run(const BillFilter &filter, S
                                   row.NJOP_SPPT,
                                   row.NJOPTKP_SPPT,
                                   row.KD_TP,
-                                  row.TGL_JATUH_TEMPO_SPPT.isValid()
-                                      ? QVariant(row.TGL_JATUH_TEMPO_SPPT)
-                                      : QVariant(QMetaType::fromType<QDate>()),
+                                  row.TGL_JATUH_TEMPO_SPPT.isValid() ? QVariant(row.TGL_JATUH_TEMPO_SPPT)
+                                                                     : QVariant(QMetaType::fromType<QDate>()),
                                   row.THN_AWAL_KLS_BNG,
                                   row.PBB_TERHUTANG_SPPT,
                                   row.FAKTOR_PENGURANG_SPPT,
@@ -189,17 +201,19 @@ AllowanceRemovalRun::Result AllowanceRemovalRun::run(const BillFilter &filter, S
         m_sink.pump();
 
         m_sink.log(QStringLiteral("PROSES UPDATE DAT_OP_BUMI ") + key + QStringLiteral("..") + name);
-        Statement land{QStringLiteral("UPDATE PBB.DAT_OP_BUMI SET JNS_BUMI=3 WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 "
-                                      "AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05")};
+        Statement land{QStringLiteral(
+            "UPDATE PBB.DAT_OP_BUMI SET JNS_BUMI=3 WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 "
+            "AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05")};
         bindKey(land, row, {":P01", ":P02", ":P03", ":P04", ":P05"});
         ora.exec(land);
 
         const AllowanceFreeTax tax = AllowanceFreeTax::of(row.NJOP_BUMI_SPPT + row.NJOP_BNG_SPPT);
         m_sink.log(QStringLiteral("PROSES UPDATE SPPT ") + key + QStringLiteral("..") + name);
-        Statement bill{QStringLiteral("UPDATE PBB.SPPT SET NJOPTKP_SPPT=0, PBB_TERHUTANG_SPPT=:P0X, "
-                                      "PBB_YG_HARUS_DIBAYAR_SPPT=:P0Z WHERE NJOPTKP_SPPT>0 AND KD_KECAMATAN=:P01 AND "
-                                      "KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND "
-                                      "THN_PAJAK_SPPT=:P06")};
+        Statement bill{
+            QStringLiteral("UPDATE PBB.SPPT SET NJOPTKP_SPPT=0, PBB_TERHUTANG_SPPT=:P0X, "
+                           "PBB_YG_HARUS_DIBAYAR_SPPT=:P0Z WHERE NJOPTKP_SPPT>0 AND KD_KECAMATAN=:P01 AND "
+                           "KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND "
+                           "THN_PAJAK_SPPT=:P06")};
         bill.bind(QStringLiteral(":P0X"), tax.owed);
         bill.bind(QStringLiteral(":P0Z"), tax.payable);
         bindKey(bill, row, {":P01", ":P02", ":P03", ":P04", ":P05", ":P06"});

@@ -12,13 +12,19 @@ BillListRun::BillListRun(IBMaster &master) : m_master(master) {}
 QString BillListRun::message(InputOutcome outcome)
 {
     switch (outcome) {
-    case InputOutcome::MissingKec: return QStringLiteral("Kecamatan masih kosong");
-    case InputOutcome::MissingKel: return QStringLiteral("Kelurahan masih kosong");
-    case InputOutcome::MissingBlok: return QStringLiteral("Blok masih kosong");
-    case InputOutcome::MissingUrut1: return QStringLiteral("No.Urut masih kosong");
-    case InputOutcome::NotFound: return QStringLiteral("Data tidak ditemukan...");
+    case InputOutcome::MissingKec:
+        return QStringLiteral("Kecamatan masih kosong");
+    case InputOutcome::MissingKel:
+        return QStringLiteral("Kelurahan masih kosong");
+    case InputOutcome::MissingBlok:
+        return QStringLiteral("Blok masih kosong");
+    case InputOutcome::MissingUrut1:
+        return QStringLiteral("No.Urut masih kosong");
+    case InputOutcome::NotFound:
+        return QStringLiteral("Data tidak ditemukan...");
     case InputOutcome::Appended:
-    case InputOutcome::Refreshed: break;
+    case InputOutcome::Refreshed:
+        break;
     }
     return {};
 }
@@ -78,8 +84,8 @@ BillListRun::InputOutcome BillListRun::addOne(BillFilter &f, const QString &book
     if (f.urut2.trimmed().isEmpty())
         f.urut2 = f.urut1;
     const BookRange range = BookRange::of(BookLimits::read(m_master.basdat()), books);
-    const Rows bills =
-        m_master.dbOra().select(buildBillStatement(BillCaller::Filter, f, m_master.kdPropinsi(), m_master.kdDati2(), range));
+    const Rows bills = m_master.dbOra().select(
+        buildBillStatement(BillCaller::Filter, f, m_master.kdPropinsi(), m_master.kdDati2(), range));
     if (bills.isEmpty())
         return InputOutcome::NotFound;
     const bool refreshed = put(bills, f.kec, f.kel, f.blok, f.urut1, f.year, list);

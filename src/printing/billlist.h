@@ -19,7 +19,15 @@ class BillListRun
 {
 public:
     /// What the add button did.
-    enum class InputOutcome { MissingKec, MissingKel, MissingBlok, MissingUrut1, NotFound, Appended, Refreshed };
+    enum class InputOutcome {
+        MissingKec,
+        MissingKel,
+        MissingBlok,
+        MissingUrut1,
+        NotFound,
+        Appended,
+        Refreshed
+    };
 
     explicit BillListRun(IBMaster &master);
 
@@ -39,8 +47,8 @@ public:
     static QString message(InputOutcome outcome);
 
 private:
-    bool put(const Rows &bills, const QString &kec, const QString &kel, const QString &blok, const QString &urut,
-             const QString &year, SelectionList &list);
+    bool put(const Rows &bills, const QString &kec, const QString &kel, const QString &blok,
+             const QString &urut, const QString &year, SelectionList &list);
 
     IBMaster &m_master;
 };

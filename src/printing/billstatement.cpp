@@ -40,15 +40,17 @@ BookRange BookRange::of(const BookLimits &limits, const QString &books)
     return r;
 }
 
-Statement buildBillStatement(BillCaller caller, const BillFilter &f, const QString &kdPropinsi, const QString &kdDati2,
-                             const BookRange &books)
+Statement buildBillStatement(BillCaller caller, const BillFilter &f, const QString &kdPropinsi,
+                             const QString &kdDati2, const BookRange &books)
 {
     Statement st{
-        QStringLiteral("SELECT NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_KLS_TANAH,"
-                       "KD_KLS_BNG,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,"),
+        QStringLiteral(
+            "SELECT NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_KLS_TANAH,"
+            "KD_KLS_BNG,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,"),
         QStringLiteral("KD_TP,TGL_JATUH_TEMPO_SPPT,THN_AWAL_KLS_BNG,PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,"
                        "PBB_YG_HARUS_DIBAYAR_SPPT,KD_KANWIL,KD_KANTOR,"),
-        QStringLiteral("KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,BLOK_KAV_NO_WP_SPPT,NIK,NO_FORMULIR_SPOP,STX,"
+        QStringLiteral("KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,BLOK_KAV_NO_WP_SPPT,NIK,NO_"
+                       "FORMULIR_SPOP,STX,"
                        "STX_RP,STX_FINAL,QR2CODE FROM PBB.SPPT WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02"),
         QStringLiteral("AND THN_PAJAK_SPPT=:P07")};
     st.bind(QStringLiteral(":P01"), kdPropinsi);
@@ -94,8 +96,10 @@ Statement buildBillStatement(BillCaller caller, const BillFilter &f, const QStri
 
     if (caller != BillCaller::Opening) {
         st.add(QStringLiteral("AND (PBB_YG_HARUS_DIBAYAR_SPPT BETWEEN :PX1 AND :PX2)"));
-        st.bind(QStringLiteral(":PX1"), books.low.isValid() ? books.low : QVariant(QMetaType::fromType<double>()));
-        st.bind(QStringLiteral(":PX2"), books.high.isValid() ? books.high : QVariant(QMetaType::fromType<double>()));
+        st.bind(QStringLiteral(":PX1"),
+                books.low.isValid() ? books.low : QVariant(QMetaType::fromType<double>()));
+        st.bind(QStringLiteral(":PX2"),
+                books.high.isValid() ? books.high : QVariant(QMetaType::fromType<double>()));
     }
     st.add(QStringLiteral("ORDER BY KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP"));
     return st;

@@ -77,14 +77,15 @@ QVariantMap formatPrintBill(const SelectionRow &b, const PrintBillLookups &lk, c
     QVariantMap f;
     const QString year = b.THN_PAJAK_SPPT.trimmed();
     const QString nopText = ctx.kdPropinsi.trimmed() + ctx.kdDati2.trimmed() + b.KD_KECAMATAN.trimmed() +
-                            b.KD_KELURAHAN.trimmed() + b.KD_BLOK.trimmed() + b.NO_URUT.trimmed() + b.KD_JNS_OP.trimmed();
-    const QString dotted = dottedNop(ctx.kdPropinsi, ctx.kdDati2, b.KD_KECAMATAN, b.KD_KELURAHAN, b.KD_BLOK, b.NO_URUT,
-                                     b.KD_JNS_OP);
+                            b.KD_KELURAHAN.trimmed() + b.KD_BLOK.trimmed() + b.NO_URUT.trimmed() +
+                            b.KD_JNS_OP.trimmed();
+    const QString dotted = dottedNop(ctx.kdPropinsi, ctx.kdDati2, b.KD_KECAMATAN, b.KD_KELURAHAN, b.KD_BLOK,
+                                     b.NO_URUT, b.KD_JNS_OP);
     const QString pbb = wholeNumberText(b.PBB_YG_HARUS_DIBAYAR_SPPT);
     const QString klsBumi = b.KD_KLS_TANAH.trimmed();
 
-    f[QStringLiteral("AKUN")] = lk.sector + QLatin1Char('\r') + klsBumi + pbb + b.KD_BLOK.trimmed() + b.NO_URUT.trimmed() +
-                                b.KD_JNS_OP.trimmed();
+    f[QStringLiteral("AKUN")] = lk.sector + QLatin1Char('\r') + klsBumi + pbb + b.KD_BLOK.trimmed() +
+                                b.NO_URUT.trimmed() + b.KD_JNS_OP.trimmed();
     f[QStringLiteral("NOP")] = dotted;
     f[QStringLiteral("BARCODE")] = barcodeOf(dotted);
     f[QStringLiteral("THN")] = year;
@@ -109,8 +110,8 @@ QVariantMap formatPrintBill(const SelectionRow &b, const PrintBillLookups &lk, c
     f[QStringLiteral("KOTA_KAB")] = QStringLiteral("KABUPATEN TORVAN");
     f[QStringLiteral("NIK")] = b.NIK.trimmed();
     f[QStringLiteral("NAMA_WP")] = b.NM_WP_SPPT.trimmed();
-    f[QStringLiteral("JALAN_WP")] = b.JLN_WP_SPPT.trimmed() + QStringLiteral(" RT.") + b.RT_WP_SPPT.trimmed() +
-                                    QStringLiteral(" RW.") + b.RW_WP_SPPT.trimmed();
+    f[QStringLiteral("JALAN_WP")] = b.JLN_WP_SPPT.trimmed() + QStringLiteral(" RT.") +
+                                    b.RT_WP_SPPT.trimmed() + QStringLiteral(" RW.") + b.RW_WP_SPPT.trimmed();
     QString camatWp = b.KELURAHAN_WP_SPPT.trimmed();
     const QString lotWp = b.BLOK_KAV_NO_WP_SPPT.trimmed();
     if (!lotWp.isEmpty() && lotWp != QLatin1String("-"))
@@ -121,12 +122,15 @@ QVariantMap formatPrintBill(const SelectionRow &b, const PrintBillLookups &lk, c
 
     f[QStringLiteral("LS_BUMI")] = wholeNumberText(b.LUAS_BUMI_SPPT);
     f[QStringLiteral("KLS_BUMI")] = klsBumi;
-    f[QStringLiteral("M2_BUMI")] = wholeNumberText(b.LUAS_BUMI_SPPT == 0 ? 0 : b.NJOP_BUMI_SPPT / b.LUAS_BUMI_SPPT);
+    f[QStringLiteral("M2_BUMI")] =
+        wholeNumberText(b.LUAS_BUMI_SPPT == 0 ? 0 : b.NJOP_BUMI_SPPT / b.LUAS_BUMI_SPPT);
     f[QStringLiteral("NJOP_BUMI")] = wholeNumberText(b.NJOP_BUMI_SPPT);
     const QString lsBang = wholeNumberText(b.LUAS_BNG_SPPT);
     f[QStringLiteral("LS_BANG")] = lsBang;
-    f[QStringLiteral("KLS_BANG")] = lsBang == QLatin1String("0") ? QStringLiteral("0") : b.KD_KLS_BNG.trimmed();
-    f[QStringLiteral("M2_BANG")] = wholeNumberText(b.LUAS_BNG_SPPT == 0 ? 0 : b.NJOP_BNG_SPPT / b.LUAS_BNG_SPPT);
+    f[QStringLiteral("KLS_BANG")] =
+        lsBang == QLatin1String("0") ? QStringLiteral("0") : b.KD_KLS_BNG.trimmed();
+    f[QStringLiteral("M2_BANG")] =
+        wholeNumberText(b.LUAS_BNG_SPPT == 0 ? 0 : b.NJOP_BNG_SPPT / b.LUAS_BNG_SPPT);
     f[QStringLiteral("NJOP_BANG")] = wholeNumberText(b.NJOP_BNG_SPPT);
     f[QStringLiteral("NJOP")] = wholeNumberText(b.NJOP_SPPT);
     f[QStringLiteral("NJOPTKP")] = wholeNumberText(b.NJOPTKP_SPPT);
@@ -141,7 +145,8 @@ QVariantMap formatPrintBill(const SelectionRow &b, const PrintBillLookups &lk, c
     f[QStringLiteral("URAI_PBB")] = line;
 
     f[QStringLiteral("PBB")] = pbb;
-    f[QStringLiteral("BIL_PBB")] = AmountToWords(roundToCents(b.PBB_YG_HARUS_DIBAYAR_SPPT)).trimmed().toUpper();
+    f[QStringLiteral("BIL_PBB")] =
+        AmountToWords(roundToCents(b.PBB_YG_HARUS_DIBAYAR_SPPT)).trimmed().toUpper();
     f[QStringLiteral("TEMPO")] = DateToText(b.TGL_JATUH_TEMPO_SPPT);
     f[QStringLiteral("BANK")] = QStringLiteral("BANK ZEPTA TORVAN");
     f[QStringLiteral("TANGGAL")] = QStringLiteral("Torvan, ") + DateToText(ctx.printDate);
@@ -161,7 +166,8 @@ QVariantMap makePrintRow(const QVariantMap &first, const QVariantMap *second)
     QVariantMap row;
     for (int i = 0; i < plain.size(); ++i) {
         row[plain.at(i)] = first.value(plain.at(i), QStringLiteral("-"));
-        row[both.at(plain.size() + i)] = second ? second->value(plain.at(i), QStringLiteral("-")) : QStringLiteral("-");
+        row[both.at(plain.size() + i)] =
+            second ? second->value(plain.at(i), QStringLiteral("-")) : QStringLiteral("-");
     }
     return row;
 }
@@ -199,18 +205,23 @@ PrintBillLookups PrintRowsRun::lookupsFor(const SelectionRow &b, bool fullSearch
     const QString village = kec + kel;
     auto sector = m_sectors.constFind(village);
     if (sector == m_sectors.constEnd()) {
-        Statement st{QStringLiteral("SELECT A.KD_KECAMATAN,A.KD_KELURAHAN,A.KD_SEKTOR,B.NM_SEKTOR AS AKUN"),
-                     QStringLiteral("FROM PBB.REF_KELURAHAN A INNER JOIN PBB.REF_JNS_SEKTOR B ON A.KD_SEKTOR=B.KD_SEKTOR "
-                                    "WHERE A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02")};
+        Statement st{
+            QStringLiteral("SELECT A.KD_KECAMATAN,A.KD_KELURAHAN,A.KD_SEKTOR,B.NM_SEKTOR AS AKUN"),
+            QStringLiteral(
+                "FROM PBB.REF_KELURAHAN A INNER JOIN PBB.REF_JNS_SEKTOR B ON A.KD_SEKTOR=B.KD_SEKTOR "
+                "WHERE A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02")};
         st.bind(QStringLiteral(":P01"), kec).bind(QStringLiteral(":P02"), kel);
         const Rows rows = m_master.dbOra().select(st);
-        sector = m_sectors.insert(village, rows.isEmpty() ? QStringLiteral("-") : rows.text(0, QStringLiteral("AKUN")));
+        sector = m_sectors.insert(village, rows.isEmpty() ? QStringLiteral("-")
+                                                          : rows.text(0, QStringLiteral("AKUN")));
     }
     lk.sector = *sector;
 
-    Statement obj{QStringLiteral("SELECT JALAN_OP,RT_OP,RW_OP,NO_PERSIL,BLOK_KAV_NO_OP"),
-                  QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 "
-                                 "AND NO_URUT=:P04")};
+    Statement obj{
+        QStringLiteral("SELECT JALAN_OP,RT_OP,RW_OP,NO_PERSIL,BLOK_KAV_NO_OP"),
+        QStringLiteral(
+            "FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 "
+            "AND NO_URUT=:P04")};
     obj.bind(QStringLiteral(":P01"), kec).bind(QStringLiteral(":P02"), kel);
     obj.bind(QStringLiteral(":P03"), b.KD_BLOK).bind(QStringLiteral(":P04"), b.NO_URUT);
     const Rows objects = m_master.dbOra().select(obj);
@@ -240,7 +251,8 @@ PrintBillLookups PrintRowsRun::lookupsFor(const SelectionRow &b, bool fullSearch
     return lk;
 }
 
-PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const PrintRowsOptions &options, bool appendTax)
+PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const PrintRowsOptions &options,
+                                    bool appendTax)
 {
     const bool ganda = options.option.trimmed().toUpper() == QLatin1String("GANDA");
     PrintBillContext ctx;
@@ -256,7 +268,8 @@ PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const Prin
         const bool opensRow = !ganda || i % 2 == 0;
         const int rowNumber = ganda ? i / 2 + 1 : i + 1;
         m_sink.log(QStringLiteral("No. ") + QString::number(rowNumber) + QStringLiteral(" ===> Proses...") +
-                   dottedNop(ctx.kdPropinsi, ctx.kdDati2, b.KD_KECAMATAN, b.KD_KELURAHAN, b.KD_BLOK, b.NO_URUT, b.KD_JNS_OP));
+                   dottedNop(ctx.kdPropinsi, ctx.kdDati2, b.KD_KECAMATAN, b.KD_KELURAHAN, b.KD_BLOK,
+                             b.NO_URUT, b.KD_JNS_OP));
         ctx.appendTax = appendTax && opensRow;
         const QVariantMap fields = formatPrintBill(b, lookupsFor(b, options.fullSearchNpwpd), ctx);
         if (!ganda) {
@@ -271,11 +284,13 @@ PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const Prin
         if (i % 50 == 49)
             m_sink.pump();
     }
-    m_sink.log(QStringLiteral("Jumlah Data : ") + QString::number(result.rows.size()) + QStringLiteral(" Data."));
+    m_sink.log(QStringLiteral("Jumlah Data : ") + QString::number(result.rows.size()) +
+               QStringLiteral(" Data."));
     return result;
 }
 
-PrintRowsResult PrintRowsRun::byFilter(const BillFilter &filter, const QString &books, const PrintRowsOptions &options)
+PrintRowsResult PrintRowsRun::byFilter(const BillFilter &filter, const QString &books,
+                                       const PrintRowsOptions &options)
 {
     const BookRange range = BookRange::of(BookLimits::read(m_master.basdat()), books);
     m_sink.clearLog();

@@ -49,20 +49,20 @@ struct PrintObject
 /// What the look-ups around one bill found ("-" where nothing was found).
 struct PrintBillLookups
 {
-    QString sector = QStringLiteral("-");      ///< NM_SEKTOR of the village
-    std::optional<PrintObject> object;          ///< absent: no object row
-    QString lurah = QStringLiteral("-");       ///< village name (with an object row only)
-    QString camat = QStringLiteral("-");       ///< district name (with an object row only)
+    QString sector = QStringLiteral("-"); ///< NM_SEKTOR of the village
+    std::optional<PrintObject> object;    ///< absent: no object row
+    QString lurah = QStringLiteral("-");  ///< village name (with an object row only)
+    QString camat = QStringLiteral("-");  ///< district name (with an object row only)
     QString npwpd = QStringLiteral("-");
-    double tariff = 0;                          ///< percent, for the year and printTaxBase()
+    double tariff = 0; ///< percent, for the year and printTaxBase()
 };
 
 /// Everything else a bill's fields depend on.
 struct PrintBillContext
 {
     QString kdPropinsi, kdDati2;
-    QDate printDate;          ///< `tgl_cetak`
-    bool appendTax = false;   ///< the first bill of a "&Proses" print row
+    QDate printDate;        ///< `tgl_cetak`
+    bool appendTax = false; ///< the first bill of a "&Proses" print row
 };
 
 /// The taxable base of the tax line: NJOP - NJOPTKP, rounded to two decimals.
@@ -71,7 +71,8 @@ double printTaxBase(const SelectionRow &bill);
 /// The 38 fields of one bill (AKUN ... PBB_HTG) as the table of the print row says, from a
 /// selection row (the year is its THN_PAJAK_SPPT; NIK, QR2CODE and the stimulus columns are
 /// taken as they stand). A pure function: no database.
-QVariantMap formatPrintBill(const SelectionRow &bill, const PrintBillLookups &lookups, const PrintBillContext &context);
+QVariantMap formatPrintBill(const SelectionRow &bill, const PrintBillLookups &lookups,
+                            const PrintBillContext &context);
 
 /// A print row: the first bill's fields under their names and the second bill's under the
 /// names with "X" (STX_X for STX); "-" in every X field when there is no second bill.
@@ -90,8 +91,8 @@ struct PrintRowsOptions
 
 struct PrintRowsResult
 {
-    bool found = false;     ///< false: "Data tidak ditemukan..." was shown, nothing was made
-    ReportRows rows;        ///< the print list (data set frxDBDataset1)
+    bool found = false; ///< false: "Data tidak ditemukan..." was shown, nothing was made
+    ReportRows rows;    ///< the print list (data set frxDBDataset1)
     int count() const { return int(rows.size()); }
 };
 

@@ -40,8 +40,8 @@ SelectionRow SelectionRow::toListPrecision() const
 {
     SelectionRow r = *this;
     for (double *v : {&r.LUAS_BUMI_SPPT, &r.LUAS_BNG_SPPT, &r.NJOP_BUMI_SPPT, &r.NJOP_BNG_SPPT, &r.NJOP_SPPT,
-                      &r.NJOPTKP_SPPT, &r.PBB_TERHUTANG_SPPT, &r.FAKTOR_PENGURANG_SPPT, &r.PBB_YG_HARUS_DIBAYAR_SPPT,
-                      &r.STX, &r.STX_RP, &r.STX_FINAL, &r.PBB_BAKU})
+                      &r.NJOPTKP_SPPT, &r.PBB_TERHUTANG_SPPT, &r.FAKTOR_PENGURANG_SPPT,
+                      &r.PBB_YG_HARUS_DIBAYAR_SPPT, &r.STX, &r.STX_RP, &r.STX_FINAL, &r.PBB_BAKU})
         *v = cents(*v);
     return r;
 }
@@ -81,15 +81,17 @@ void setBillColumns(SelectionRow &row, const Rows &bills, int r)
     text("KD_KANTOR", row.KD_KANTOR);
 }
 
-void fillSelectionRow(SelectionRow &row, const Rows &bills, int r, const QString &year, const QString &linkPrefix,
-                      bool keepKey)
+void fillSelectionRow(SelectionRow &row, const Rows &bills, int r, const QString &year,
+                      const QString &linkPrefix, bool keepKey)
 {
     setBillColumns(row, bills, r);
     row.STX = bills.number(r, QStringLiteral("STX"));
     row.STX_RP = bills.number(r, QStringLiteral("STX_RP"));
     row.STX_FINAL = bills.number(r, QStringLiteral("STX_FINAL"));
-    const QString kec = bills.text(r, QStringLiteral("KD_KECAMATAN")), kel = bills.text(r, QStringLiteral("KD_KELURAHAN")),
-                  blok = bills.text(r, QStringLiteral("KD_BLOK")), urut = bills.text(r, QStringLiteral("NO_URUT"));
+    const QString kec = bills.text(r, QStringLiteral("KD_KECAMATAN")),
+                  kel = bills.text(r, QStringLiteral("KD_KELURAHAN")),
+                  blok = bills.text(r, QStringLiteral("KD_BLOK")),
+                  urut = bills.text(r, QStringLiteral("NO_URUT"));
     if (!keepKey) {
         row.KD_KECAMATAN = kec;
         row.KD_KELURAHAN = kel;
@@ -100,7 +102,8 @@ void fillSelectionRow(SelectionRow &row, const Rows &bills, int r, const QString
     }
     const QString lot = bills.text(r, QStringLiteral("BLOK_KAV_NO_WP_SPPT"));
     row.BLOK_KAV_NO_WP_SPPT = lot.isEmpty() || lot == QLatin1String("-") ? QStringLiteral("-") : lot;
-    row.NIK = bills.text(r, QStringLiteral("NIK")) + QStringLiteral(" - ") + bills.text(r, QStringLiteral("NO_FORMULIR_SPOP"));
+    row.NIK = bills.text(r, QStringLiteral("NIK")) + QStringLiteral(" - ") +
+              bills.text(r, QStringLiteral("NO_FORMULIR_SPOP"));
     // The printed link names the bill's own object and the year asked for; the bill's stored
     // QR2CODE is the digest, not the link.
     row.QR2CODE = verifyLink(linkPrefix, year, kec, kel, blok, urut);
@@ -140,7 +143,8 @@ void SelectionList::removeAt(int i)
 int SelectionList::findMatch(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
                              const QString &year) const
 {
-    const QString k = kec.trimmed(), l = kel.trimmed(), b = blok.trimmed(), u = urut.trimmed(), y = year.trimmed();
+    const QString k = kec.trimmed(), l = kel.trimmed(), b = blok.trimmed(), u = urut.trimmed(),
+                  y = year.trimmed();
     for (int i = 0; i < size(); ++i) {
         const SelectionRow &r = m_rows.at(i);
         if (r.KD_KECAMATAN.trimmed() == k && r.KD_KELURAHAN.trimmed() == l && r.KD_BLOK.trimmed() == b &&
@@ -166,12 +170,18 @@ QVariant SelectionList::data(const QModelIndex &index, int role) const
         return {};
     const SelectionRow &r = m_rows.at(index.row());
     switch (index.column()) {
-    case 0: return r.KD_KECAMATAN;
-    case 1: return r.KD_KELURAHAN;
-    case 2: return r.KD_BLOK;
-    case 3: return r.NO_URUT;
-    case 4: return r.KD_JNS_OP;
-    case 5: return r.NM_WP_SPPT;
+    case 0:
+        return r.KD_KECAMATAN;
+    case 1:
+        return r.KD_KELURAHAN;
+    case 2:
+        return r.KD_BLOK;
+    case 3:
+        return r.NO_URUT;
+    case 4:
+        return r.KD_JNS_OP;
+    case 5:
+        return r.NM_WP_SPPT;
     }
     return {};
 }

@@ -47,8 +47,8 @@ void setBillColumns(SelectionRow &row, const Rows &bills, int r);
 /// " - " + `NO_FORMULIR_SPOP`, the verification link (prefix, two-digit year, district,
 /// village, block, serial) and `PBB_BAKU` = payable + `STX_RP`. The key columns are filled
 /// too unless `keepKey` (a refreshed row keeps the key it was matched on).
-void fillSelectionRow(SelectionRow &row, const Rows &bills, int r, const QString &year, const QString &linkPrefix,
-                      bool keepKey = false);
+void fillSelectionRow(SelectionRow &row, const Rows &bills, int r, const QString &year,
+                      const QString &linkPrefix, bool keepKey = false);
 
 /// The selection list with the columns `DBGrid1` shows: "KEC.", "KEL.", "BLOK", "URUT", "JNS",
 /// "NAMA WP". Rows are added, refreshed and removed only through this class, so the grid

@@ -23,28 +23,37 @@ void landOnlyBill(TestEnv &env, const QString &urut, double njopBumi, double njo
     b.terhutang = 777;
     b.payable = 10000;
     test::addBill(env, b);
-    Statement land{QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK,"),
-                   QStringLiteral("NO_URUT, KD_JNS_OP, NO_BUMI, JNS_BUMI) VALUES ('35', '19', '010', '002', '003', :U, '0', 1, '1')")};
+    Statement land{
+        QStringLiteral(
+            "INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK,"),
+        QStringLiteral("NO_URUT, KD_JNS_OP, NO_BUMI, JNS_BUMI) VALUES ('35', '19', '010', '002', '003', :U, "
+                       "'0', 1, '1')")};
     env.master().dbOra().exec(land.bind(":U", urut));
 }
 
 Rows bill(TestEnv &env, const QString &urut)
 {
-    Statement st{QStringLiteral("SELECT NJOPTKP_SPPT, PBB_TERHUTANG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
-                 QStringLiteral("WHERE NO_URUT=:U AND THN_PAJAK_SPPT='2024'")};
+    Statement st{
+        QStringLiteral("SELECT NJOPTKP_SPPT, PBB_TERHUTANG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
+        QStringLiteral("WHERE NO_URUT=:U AND THN_PAJAK_SPPT='2024'")};
     return env.master().dbOra().select(st.bind(":U", urut));
 }
 
 Rows backup(TestEnv &env)
 {
-    return env.master().basdat().select(Statement{QStringLiteral(
-        "SELECT NO_URUT, NM_WP_SPPT, NJOPTKP_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT, TGL_JATUH_TEMPO_SPPT, F1 FROM SPPT_BACKUP "
-        "ORDER BY NO_URUT")});
+    return env.master().basdat().select(
+        Statement{QStringLiteral("SELECT NO_URUT, NM_WP_SPPT, NJOPTKP_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT, "
+                                 "TGL_JATUH_TEMPO_SPPT, F1 FROM SPPT_BACKUP "
+                                 "ORDER BY NO_URUT")});
 }
 
 BillFilter year2024(const QString &urut1 = {}, const QString &urut2 = {})
 {
-    return BillFilter{QStringLiteral("2024"), QStringLiteral("010"), QStringLiteral("002"), QStringLiteral("003"), urut1,
+    return BillFilter{QStringLiteral("2024"),
+                      QStringLiteral("010"),
+                      QStringLiteral("002"),
+                      QStringLiteral("003"),
+                      urut1,
                       urut2};
 }
 
@@ -97,8 +106,9 @@ private slots:
         noAllowance.urut = "0004";
         test::addBill(env, noAllowance);
         // 0002 was handled before: its backup row is overwritten with the bill's current values.
-        env.local("INSERT INTO SPPT_BACKUP (NM_WP_SPPT, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, "
-                  "THN_PAJAK_SPPT, F1) VALUES ('OLD', '010', '002', '003', '0002', '0', '2024', '02')");
+        env.local(
+            "INSERT INTO SPPT_BACKUP (NM_WP_SPPT, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, "
+            "THN_PAJAK_SPPT, F1) VALUES ('OLD', '010', '002', '003', '0002', '0', '2024', '02')");
 
         RecordingSink sink;
         SelectionList list;
@@ -113,8 +123,7 @@ private slots:
         QVERIFY(sink.questions.isEmpty());
         QCOMPARE(sink.gaugeMax, 3);
         QCOMPARE(sink.gaugePos, 2);
-        QCOMPARE(sink.lines, QStringList({"Query Data...",
-                                          "INSERTING ===> 010.002.003.0001.0..WP 0001",
+        QCOMPARE(sink.lines, QStringList({"Query Data...", "INSERTING ===> 010.002.003.0001.0..WP 0001",
                                           "INSERTING ===> 010.002.003.0002.0..WP 0002",
                                           "PROSES GENERATED 010.002.003.0001.0..WP 0001",
                                           "PROSES INSERT BACK UP 010.002.003.0001.0..WP 0001",
@@ -134,7 +143,11 @@ private slots:
         QCOMPARE(b2.number(0, "PBB_YG_HARUS_DIBAYAR_SPPT"), 12346.0);
         QCOMPARE(bill(env, "0003").number(0, "NJOPTKP_SPPT"), 10000000.0); // has a building area
         QCOMPARE(bill(env, "0004").number(0, "PBB_YG_HARUS_DIBAYAR_SPPT"), 50000.0);
-        QCOMPARE(env.master().dbOra().scalar(Statement{"SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE JNS_BUMI='3'"}).toInt(), 2);
+        QCOMPARE(env.master()
+                     .dbOra()
+                     .scalar(Statement{"SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE JNS_BUMI='3'"})
+                     .toInt(),
+                 2);
 
         // Backup: the values before the removal, mark 01.
         const Rows saved = backup(env);
@@ -171,7 +184,8 @@ private slots:
         QVERIFY(no.cancelled);
         QCOMPARE(refused.questions, QStringList{AllowanceRemovalRun::backupQuestion()});
         QCOMPARE(AllowanceRemovalRun::backupQuestion(),
-                 QStringLiteral("Data Tidak ditemukan ?\r\"YES\" ==> Ambil dari Back Up\r\"NO\" ==> Batal Proses"));
+                 QStringLiteral(
+                     "Data Tidak ditemukan ?\r\"YES\" ==> Ambil dari Back Up\r\"NO\" ==> Batal Proses"));
         QVERIFY(list.isEmpty());
 
         RecordingSink again;

@@ -39,7 +39,11 @@ SheetGrid workbook(const QList<QStringList> &lines)
 
 BillFilter typed(const QString &urut1, const QString &urut2)
 {
-    return BillFilter{QStringLiteral("2024"), QStringLiteral("010"), QStringLiteral("002"), QStringLiteral("003"), urut1,
+    return BillFilter{QStringLiteral("2024"),
+                      QStringLiteral("010"),
+                      QStringLiteral("002"),
+                      QStringLiteral("003"),
+                      urut1,
                       urut2};
 }
 
@@ -60,14 +64,15 @@ private slots:
         bill(env, "0002", "0", 900000, "BOOK THREE"); // outside books 1,2
         bill(env, "0003", "0", 70000, "THIRD");
         SelectionList list;
-        const int added = BillListRun(env.master())
-                              .addFromWorkbook(workbook({{"2024", "010", "002", "003", "0001"},
-                                                         {" 2024 ", "010", "002", "003", "0001", "9", "ignored"},
-                                                         {"2024", "010", "002", "003", "0002"},
-                                                         {"", "010", "002", "003", "0003"},
-                                                         {"2024", "010", "002", "003", "0003"},
-                                                         {"2023", "010", "002", "003", "0003"}}),
-                                               "1,2", list);
+        const int added =
+            BillListRun(env.master())
+                .addFromWorkbook(workbook({{"2024", "010", "002", "003", "0001"},
+                                           {" 2024 ", "010", "002", "003", "0001", "9", "ignored"},
+                                           {"2024", "010", "002", "003", "0002"},
+                                           {"", "010", "002", "003", "0003"},
+                                           {"2024", "010", "002", "003", "0003"},
+                                           {"2023", "010", "002", "003", "0003"}}),
+                                 "1,2", list);
         QCOMPARE(added, 3);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).NO_URUT, QStringLiteral("0001"));
@@ -95,7 +100,8 @@ private slots:
         list.append(old);
         old.THN_PAJAK_SPPT = "2023"; // another year: not a match
         list.append(old);
-        BillListRun(env.master()).addFromWorkbook(workbook({{"2024", "010", "002", "003", "0001"}}), "1", list);
+        BillListRun(env.master())
+            .addFromWorkbook(workbook({{"2024", "010", "002", "003", "0001"}}), "1", list);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).NM_WP_SPPT, QStringLiteral("NEW NAME"));
         QCOMPARE(list.at(0).KD_JNS_OP, QStringLiteral("5")); // compared columns and the kind stay
@@ -113,11 +119,26 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
         using O = BillListRun::InputOutcome;
-        QTest::newRow("district") << "" << "" << "" << "" << int(O::MissingKec) << "Kecamatan masih kosong";
-        QTest::newRow("village") << "010" << " " << "003" << "0001" << int(O::MissingKel) << "Kelurahan masih kosong";
-        QTest::newRow("block") << "010" << "002" << "" << "0001" << int(O::MissingBlok) << "Blok masih kosong";
-        QTest::newRow("serial") << "010" << "002" << "003" << "" << int(O::MissingUrut1) << "No.Urut masih kosong";
-        QTest::newRow("no bill") << "010" << "002" << "003" << "0099" << int(O::NotFound) << "Data tidak ditemukan...";
+        QTest::newRow("district") << ""
+                                  << ""
+                                  << ""
+                                  << "" << int(O::MissingKec) << "Kecamatan masih kosong";
+        QTest::newRow("village") << "010"
+                                 << " "
+                                 << "003"
+                                 << "0001" << int(O::MissingKel) << "Kelurahan masih kosong";
+        QTest::newRow("block") << "010"
+                               << "002"
+                               << ""
+                               << "0001" << int(O::MissingBlok) << "Blok masih kosong";
+        QTest::newRow("serial") << "010"
+                                << "002"
+                                << "003"
+                                << "" << int(O::MissingUrut1) << "No.Urut masih kosong";
+        QTest::newRow("no bill") << "010"
+                                 << "002"
+                                 << "003"
+                                 << "0099" << int(O::NotFound) << "Data tidak ditemukan...";
     }
     void addButtonChecksTheFieldsInOrder()
     {

@@ -8,10 +8,12 @@ using namespace pbb;
 namespace {
 
 const QString kSelect1 = QStringLiteral(
-    "SELECT NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_KLS_TANAH,KD_KLS_BNG,"
+    "SELECT "
+    "NM_WP_SPPT,JLN_WP_SPPT,RT_WP_SPPT,RW_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_KLS_TANAH,KD_KLS_BNG,"
     "LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,");
-const QString kSelect2 = QStringLiteral("KD_TP,TGL_JATUH_TEMPO_SPPT,THN_AWAL_KLS_BNG,PBB_TERHUTANG_SPPT,"
-                                        "FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT,KD_KANWIL,KD_KANTOR,");
+const QString kSelect2 =
+    QStringLiteral("KD_TP,TGL_JATUH_TEMPO_SPPT,THN_AWAL_KLS_BNG,PBB_TERHUTANG_SPPT,"
+                   "FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT,KD_KANWIL,KD_KANTOR,");
 const QString kSelect3 = QStringLiteral(
     "KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,BLOK_KAV_NO_WP_SPPT,NIK,NO_FORMULIR_SPOP,STX,STX_RP,"
     "STX_FINAL,QR2CODE FROM PBB.SPPT WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02");
@@ -23,7 +25,8 @@ const QString kRange = QStringLiteral("AND (NO_URUT BETWEEN :P06 AND :P06X)");
 const QString kBooks = QStringLiteral("AND (PBB_YG_HARUS_DIBAYAR_SPPT BETWEEN :PX1 AND :PX2)");
 const QString kOrder = QStringLiteral("ORDER BY KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP");
 
-BillFilter filterOf(const QString &kec, const QString &kel, const QString &blok, const QString &u1, const QString &u2)
+BillFilter filterOf(const QString &kec, const QString &kel, const QString &blok, const QString &u1,
+                    const QString &u2)
 {
     return BillFilter{QStringLiteral(" 2024 "), kec, kel, blok, u1, u2};
 }
@@ -57,8 +60,10 @@ private slots:
             << filterOf("010", "002", "003", "0005", "0010") << QStringList{kKec, kKel, kBlok, kRange};
         QTest::newRow("village without district") << filterOf("", "002", "003", "", "") << QStringList{};
         QTest::newRow("block without village") << filterOf("010", " ", "003", "", "") << QStringList{kKec};
-        QTest::newRow("range needs both serials") << filterOf("010", "002", "003", "0005", "") << QStringList{kKec, kKel, kBlok};
-        QTest::newRow("range without a block still counts") << filterOf("", "", "", "0005", "0009") << QStringList{kRange};
+        QTest::newRow("range needs both serials")
+            << filterOf("010", "002", "003", "0005", "") << QStringList{kKec, kKel, kBlok};
+        QTest::newRow("range without a block still counts")
+            << filterOf("", "", "", "0005", "0009") << QStringList{kRange};
     }
     void filterLines()
     {
@@ -68,7 +73,8 @@ private slots:
         books.low = 10.0;
         books.high = 20.0;
         const Statement st = buildBillStatement(BillCaller::Filter, filter, "35", "19", books);
-        const QStringList expected = QStringList({kSelect1, kSelect2, kSelect3, kYear}) + middle + QStringList({kBooks, kOrder});
+        const QStringList expected =
+            QStringList({kSelect1, kSelect2, kSelect3, kYear}) + middle + QStringList({kBooks, kOrder});
         QCOMPARE(st.lines(), expected);
         QCOMPARE(st.param(":P01").toString(), QStringLiteral("35"));
         QCOMPARE(st.param(":P02").toString(), QStringLiteral("19"));
@@ -99,8 +105,10 @@ private slots:
         QCOMPARE(workbook.param(":PX2").toDouble(), 3999.0);
 
         // Opening and workbook always add every level, even blank ones.
-        const Statement blank = buildBillStatement(BillCaller::Workbook, filterOf("", "", "", "", ""), "35", "19", books);
-        QVERIFY(blank.lines().contains(kKec) && blank.lines().contains(kKel) && blank.lines().contains(kBlok));
+        const Statement blank =
+            buildBillStatement(BillCaller::Workbook, filterOf("", "", "", "", ""), "35", "19", books);
+        QVERIFY(blank.lines().contains(kKec) && blank.lines().contains(kKel) &&
+                blank.lines().contains(kBlok));
     }
 
     void bookRange_data()
@@ -165,15 +173,17 @@ private slots:
         const BookLimits l = BookLimits::read(env.master().basdat());
         Connection &ora = env.master().dbOra();
         // Book 2 only: both kinds of 0001, lowest kind first.
-        Rows rows = ora.select(buildBillStatement(BillCaller::Filter, filterOf("010", "002", "003", "", ""), "35", "19",
-                                                  BookRange::of(l, "2")));
+        Rows rows = ora.select(buildBillStatement(BillCaller::Filter, filterOf("010", "002", "003", "", ""),
+                                                  "35", "19", BookRange::of(l, "2")));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.text(0, "KD_JNS_OP"), QStringLiteral("0"));
         QCOMPARE(rows.text(1, "KD_JNS_OP"), QStringLiteral("1"));
-        rows = ora.select(buildBillStatement(BillCaller::Filter, filterOf("010", "002", "003", "0002", "0002"), "35", "19",
-                                             BookRange::of(l, "1,2")));
+        rows =
+            ora.select(buildBillStatement(BillCaller::Filter, filterOf("010", "002", "003", "0002", "0002"),
+                                          "35", "19", BookRange::of(l, "1,2")));
         QCOMPARE(rows.size(), 1);
-        rows = ora.select(buildBillStatement(BillCaller::Opening, filterOf("010", "002", "003", "0002", ""), "35", "19"));
+        rows = ora.select(
+            buildBillStatement(BillCaller::Opening, filterOf("010", "002", "003", "0002", ""), "35", "19"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.number(0, "PBB_YG_HARUS_DIBAYAR_SPPT"), 50000.0);
         // A book text that names no book selects nothing.

@@ -18,7 +18,8 @@ void installTemplates(TestEnv &env)
 {
     QVERIFY(QDir().mkpath(env.master().PrintFolder));
     for (const QString &name : reportDefaultTemplateNames())
-        QVERIFY(QFile::copy(reportBuiltInTemplatePath(name), env.master().PrintFolder + QLatin1Char('/') + name));
+        QVERIFY(
+            QFile::copy(reportBuiltInTemplatePath(name), env.master().PrintFolder + QLatin1Char('/') + name));
 }
 
 void threeBills(TestEnv &env)
@@ -54,7 +55,9 @@ private slots:
         threeBills(env);
         installTemplates(env);
         const QString pdf = env.dir() + QStringLiteral("/sppt.pdf");
-        QCOMPARE(cli(env, {"print", "--year", "2024", "--kec", "010", "--kel", "002", "--blok", "003", "--pdf", pdf}), 0);
+        QCOMPARE(cli(env, {"print", "--year", "2024", "--kec", "010", "--kel", "002", "--blok", "003",
+                           "--pdf", pdf}),
+                 0);
         QVERIFY(QFile::exists(pdf));
         const QString first = test::pdfText(pdf, 1);
         QVERIFY2(first.contains(QStringLiteral("35.19.010.002.003.0001.0")), qPrintable(first));
@@ -63,8 +66,8 @@ private slots:
 
         // Two bills a row, one print row 100 mm high: two rows on one page of 200 mm.
         const QString pair = env.dir() + QStringLiteral("/ganda.pdf");
-        QCOMPARE(cli(env, {"print", "--year", "2024", "--urut", "0001", "--urut-to", "0003", "--option", "ganda",
-                           "--height", "100", "--pdf", pair}),
+        QCOMPARE(cli(env, {"print", "--year", "2024", "--urut", "0001", "--urut-to", "0003", "--option",
+                           "ganda", "--height", "100", "--pdf", pair}),
                  0);
         const QList<QSizeF> pages = test::pdfPageSizes(pair);
         QVERIFY(!pages.isEmpty());
@@ -88,13 +91,20 @@ private slots:
         QTest::addColumn<bool>("templates");
         QTest::newRow("no year") << QStringList{"print", "--pdf", "x.pdf"} << true;
         QTest::newRow("no output") << QStringList{"print", "--year", "2024"} << true;
-        QTest::newRow("two outputs") << QStringList{"print", "--year", "2024", "--pdf", "x.pdf", "--printer", "P"} << true;
-        QTest::newRow("unknown option") << QStringList{"print", "--year", "2024", "--option", "TRIPLE", "--pdf", "x.pdf"}
-                                        << true;
-        QTest::newRow("bad paper") << QStringList{"print", "--year", "2024", "--paper", "3", "--pdf", "x.pdf"} << true;
-        QTest::newRow("bad height") << QStringList{"print", "--year", "2024", "--height", "tall", "--pdf", "x.pdf"} << true;
-        QTest::newRow("missing template") << QStringList{"print", "--year", "2024", "--pdf", "x.pdf"} << false;
-        QTest::newRow("no such printer") << QStringList{"print", "--year", "2024", "--printer", "NO SUCH PRINTER"} << true;
+        QTest::newRow("two outputs") << QStringList{"print", "--year",    "2024", "--pdf",
+                                                    "x.pdf", "--printer", "P"}
+                                     << true;
+        QTest::newRow("unknown option")
+            << QStringList{"print", "--year", "2024", "--option", "TRIPLE", "--pdf", "x.pdf"} << true;
+        QTest::newRow("bad paper") << QStringList{"print", "--year", "2024", "--paper", "3", "--pdf", "x.pdf"}
+                                   << true;
+        QTest::newRow("bad height") << QStringList{"print", "--year", "2024", "--height",
+                                                   "tall",  "--pdf",  "x.pdf"}
+                                    << true;
+        QTest::newRow("missing template")
+            << QStringList{"print", "--year", "2024", "--pdf", "x.pdf"} << false;
+        QTest::newRow("no such printer")
+            << QStringList{"print", "--year", "2024", "--printer", "NO SUCH PRINTER"} << true;
     }
     void failures()
     {
@@ -119,9 +129,9 @@ private slots:
         // One staged object of next year, with a bill already there for it.
         SheetGrid g(2, 31);
         const QList<QPair<const char *, QString>> cells{
-            {"A", next}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
-            {"J", "0004"}, {"K", "0"}, {"L", "20250007012"}, {"O", "BUDI"}, {"X", "100"}, {"Y", "AB"}, {"Z", "1"},
-            {"AB", "17/05/2025"}};
+            {"A", next},   {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
+            {"H", "002"},  {"I", "003"},  {"J", "0004"}, {"K", "0"},    {"L", "20250007012"},
+            {"O", "BUDI"}, {"X", "100"},  {"Y", "AB"},   {"Z", "1"},    {"AB", "17/05/2025"}};
         for (const auto &c : cells)
             g.setCell(1, SheetGrid::columnIndex(c.first), c.second);
         RecordingSink sink;

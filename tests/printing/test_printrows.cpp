@@ -121,100 +121,156 @@ private slots:
         QTest::addColumn<QString>("expected");
         const Change none = [](SelectionRow &, PrintBillLookups &, PrintBillContext &) {};
 
-        QTest::newRow("NOP") << none << "NOP" << "35.19.010.002.003.0001.0";
-        QTest::newRow("BARCODE") << none << "BARCODE" << "01000200300010";
-        QTest::newRow("THN") << none << "THN" << "2024";
-        QTest::newRow("AKUN") << none << "AKUN" << "PEDESAAN\rA21112.00000300010";
-        QTest::newRow("LS_BUMI") << none << "LS_BUMI" << "200";
-        QTest::newRow("M2_BUMI") << none << "M2_BUMI" << "250.000";
-        QTest::newRow("M2_BUMI area 0") << Change([](SelectionRow &b, auto &, auto &) { b.LUAS_BUMI_SPPT = 0; })
-                                        << "M2_BUMI" << "0";
+        QTest::newRow("NOP") << none << "NOP"
+                             << "35.19.010.002.003.0001.0";
+        QTest::newRow("BARCODE") << none << "BARCODE"
+                                 << "01000200300010";
+        QTest::newRow("THN") << none << "THN"
+                             << "2024";
+        QTest::newRow("AKUN") << none << "AKUN"
+                              << "PEDESAAN\rA21112.00000300010";
+        QTest::newRow("LS_BUMI") << none << "LS_BUMI"
+                                 << "200";
+        QTest::newRow("M2_BUMI") << none << "M2_BUMI"
+                                 << "250.000";
+        QTest::newRow("M2_BUMI area 0")
+            << Change([](SelectionRow &b, auto &, auto &) { b.LUAS_BUMI_SPPT = 0; }) << "M2_BUMI"
+            << "0";
         QTest::newRow("M2_BUMI fraction cut") << Change([](SelectionRow &b, auto &, auto &) {
             b.LUAS_BUMI_SPPT = 3;
             b.NJOP_BUMI_SPPT = 1000;
-        }) << "M2_BUMI" << "333";
-        QTest::newRow("LS_BANG") << none << "LS_BANG" << "36";
-        QTest::newRow("KLS_BANG") << none << "KLS_BANG" << "B05";
-        QTest::newRow("M2_BANG") << none << "M2_BANG" << "2.000.000";
+        }) << "M2_BUMI"
+                                              << "333";
+        QTest::newRow("LS_BANG") << none << "LS_BANG"
+                                 << "36";
+        QTest::newRow("KLS_BANG") << none << "KLS_BANG"
+                                  << "B05";
+        QTest::newRow("M2_BANG") << none << "M2_BANG"
+                                 << "2.000.000";
         const Change landOnly = [](SelectionRow &b, auto &, auto &) {
             b.LUAS_BNG_SPPT = 0;
             b.NJOP_BNG_SPPT = 0;
         };
-        QTest::newRow("land only LS_BANG") << landOnly << "LS_BANG" << "0";
-        QTest::newRow("land only KLS_BANG") << landOnly << "KLS_BANG" << "0";
-        QTest::newRow("land only M2_BANG") << landOnly << "M2_BANG" << "0";
+        QTest::newRow("land only LS_BANG") << landOnly << "LS_BANG"
+                                           << "0";
+        QTest::newRow("land only KLS_BANG") << landOnly << "KLS_BANG"
+                                            << "0";
+        QTest::newRow("land only M2_BANG") << landOnly << "M2_BANG"
+                                           << "0";
         const Change smallBuilding = [](SelectionRow &b, auto &, auto &) {
             b.LUAS_BNG_SPPT = 0.4;
             b.NJOP_BNG_SPPT = 1000000;
         };
-        QTest::newRow("area 0.4 LS_BANG") << smallBuilding << "LS_BANG" << "0";
-        QTest::newRow("area 0.4 KLS_BANG") << smallBuilding << "KLS_BANG" << "0";
-        QTest::newRow("area 0.4 still divides") << smallBuilding << "M2_BANG" << "2.500.000";
-        QTest::newRow("NJOP") << none << "NJOP" << "122.000.000";
-        QTest::newRow("NJOPTKP") << none << "NJOPTKP" << "10.000.000";
-        QTest::newRow("NJOP_PBB") << none << "NJOP_PBB" << "112.000.000";
+        QTest::newRow("area 0.4 LS_BANG") << smallBuilding << "LS_BANG"
+                                          << "0";
+        QTest::newRow("area 0.4 KLS_BANG") << smallBuilding << "KLS_BANG"
+                                           << "0";
+        QTest::newRow("area 0.4 still divides") << smallBuilding << "M2_BANG"
+                                                << "2.500.000";
+        QTest::newRow("NJOP") << none << "NJOP"
+                              << "122.000.000";
+        QTest::newRow("NJOPTKP") << none << "NJOPTKP"
+                                 << "10.000.000";
+        QTest::newRow("NJOP_PBB") << none << "NJOP_PBB"
+                                  << "112.000.000";
         QTest::newRow("negative NJOP_PBB") << Change([](SelectionRow &b, auto &, auto &) {
             b.NJOP_SPPT = 5000000;
             b.NJOPTKP_SPPT = 10000000;
-        }) << "NJOP_PBB" << "-5.000.000";
-        QTest::newRow("URAI_PBB import") << none << "URAI_PBB" << "0,10 % x 112.000.000";
-        QTest::newRow("URAI_PBB with tax") << Change([](SelectionRow &, auto &, PrintBillContext &c) { c.appendTax = true; })
-                                           << "URAI_PBB" << "0,10 % x 112.000.000            112.000";
+        }) << "NJOP_PBB"
+                                           << "-5.000.000";
+        QTest::newRow("URAI_PBB import") << none << "URAI_PBB"
+                                         << "0,10 % x 112.000.000";
+        QTest::newRow("URAI_PBB with tax")
+            << Change([](SelectionRow &, auto &, PrintBillContext &c) { c.appendTax = true; }) << "URAI_PBB"
+            << "0,10 % x 112.000.000            112.000";
         QTest::newRow("raised tax") << Change([](SelectionRow &b, auto &, PrintBillContext &c) {
             b.NJOP_SPPT = 1234010;
             b.NJOPTKP_SPPT = 0;
             c.appendTax = true;
-        }) << "URAI_PBB" << "0,10 % x 1.234.010            1.235";
-        QTest::newRow("no tariff band") << Change([](SelectionRow &, PrintBillLookups &l, PrintBillContext &c) {
-            l.tariff = 0;
-            c.appendTax = true;
-        }) << "URAI_PBB" << "0,00 % x 112.000.000            0";
-        QTest::newRow("PBB") << none << "PBB" << "112.000";
-        QTest::newRow("BIL_PBB") << none << "BIL_PBB" << "SERATUS DUA BELAS RIBU RUPIAH";
-        QTest::newRow("BIL_PBB of cents") << Change([](SelectionRow &b, auto &, auto &) {
-            b.PBB_YG_HARUS_DIBAYAR_SPPT = 1500.254;
-        }) << "BIL_PBB" << "SERIBU LIMA RATUS RUPIAH DUA PULUH LIMA SEN";
-        QTest::newRow("TEMPO") << none << "TEMPO" << "31 Agustus 2024";
-        QTest::newRow("TANGGAL") << none << "TANGGAL" << "Torvan, 1 Pebruari 2024";
-        QTest::newRow("BANK") << none << "BANK" << "BANK ZEPTA TORVAN";
-        QTest::newRow("KOTA_KAB") << none << "KOTA_KAB" << "KABUPATEN TORVAN";
-        QTest::newRow("JALAN_OP") << none << "JALAN_OP" << "JL. KENANGA";
+        }) << "URAI_PBB"
+                                    << "0,10 % x 1.234.010            1.235";
+        QTest::newRow("no tariff band")
+            << Change([](SelectionRow &, PrintBillLookups &l, PrintBillContext &c) {
+                   l.tariff = 0;
+                   c.appendTax = true;
+               })
+            << "URAI_PBB"
+            << "0,00 % x 112.000.000            0";
+        QTest::newRow("PBB") << none << "PBB"
+                             << "112.000";
+        QTest::newRow("BIL_PBB") << none << "BIL_PBB"
+                                 << "SERATUS DUA BELAS RIBU RUPIAH";
+        QTest::newRow("BIL_PBB of cents")
+            << Change([](SelectionRow &b, auto &, auto &) { b.PBB_YG_HARUS_DIBAYAR_SPPT = 1500.254; })
+            << "BIL_PBB"
+            << "SERIBU LIMA RATUS RUPIAH DUA PULUH LIMA SEN";
+        QTest::newRow("TEMPO") << none << "TEMPO"
+                               << "31 Agustus 2024";
+        QTest::newRow("TANGGAL") << none << "TANGGAL"
+                                 << "Torvan, 1 Pebruari 2024";
+        QTest::newRow("BANK") << none << "BANK"
+                              << "BANK ZEPTA TORVAN";
+        QTest::newRow("KOTA_KAB") << none << "KOTA_KAB"
+                                  << "KABUPATEN TORVAN";
+        QTest::newRow("JALAN_OP") << none << "JALAN_OP"
+                                  << "JL. KENANGA";
         QTest::newRow("JALAN_OP with lot") << Change([](SelectionRow &, PrintBillLookups &l, auto &) {
             l.object->BLOK_KAV_NO_OP = QStringLiteral("KAV 3");
-        }) << "JALAN_OP" << "JL. KENANGA KAV 3";
-        QTest::newRow("RT_RW") << none << "RT_RW" << "RT.003 RW.04";
-        QTest::newRow("RT_RW parcel of kind 7") << Change([](SelectionRow &b, auto &, auto &) { b.KD_JNS_OP = "7"; })
-                                                << "RT_RW" << "RT.003 RW.04 PRSL : P12";
+        }) << "JALAN_OP"
+                                           << "JL. KENANGA KAV 3";
+        QTest::newRow("RT_RW") << none << "RT_RW"
+                               << "RT.003 RW.04";
+        QTest::newRow("RT_RW parcel of kind 7")
+            << Change([](SelectionRow &b, auto &, auto &) { b.KD_JNS_OP = "7"; }) << "RT_RW"
+            << "RT.003 RW.04 PRSL : P12";
         const Change noObject = [](SelectionRow &, PrintBillLookups &l, auto &) {
             l.object.reset();
             l.lurah = l.camat = QStringLiteral("ignored");
         };
-        QTest::newRow("no object JALAN_OP") << noObject << "JALAN_OP" << "-";
-        QTest::newRow("no object RT_RW") << noObject << "RT_RW" << "-";
-        QTest::newRow("no object LURAH") << noObject << "LURAH" << "-";
-        QTest::newRow("no object CAMAT") << noObject << "CAMAT" << "-";
-        QTest::newRow("LURAH") << none << "LURAH" << "DESA DUA";
-        QTest::newRow("CAMAT") << none << "CAMAT" << "KECAMATAN SATU";
-        QTest::newRow("JALAN_WP") << none << "JALAN_WP" << "JL. MAWAR 5 RT.001 RW.02";
-        QTest::newRow("CAMAT_WP lot -") << none << "CAMAT_WP" << "SUKAMAJU";
-        QTest::newRow("CAMAT_WP lot empty") << Change([](SelectionRow &b, auto &, auto &) { b.BLOK_KAV_NO_WP_SPPT.clear(); })
-                                            << "CAMAT_WP" << "SUKAMAJU";
+        QTest::newRow("no object JALAN_OP") << noObject << "JALAN_OP"
+                                            << "-";
+        QTest::newRow("no object RT_RW") << noObject << "RT_RW"
+                                         << "-";
+        QTest::newRow("no object LURAH") << noObject << "LURAH"
+                                         << "-";
+        QTest::newRow("no object CAMAT") << noObject << "CAMAT"
+                                         << "-";
+        QTest::newRow("LURAH") << none << "LURAH"
+                               << "DESA DUA";
+        QTest::newRow("CAMAT") << none << "CAMAT"
+                               << "KECAMATAN SATU";
+        QTest::newRow("JALAN_WP") << none << "JALAN_WP"
+                                  << "JL. MAWAR 5 RT.001 RW.02";
+        QTest::newRow("CAMAT_WP lot -") << none << "CAMAT_WP"
+                                        << "SUKAMAJU";
+        QTest::newRow("CAMAT_WP lot empty")
+            << Change([](SelectionRow &b, auto &, auto &) { b.BLOK_KAV_NO_WP_SPPT.clear(); }) << "CAMAT_WP"
+            << "SUKAMAJU";
         QTest::newRow("CAMAT_WP with lot") << Change([](SelectionRow &b, auto &, auto &) {
             b.BLOK_KAV_NO_WP_SPPT = QStringLiteral("BLOK C/7");
-        }) << "CAMAT_WP" << "SUKAMAJU BLOK C/7";
-        QTest::newRow("NPWPD") << none << "NPWPD" << "P.1.0001.02";
-        QTest::newRow("NIK as it stands") << none << "NIK" << "3519 - 20240001001";
-        QTest::newRow("QR2CODE as it stands") << none << "QR2CODE" << "http://pbb.torvankab.go.id/x?yz=240100020030001";
+        }) << "CAMAT_WP"
+                                           << "SUKAMAJU BLOK C/7";
+        QTest::newRow("NPWPD") << none << "NPWPD"
+                               << "P.1.0001.02";
+        QTest::newRow("NIK as it stands") << none << "NIK"
+                                          << "3519 - 20240001001";
+        QTest::newRow("QR2CODE as it stands") << none << "QR2CODE"
+                                              << "http://pbb.torvankab.go.id/x?yz=240100020030001";
         const Change stimulus = [](SelectionRow &b, auto &, auto &) {
             b.STX = 12.5;
             b.STX_RP = 14000.4;
             b.STX_FINAL = 97999.6;
         };
-        QTest::newRow("STX") << stimulus << "STX" << "12,5";
-        QTest::newRow("STX_RP") << stimulus << "STX_RP" << "14.000";
-        QTest::newRow("STX_FINAL decimals cut") << stimulus << "STX_FINAL" << "97.999";
-        QTest::newRow("PBB_BAKU") << stimulus << "PBB_BAKU" << "126.000";
-        QTest::newRow("PBB_HTG") << none << "PBB_HTG" << "112.000";
+        QTest::newRow("STX") << stimulus << "STX"
+                             << "12,5";
+        QTest::newRow("STX_RP") << stimulus << "STX_RP"
+                                << "14.000";
+        QTest::newRow("STX_FINAL decimals cut") << stimulus << "STX_FINAL"
+                                                << "97.999";
+        QTest::newRow("PBB_BAKU") << stimulus << "PBB_BAKU"
+                                  << "126.000";
+        QTest::newRow("PBB_HTG") << none << "PBB_HTG"
+                                 << "112.000";
     }
     void billFields()
     {

@@ -36,7 +36,8 @@ void threeBills(TestEnv &env)
 
 BillFilter block003()
 {
-    return BillFilter{QStringLiteral("2024"), QStringLiteral("010"), QStringLiteral("002"), QStringLiteral("003"), {}, {}};
+    return BillFilter{
+        QStringLiteral("2024"), QStringLiteral("010"), QStringLiteral("002"), QStringLiteral("003"), {}, {}};
 }
 
 PrintRowsOptions optionsOf(const QString &option, bool fullSearch = false)
@@ -66,14 +67,16 @@ private slots:
         const PrintRowsResult r = run.byFilter(block003(), "1", optionsOf("TUNGGAL"));
         QVERIFY(r.found);
         QCOMPARE(r.count(), 3);
-        QCOMPARE(sink.lines, QStringList({"No. 1 ===> Proses...35.19.010.002.003.0001.0",
-                                          "No. 2 ===> Proses...35.19.010.002.003.0002.0",
-                                          "No. 3 ===> Proses...35.19.010.002.003.0003.0", "Jumlah Data : 3 Data."}));
+        QCOMPARE(sink.lines,
+                 QStringList({"No. 1 ===> Proses...35.19.010.002.003.0001.0",
+                              "No. 2 ===> Proses...35.19.010.002.003.0002.0",
+                              "No. 3 ===> Proses...35.19.010.002.003.0003.0", "Jumlah Data : 3 Data."}));
         for (const QVariantMap &row : r.rows) {
             QCOMPARE(row.value("NOPX").toString(), QStringLiteral("-"));
             QCOMPARE(row.value("STX_X").toString(), QStringLiteral("-"));
             // Every bill opens its row, so every tax line carries the raised tax.
-            QVERIFY2(row.value("URAI_PBB").toString().endsWith("            1.235"), qPrintable(row.value("URAI_PBB").toString()));
+            QVERIFY2(row.value("URAI_PBB").toString().endsWith("            1.235"),
+                     qPrintable(row.value("URAI_PBB").toString()));
         }
         const QVariantMap &first = r.rows.first();
         QCOMPARE(first.value("AKUN").toString(), QStringLiteral("PEDESAAN\rA211.23500300010"));
@@ -81,7 +84,8 @@ private slots:
         QCOMPARE(first.value("CAMAT").toString(), QStringLiteral("KECAMATAN SATU"));
         QCOMPARE(first.value("JALAN_OP").toString(), QStringLiteral("JL. KENANGA"));
         QCOMPARE(first.value("NIK").toString(), QStringLiteral("3519000000000001 - 20240001001"));
-        QCOMPARE(first.value("QR2CODE").toString(), QStringLiteral("http://pbb.torvankab.go.id/x?yz=240100020030001"));
+        QCOMPARE(first.value("QR2CODE").toString(),
+                 QStringLiteral("http://pbb.torvankab.go.id/x?yz=240100020030001"));
         QCOMPARE(first.value("TANGGAL").toString(), QStringLiteral("Torvan, 5 Maret 2024"));
         QCOMPARE(first.value("URAI_PBB").toString(), QStringLiteral("0,10 % x 1.234.010            1.235"));
         // No object row for 0003: its address and names are "-".
@@ -96,11 +100,13 @@ private slots:
         TestEnv env;
         threeBills(env);
         RecordingSink sink;
-        const PrintRowsResult r = PrintRowsRun(env.master(), sink).byFilter(block003(), "1", optionsOf("GANDA"));
+        const PrintRowsResult r =
+            PrintRowsRun(env.master(), sink).byFilter(block003(), "1", optionsOf("GANDA"));
         QCOMPARE(r.count(), 2);
-        QCOMPARE(sink.lines, QStringList({"No. 1 ===> Proses...35.19.010.002.003.0001.0",
-                                          "No. 1 ===> Proses...35.19.010.002.003.0002.0",
-                                          "No. 2 ===> Proses...35.19.010.002.003.0003.0", "Jumlah Data : 2 Data."}));
+        QCOMPARE(sink.lines,
+                 QStringList({"No. 1 ===> Proses...35.19.010.002.003.0001.0",
+                              "No. 1 ===> Proses...35.19.010.002.003.0002.0",
+                              "No. 2 ===> Proses...35.19.010.002.003.0003.0", "Jumlah Data : 2 Data."}));
         const QVariantMap &first = r.rows.at(0);
         QCOMPARE(first.value("NOP").toString(), QStringLiteral("35.19.010.002.003.0001.0"));
         QCOMPARE(first.value("NOPX").toString(), QStringLiteral("35.19.010.002.003.0002.0"));
@@ -147,8 +153,9 @@ private slots:
         threeBills(env);
         QCOMPARE(run.byFilter(block003(), "1", optionsOf("TUNGGAL")).rows.at(1).value("NPWPD").toString(),
                  QStringLiteral("-"));
-        QCOMPARE(run.byFilter(block003(), "1", optionsOf("TUNGGAL", true)).rows.at(1).value("NPWPD").toString(),
-                 QStringLiteral("P.2.222"));
+        QCOMPARE(
+            run.byFilter(block003(), "1", optionsOf("TUNGGAL", true)).rows.at(1).value("NPWPD").toString(),
+            QStringLiteral("P.2.222"));
     }
 
     void selectionRowsPrintAsTheyStand()
@@ -170,7 +177,8 @@ private slots:
         row.QR2CODE = QStringLiteral("as composed too");
         RecordingSink sink;
         sink.lines << QStringLiteral("kept");
-        const PrintRowsResult r = PrintRowsRun(env.master(), sink).bySelection({row, row, row}, optionsOf("GANDA"));
+        const PrintRowsResult r =
+            PrintRowsRun(env.master(), sink).bySelection({row, row, row}, optionsOf("GANDA"));
         QCOMPARE(r.count(), 2);
         QCOMPARE(sink.lines.first(), QStringLiteral("kept")); // the log is not cleared
         QCOMPARE(sink.lines.last(), QStringLiteral("Jumlah Data : 2 Data."));
@@ -186,7 +194,8 @@ private slots:
     void fieldsAreThePrintTableColumns()
     {
         TestEnv env;
-        const Rows table = env.master().dereviv().select(Statement{QStringLiteral("SELECT * FROM ISIAN_SPPT_CETAK")});
+        const Rows table =
+            env.master().dereviv().select(Statement{QStringLiteral("SELECT * FROM ISIAN_SPPT_CETAK")});
         QStringList columns;
         for (const QString &c : table.columns())
             columns << c.trimmed().toUpper();
@@ -205,8 +214,8 @@ private slots:
         b.name = QStringLiteral("JENIS SATU");
         test::addBill(env, b);
         Rows staged;
-        staged.setColumns({"THN_PAJAK_SPPT", "KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP",
-                           "SUBJEK_PAJAK_ID"});
+        staged.setColumns({"THN_PAJAK_SPPT", "KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT",
+                           "KD_JNS_OP", "SUBJEK_PAJAK_ID"});
         staged.append({"2024", "010", "002", "003", "0001", "0", "351901000200300010"});
         staged.append({"2024", "010", "002", "003", "0001", "0", "351901000200300010"}); // second building
         staged.append({"2024", "010", "002", "003", "0009", "0", "351901000200300090"});

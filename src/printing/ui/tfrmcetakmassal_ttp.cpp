@@ -46,8 +46,7 @@ namespace pbb {
 
 namespace {
 
-template <typename W>
-W *named(W *w, const QString &name)
+template <typename W> W *named(W *w, const QString &name)
 {
     w->setObjectName(name);
     return w;
@@ -77,7 +76,8 @@ QGroupBox *radioGroup(const QString &name, const QString &caption, const QString
 
 } // namespace
 
-TFrmCetakMassal_Ttp::TFrmCetakMassal_Ttp(IBMaster &master, QWidget *parent) : QDialog(parent), m_master(master)
+TFrmCetakMassal_Ttp::TFrmCetakMassal_Ttp(IBMaster &master, QWidget *parent)
+    : QDialog(parent), m_master(master)
 {
     setObjectName(QStringLiteral("FrmCetakMassal_Ttp"));
     setWindowTitle(QStringLiteral("Aplikasi Cetak Masal"));
@@ -93,8 +93,9 @@ TFrmCetakMassal_Ttp::TFrmCetakMassal_Ttp(IBMaster &master, QWidget *parent) : QD
     };
     m_designer = [this](const QString &path) { openTemplateDesigner(path, this); };
     m_chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), m_master.PrintFolder,
-                                            QStringLiteral("Excell (97-2003) (*.xls);;Excell (2007-keatas) (*.xlsx)"));
+        return QFileDialog::getOpenFileName(
+            this, QString(), m_master.PrintFolder,
+            QStringLiteral("Excell (97-2003) (*.xls);;Excell (2007-keatas) (*.xlsx)"));
     };
 }
 
@@ -134,8 +135,9 @@ void TFrmCetakMassal_Ttp::buildControls()
     blok = edit(QStringLiteral("blok"), 3);
     urut1 = edit(QStringLiteral("urut1"), 4);
     urut2 = edit(QStringLiteral("urut2"), 4);
-    for (auto [text, field] : {std::pair{QStringLiteral("TAHUN"), thn}, std::pair{QStringLiteral("KEC."), kec},
-                               std::pair{QStringLiteral("KEL."), kel}, std::pair{QStringLiteral("BLOK"), blok}}) {
+    for (auto [text, field] :
+         {std::pair{QStringLiteral("TAHUN"), thn}, std::pair{QStringLiteral("KEC."), kec},
+          std::pair{QStringLiteral("KEL."), kel}, std::pair{QStringLiteral("BLOK"), blok}}) {
         panel->addWidget(label(text, field), r, 0);
         panel->addWidget(field, r++, 1);
     }
@@ -151,9 +153,10 @@ void TFrmCetakMassal_Ttp::buildControls()
     panel->addWidget(BtInput, r++, 4);
 
     CbBuku = named(new QComboBox(Panel1), QStringLiteral("CbBuku"));
-    CbBuku->addItems({QStringLiteral("1"), QStringLiteral("1,2"), QStringLiteral("1,2,3"), QStringLiteral("1,2,3,4"),
-                      QStringLiteral("1,2,3,4,5"), QStringLiteral("2"), QStringLiteral("2,3"), QStringLiteral("2,3,4"),
-                      QStringLiteral("2,3,4,5"), QStringLiteral("3"), QStringLiteral("3,4"), QStringLiteral("3,4,5"),
+    CbBuku->addItems({QStringLiteral("1"), QStringLiteral("1,2"), QStringLiteral("1,2,3"),
+                      QStringLiteral("1,2,3,4"), QStringLiteral("1,2,3,4,5"), QStringLiteral("2"),
+                      QStringLiteral("2,3"), QStringLiteral("2,3,4"), QStringLiteral("2,3,4,5"),
+                      QStringLiteral("3"), QStringLiteral("3,4"), QStringLiteral("3,4,5"),
                       QStringLiteral("4"), QStringLiteral("4,5"), QStringLiteral("5")});
     CbBuku->setCurrentIndex(0);
     panel->addWidget(label(QStringLiteral("BUKU"), CbBuku), r, 0);
@@ -166,9 +169,11 @@ void TFrmCetakMassal_Ttp::buildControls()
     panel->addWidget(tgl_cetak, r++, 1, 1, 3);
 
     opsi = radioGroup(QStringLiteral("opsi"), QStringLiteral("Opsi Cetak"),
-                      {QStringLiteral("TUNGGAL"), QStringLiteral("GANDA"), QStringLiteral("DEMO")}, 3, opsiItems, Panel1);
+                      {QStringLiteral("TUNGGAL"), QStringLiteral("GANDA"), QStringLiteral("DEMO")}, 3,
+                      opsiItems, Panel1);
     panel->addWidget(opsi, r++, 0, 1, 5);
-    CheckBox3 = named(new QCheckBox(QStringLiteral("Full Search NPWPD"), Panel1), QStringLiteral("CheckBox3"));
+    CheckBox3 =
+        named(new QCheckBox(QStringLiteral("Full Search NPWPD"), Panel1), QStringLiteral("CheckBox3"));
     CheckBox4 = named(new QCheckBox(QStringLiteral("NOP TERPILIH !!!"), Panel1), QStringLiteral("CheckBox4"));
     panel->addWidget(CheckBox3, r, 0, 1, 2);
     panel->addWidget(CheckBox4, r++, 2, 1, 3);
@@ -244,26 +249,28 @@ void TFrmCetakMassal_Ttp::buildControls()
     setFixedSize(1000, 640);
 
     // Beyond the right and bottom edges of the client area: reachable by code, not seen.
-    BtNjoptkp = named(new QPushButton(QStringLiteral("Generated NJOPTKP>0 u/ Luas=0"), this), QStringLiteral("BtNjoptkp"));
+    BtNjoptkp = named(new QPushButton(QStringLiteral("Generated NJOPTKP>0 u/ Luas=0"), this),
+                      QStringLiteral("BtNjoptkp"));
     BtNjoptkp->setAutoDefault(false);
     BtNjoptkp->setGeometry(width() + 20, 20, 240, 28);
     IsiExcell = new QStandardItemModel(0, 7, this);
     IsiExcell->setObjectName(QStringLiteral("IsiExcell"));
-    IsiExcell->setHorizontalHeaderLabels({QStringLiteral("TAHUN"), QStringLiteral("KEC."), QStringLiteral("KEL."),
-                                          QStringLiteral("BLOK"), QStringLiteral("URUT"), QStringLiteral("JNS"),
-                                          QStringLiteral("NAMA WP")});
+    IsiExcell->setHorizontalHeaderLabels(
+        {QStringLiteral("TAHUN"), QStringLiteral("KEC."), QStringLiteral("KEL."), QStringLiteral("BLOK"),
+         QStringLiteral("URUT"), QStringLiteral("JNS"), QStringLiteral("NAMA WP")});
     DBGrid2 = named(new QTableView(this), QStringLiteral("DBGrid2"));
     DBGrid2->setModel(IsiExcell);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->setGeometry(20, height() + 20, 700, 160);
 
     EnterAsTab::install({thn, urut1, urut2, kec, kel, blok, CbBuku});
-    for (QWidget *w : {static_cast<QWidget *>(kec), static_cast<QWidget *>(kel), static_cast<QWidget *>(blok),
-                       static_cast<QWidget *>(CbBuku), static_cast<QWidget *>(DBGrid1), static_cast<QWidget *>(DBGrid2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(kec), static_cast<QWidget *>(kel), static_cast<QWidget *>(blok),
+          static_cast<QWidget *>(CbBuku), static_cast<QWidget *>(DBGrid1), static_cast<QWidget *>(DBGrid2)})
         w->installEventFilter(this);
-    QWidget *order[] = {thn, kec, kel, blok, urut1, urut2, BtInput, CbBuku, tgl_cetak, CheckBox3, CheckBox4, BtOke,
-                        BtF_Exc, BtAmbil, Kertas, CheckBox1, Psize, CheckBox2, BtCetak, BtDesign, DBGrid1, BtOkeX,
-                        BtClear, BtTutup};
+    QWidget *order[] = {thn,       kec,       kel,       blok,     urut1,   urut2,   BtInput, CbBuku,
+                        tgl_cetak, CheckBox3, CheckBox4, BtOke,    BtF_Exc, BtAmbil, Kertas,  CheckBox1,
+                        Psize,     CheckBox2, BtCetak,   BtDesign, DBGrid1, BtOkeX,  BtClear, BtTutup};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -399,9 +406,10 @@ void TFrmCetakMassal_Ttp::lookup(QLineEdit *field)
                        QStringLiteral("FROM REF_KELURAHAN WHERE KD_KECAMATAN=:P01 ORDER BY KODE")};
         st.bind(QStringLiteral(":P01"), k);
     } else {
-        st = Statement{QStringLiteral("SELECT DISTINCT (KD_BLOK) AS KODE"),
-                       QStringLiteral("FROM SPPT WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND THN_PAJAK_SPPT=:P03 "
-                                      "ORDER BY KD_BLOK")};
+        st = Statement{
+            QStringLiteral("SELECT DISTINCT (KD_BLOK) AS KODE"),
+            QStringLiteral("FROM SPPT WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND THN_PAJAK_SPPT=:P03 "
+                           "ORDER BY KD_BLOK")};
         st.bind(QStringLiteral(":P01"), k).bind(QStringLiteral(":P02"), l).bind(QStringLiteral(":P03"), year);
         // The block list has no names: typing finds a block by its code.
         searchField = QStringLiteral("KODE");
@@ -506,9 +514,10 @@ void TFrmCetakMassal_Ttp::BtCetakClick()
         const ReportTemplate tpl = loadPrintTemplate(m_master.PrintFolder, printChoice(), m_printCount);
         if (CheckBox2->isChecked()) {
             if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-                m_sink->message(QStringLiteral("Tidak ada printer: SPPT tidak dapat dicetak langsung.\r"
-                                               "Matikan \"Langsung Cetak\" untuk melihat dan menyimpan hasilnya."),
-                                RunSink::MessageKind::Warning);
+                m_sink->message(
+                    QStringLiteral("Tidak ada printer: SPPT tidak dapat dicetak langsung.\r"
+                                   "Matikan \"Langsung Cetak\" untuk melihat dan menyimpan hasilnya."),
+                    RunSink::MessageKind::Warning);
             } else {
                 WaitCursor wait;
                 ReportRenderer renderer(tpl);
@@ -549,10 +558,10 @@ void TFrmCetakMassal_Ttp::BtF_ExcClick()
     BtF_Exc->setEnabled(false);
     try {
         WaitCursor wait;
-        m_lastFormat = ExportGridToWorkbook(exportGridFromView(*DBGrid2), QStringLiteral("FORMAT IMPORT CETAK"),
-                                            QStringLiteral("PBB-ZUZARER"),
-                                            QStringLiteral("Per : ") + m_master.ServerDateText.trimmed(),
-                                            m_master.PrintFolder);
+        m_lastFormat = ExportGridToWorkbook(
+            exportGridFromView(*DBGrid2), QStringLiteral("FORMAT IMPORT CETAK"),
+            QStringLiteral("PBB-ZUZARER"), QStringLiteral("Per : ") + m_master.ServerDateText.trimmed(),
+            m_master.PrintFolder);
         if (!openWorkbook(m_lastFormat))
             m_sink->log(m_lastFormat);
     } catch (const Error &e) {
@@ -596,8 +605,10 @@ void TFrmCetakMassal_Ttp::BtInputClick()
     case O::MissingKel:
     case O::MissingBlok:
     case O::MissingUrut1: {
-        QLineEdit *field = outcome == O::MissingKec ? kec : outcome == O::MissingKel ? kel
-                         : outcome == O::MissingBlok ? blok : urut1;
+        QLineEdit *field = outcome == O::MissingKec    ? kec
+                           : outcome == O::MissingKel  ? kel
+                           : outcome == O::MissingBlok ? blok
+                                                       : urut1;
         m_sink->message(BillListRun::message(outcome));
         field->setFocus();
         break;

@@ -61,7 +61,10 @@ public:
     const QString &lastFormatWorkbook() const { return m_lastFormat; }
 
     // Replaceable for tests: the preview, the designer and the open-file dialog.
-    void setPreviewOpener(std::function<void(const ReportTemplate &, const ReportRows &)> f) { m_preview = std::move(f); }
+    void setPreviewOpener(std::function<void(const ReportTemplate &, const ReportRows &)> f)
+    {
+        m_preview = std::move(f);
+    }
     void setDesignerOpener(std::function<void(const QString &)> f) { m_designer = std::move(f); }
     void setFileChooser(std::function<QString()> f) { m_chooseFile = std::move(f); }
 
