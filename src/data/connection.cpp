@@ -146,6 +146,7 @@ int Connection::exec(const Statement &st)
 {
     if (!isOpen())
         db();
+    ++m_writes;
     const QString sql = st.sql();
     // The Firebird driver commits a statement's own transaction when the statement has run,
     // except for statements it treats as selects (procedure calls among them): those commit
@@ -192,6 +193,7 @@ Rows Connection::select(const Statement &st)
 {
     // A fresh query each time: its transaction ends with it, so every select sees what has
     // been committed up to now (a kept query would keep reading its old snapshot).
+    ++m_reads;
     QSqlQuery q = stream(st);
     Rows rows;
     const QSqlRecord rec = q.record();

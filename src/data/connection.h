@@ -87,6 +87,11 @@ public:
     /// A forward-only query for large reads; iterate with next(). The statement is prepared afresh.
     QSqlQuery stream(const Statement &st);
 
+    /// Statements run through exec() and select() since the connection was made (for the
+    /// benchmarks' account of what a run costs).
+    qint64 writeCount() const { return m_writes; }
+    qint64 readCount() const { return m_reads; }
+
     /// Groups writes in one explicit transaction (used where a unit must land whole).
     void begin();
     void commit();
@@ -111,6 +116,8 @@ private:
     bool m_inTransaction = false;
     QHash<QString, QSqlQuery> m_cache;
     QSet<QString> m_uncached;
+    qint64 m_writes = 0;
+    qint64 m_reads = 0;
 };
 
 } // namespace pbb
