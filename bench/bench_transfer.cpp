@@ -2,8 +2,8 @@
 // the bare cost of the statements it sends (each kind of statement timed alone on the same
 // databases and multiplied by how many of them the run sent).
 //
-//   bench_transfer [ROWS]      (default 2000 objects staged; half of each third get a building row in
-//                              place of their land row)
+//   bench_transfer [ROWS]      (default 2000 staged rows: one per object; a third of the objects
+//                              are staged with a building, whose row takes the place of the land row)
 
 #include "errors.h"
 #include "ibmaster.h"
@@ -93,8 +93,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(3, std::atoi(argv[1])) : 2000;
+    const int objects = rows;
     const int buildings = rows / 3;
-    const int objects = rows - buildings;
     try {
         TestEnv env;
         seedRules(env);
