@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(messages, QStringList{QStringLiteral("Data tidak ditemukan...")});
 
         QTest::mouseClick(w.BtCari, Qt::LeftButton);
-        QTest::mouseClick(w.CheckBox4, Qt::LeftButton);
+        w.CheckBox4->setChecked(true);
         QTest::mouseClick(w.BtOke, Qt::LeftButton);
         QVERIFY(w.BtOke->isEnabled());
         QVERIFY(w.Memo1->toPlainText().contains(QStringLiteral("FINISH ALL DATA Time. ")));
