@@ -1,16 +1,13 @@
 #include "designeropener.h"
 
-#include <QFileInfo>
-#include <QMessageBox>
+#include "designerwindow.h"
 
 namespace pbb {
 
-void openTemplateDesigner(const QString &templatePath, QWidget *parent)
+void openTemplateDesigner(const QString &templatePath, QWidget *parent, const QList<QVariantMap> &rows)
 {
-    // The designer is not part of this build yet: say so rather than do nothing.
-    QMessageBox::information(parent, QStringLiteral("Design"),
-                             QStringLiteral("Desainer template belum tersedia di versi ini.\r%1")
-                                 .arg(QFileInfo(templatePath).fileName()));
+    TemplateDesigner designer(templatePath, rows, parent);
+    designer.exec();
 }
 
 } // namespace pbb
