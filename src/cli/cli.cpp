@@ -130,10 +130,12 @@ int runCli(const QStringList &arguments, const QString &executablePath)
 
     ConsoleSink sink;
     std::unique_ptr<IBMaster> master;
+    QStringList startErrors; // what the data module reported while opening its connections
     CliContext ctx{args.mid(cmdIndex + 1), iniPath, executablePath,
                    [&]() -> IBMaster & {
                        if (!master)
                            master = std::make_unique<IBMaster>(iniPath, executablePath, [&](const QString &m) {
+                               startErrors << m;
                                sink.message(m, RunSink::MessageKind::Critical);
                            });
                        return *master;
@@ -145,7 +147,10 @@ int runCli(const QStringList &arguments, const QString &executablePath)
             if (word == QLatin1String(c.word))
                 return c.run(ctx);
     } catch (const Error &e) {
-        sink.message(e.message(), RunSink::MessageKind::Critical);
+        // A connection that failed at start fails again, with the same text, where the run
+        // first uses it: the message is shown once.
+        if (!startErrors.contains(e.message()))
+            sink.message(e.message(), RunSink::MessageKind::Critical);
         return 1;
     } catch (const std::exception &e) {
         sink.message(QString::fromLocal8Bit(e.what()), RunSink::MessageKind::Critical);
