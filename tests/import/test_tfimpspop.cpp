@@ -337,8 +337,9 @@ private slots:
 
         f.env.national(QStringLiteral(
             "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
-            "KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, NIP_PENILAI_INDIVIDU) VALUES "
-            "('35', '19', '020', '001', '001', '0007', '0', 1, '20240001', 1500.5, '196501011990031001')"));
+            "KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, TGL_PENILAIAN_INDIVIDU, NIP_PENILAI_INDIVIDU) "
+            "VALUES ('35', '19', '020', '001', '001', '0007', '0', 1, '20240001', 1500.5, '2024-03-05', "
+            "'196501011990031001')"));
         f.env.national(QStringLiteral(
             "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
             "KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, NIP_PENILAI_INDIVIDU) VALUES "
@@ -354,6 +355,8 @@ private slots:
         QCOMPARE(sheet.cell(4, 5), QStringLiteral("2"));
         QCOMPARE(sheet.cell(5, 0), QStringLiteral("020"));
         QCOMPARE(sheet.cell(5, 7), QStringLiteral("1500,5"));
+        QCOMPARE(sheet.cell(5, 8), QStringLiteral("05/03/2024"));
+        QCOMPARE(sheet.cell(4, 8), QString());
     }
 
     void updateObjSbjHasNoAssessmentWindow()

@@ -184,6 +184,7 @@ void TFImpSPOP::buildControls()
     Edit1->setReadOnly(true);
     BtFormat = new QPushButton(QStringLiteral("Cetak Format"), left);
     BtFormat->setObjectName(QStringLiteral("BtFormat"));
+    BtFormat->setMinimumWidth(BtFormat->fontMetrics().horizontalAdvance(BtFormat->text()) + 24);
     fileRow->addWidget(BtFile);
     fileRow->addWidget(Edit1, 1);
     fileRow->addWidget(BtFormat);
@@ -434,6 +435,10 @@ void TFImpSPOP::BtFileClick()
         QApplication::restoreOverrideCursor();
         showError(e.message());
         return;
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        showError(QString::fromLocal8Bit(e.what()));
+        return;
     }
     m_grid = std::move(loaded.grid);
     m_list->setRows(std::move(loaded.rows));
@@ -527,6 +532,8 @@ void TFImpSPOP::BtFormatClick()
         exportTemplate(importCategoryNames().at(k));
     } catch (const Error &e) {
         showError(e.message());
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -559,8 +566,20 @@ void TFImpSPOP::exportTemplate(const QString &categoryText)
         for (int r = 0; r < rows.size(); ++r) {
             QVector<QVariant> values;
             for (int c = 0; c < rows.columnCount(); ++c) {
-                const QVariant v = rows.value(r, c);
-                values.append(v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
+                QVariant v = rows.value(r, c);
+                if (v.typeId() == QMetaType::QString) {
+                    v = v.toString().trimmed();
+                    // A store without a date type hands the assessment date back as ISO text;
+                    // the template shows it as every other date.
+                    if (rows.columns().at(c) == QLatin1String("TGL_PENILAIAN_INDIVIDU")) {
+                        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+                        if (d.isValid())
+                            v = d;
+                    }
+                } else if (v.typeId() == QMetaType::QDateTime) {
+                    v = v.toDateTime().date();
+                }
+                values.append(v);
             }
             grid.rows.append(values);
         }
