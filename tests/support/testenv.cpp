@@ -115,17 +115,24 @@ TestEnv::~TestEnv()
 
 IBMaster &TestEnv::master()
 {
+    if (!m_master)
+        m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
     return *m_master;
+}
+
+void TestEnv::closeMaster()
+{
+    m_master.reset();
 }
 
 void TestEnv::local(const QString &sql)
 {
-    m_master->basdat().exec(Statement{sql});
+    master().basdat().exec(Statement{sql});
 }
 
 void TestEnv::national(const QString &sql)
 {
-    m_master->dbOra().exec(Statement{sql});
+    master().dbOra().exec(Statement{sql});
 }
 
 QString pgHost()

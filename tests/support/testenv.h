@@ -32,6 +32,10 @@ public:
     ~TestEnv();
 
     IBMaster &master();
+    /// Ends the data module, so that another process (the program itself, started by a test)
+    /// can open the embedded database, which one process holds at a time. The next master()
+    /// opens a new one.
+    void closeMaster();
     QString dir() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.path() + QStringLiteral("/pbb-import.ini"); }
     QString localDb() const { return m_dir.path() + QStringLiteral("/PBB-IMPORT.GDB"); }
