@@ -36,12 +36,12 @@ void writeCompoundFile(const QString &path, const uint8_t *data, size_t size)
     GsfOutput *stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
     if (!stream || (size > 0 && !gsf_output_write(stream, size, data)))
         std::abort();
-    gsf_output_close(stream);
+    const bool written = gsf_output_close(stream) && gsf_output_close(GSF_OUTPUT(ole)); // closes `file` too
     g_object_unref(stream);
-    gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
-    gsf_output_close(file);
     g_object_unref(file);
+    if (!written)
+        std::abort();
 }
 
 } // namespace
