@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -202,6 +204,12 @@ private slots:
     void propertyEditsUndoToTheOriginal();
     void unknownContentSurvivesEdits();
     void livePreview();
+    void addAndDeleteEveryKind_data();
+    void addAndDeleteEveryKind();
+    void bandsAndBoundMemos();
+    void closingWithEditsAsks();
+    void backupThatCannotBeWrittenStopsTheSave();
+    void missingTemplate();
 };
 
 void TestDesigner::roundTrip_data()
@@ -653,6 +661,16 @@ void TestDesigner::unknownContentSurvivesEdits()
     auto *text = child<QPlainTextEdit>(d, "edText");
     text->moveCursor(QTextCursor::End);
     text->insertPlainText(" !");
+    // The second page, a dot-matrix one, has its own objects.
+    auto *pages = child<QComboBox>(d, "cbPage");
+    QCOMPARE(pages->count(), 2);
+    const QImage firstPage = d.previewImage();
+    pages->setCurrentIndex(1);
+    QCOMPARE(d.scene()->objectItems().size(), 1);
+    QCOMPARE(d.scene()->objectItems().first()->def().name, "DMPMemo1");
+    QVERIFY(d.previewImage().size() != firstPage.size()); // 210 x 140 mm
+    select(d, {"DMPMemo1"});
+    QTest::keyClick(d.view(), Qt::Key_Right);
     d.save();
     QStringList diffs = fileDiffs(original, path);
     diffs.sort();
@@ -660,6 +678,7 @@ void TestDesigner::unknownContentSurvivesEdits()
     QCOMPARE(
         diffs,
         (QStringList{
+            "/TfrxReport/TfrxDMPPage[Page2]/TfrxDMPMemoView[DMPMemo1]@Left 9,6 -> 10,6",
             band + "TfrxGaugeView[Gauge1]@Top 40 -> 41",
             band + "TfrxMemoView[mNop]@Text NOP [frxDBDataset1.\"NOP\"] -> NOP [frxDBDataset1.\"NOP\"] !",
             band + "TfrxMemoView[mNop]@Top 10 -> 11"}));
@@ -693,6 +712,219 @@ void TestDesigner::livePreview()
     QVERIFY(after != before);
     trigger(d, "actUndo");
     QCOMPARE(d.previewImage(), before);
+}
+
+void TestDesigner::addAndDeleteEveryKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("objectKind");
+    using K = TemplateDesigner::NewObject;
+    QTest::newRow("memo") << int(K::Memo) << "TfrxMemoView"
+                          << "Memo" << int(ReportObjectKind::Memo);
+    QTest::newRow("line") << int(K::Line) << "TfrxLineView"
+                          << "Line" << int(ReportObjectKind::Line);
+    QTest::newRow("shape") << int(K::Shape) << "TfrxShapeView"
+                           << "Shape" << int(ReportObjectKind::Shape);
+    QTest::newRow("picture") << int(K::Picture) << "TfrxPictureView"
+                             << "Picture" << int(ReportObjectKind::Picture);
+    QTest::newRow("qr code") << int(K::QrCode) << "TfrxBarcode2DView"
+                             << "Barcode2D" << int(ReportObjectKind::QrCode);
+}
+
+void TestDesigner::addAndDeleteEveryKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, element);
+    QFETCH(QString, prefix);
+    QFETCH(int, objectKind);
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/printing/all_elements.FR3"));
+    const QByteArray original = readAll(path);
+    TemplateDesigner d(path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const int items = int(d.scene()->objectItems().size());
+
+    // Into the selected band, with a name of its own.
+    d.scene()->selectNodes({object(d, "Footer1")});
+    const ReportNode *added = d.addObject(TemplateDesigner::NewObject(kind));
+    QVERIFY(added);
+    QCOMPARE(added->name(), element);
+    QCOMPARE(added->parent()->objectName(), "Footer1");
+    const QString name = added->objectName();
+    QVERIFY2(name.startsWith(prefix) && name.mid(prefix.size()).toInt() > 0, qPrintable(name));
+    QCOMPARE(ReportTemplate::load(path).root().findObject(name), nullptr);
+    QCOMPARE(d.scene()->objectItems().size(), items + 1);
+    QCOMPARE(d.scene()->selectedNodes(), QList<const ReportNode *>{added});
+    QCOMPARE(int(d.scene()->itemFor(added)->def().kind), objectKind);
+    // Inside the band: Footer1 is 22 pixels high, so the object starts at its top.
+    QVERIFY(added->number("Left") >= 0 && added->number("Top") == 0);
+
+    // A second one gets the next free name.
+    const ReportNode *second = d.addObject(TemplateDesigner::NewObject(kind));
+    QVERIFY(second->objectName() != name);
+    QCOMPARE(second->parent()->objectName(), "Footer1");
+
+    d.save();
+    const ReportTemplate saved = ReportTemplate::load(path);
+    QVERIFY(saved.root().findObject(name));
+    bool found = false;
+    const QList<ReportPageDef> pages = saved.pages();
+    for (const ReportBandDef &b : pages.first().bands)
+        for (const ReportObjectDef &o : b.objects)
+            if (o.name == name) {
+                found = true;
+                QCOMPARE(int(o.kind), objectKind);
+            }
+    QVERIFY(found);
+
+    // Deleting both and undoing the additions leave the loaded document.
+    d.scene()->selectNodes({object(d, name), object(d, second->objectName())});
+    trigger(d, "actDelete");
+    QVERIFY(!object(d, name));
+    QCOMPARE(d.scene()->objectItems().size(), items);
+    trigger(d, "actUndo");
+    QVERIFY(object(d, name));
+    QCOMPARE(d.scene()->objectItems().size(), items + 2);
+    trigger(d, "actUndo");
+    trigger(d, "actUndo");
+    QCOMPARE(d.scene()->objectItems().size(), items);
+    d.save();
+    QVERIFY2(fileDiffs(original, path).isEmpty(), qPrintable(fileDiffs(original, path).join('\n')));
+}
+
+void TestDesigner::bandsAndBoundMemos()
+{
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/printing/all_elements.FR3"));
+    TemplateDesigner d(path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.scene()->bandItems().size(), 8);
+
+    // A click on a band's caption selects the band.
+    DesignerBandItem *header = nullptr;
+    for (DesignerBandItem *b : d.scene()->bandItems())
+        if (b->node()->objectName() == "Header1")
+            header = b;
+    QVERIFY(header);
+    const QPointF caption = header->captionRect().center();
+    d.view()->centerOn(caption);
+    QTest::mouseClick(d.view()->viewport(), Qt::LeftButton, Qt::NoModifier, viewPoint(d, caption));
+    QCOMPARE(d.scene()->selectedBand(), object(d, "Header1"));
+    QVERIFY(child<QWidget>(d, "gbBand")->isVisibleTo(&d));
+    QCOMPARE(child<QDoubleSpinBox>(d, "edBandHeightPx")->value(), 22.0);
+
+    // A taller band pushes the bands below it down; those above stay.
+    child<QDoubleSpinBox>(d, "edBandHeightPx")->setValue(32);
+    QCOMPARE(attr(d, "Header1", "Height"), "32");
+    QCOMPARE(attr(d, "MasterData1", "Top"), "210");
+    QCOMPARE(attr(d, "PageFooter1", "Top"), "670");
+    QCOMPARE(attr(d, "Child1", "Top"), "120");
+    QCOMPARE(attr(d, "ReportTitle1", "Top"), "18,89765");
+    QCOMPARE(d.document()->undoStack()->count(), 1);
+    QCOMPARE(header->area().height(), 32.0);
+
+    // A memo bound to a field shows the field and takes no text until it is unbound.
+    select(d, {"mRaw"});
+    auto *text = child<QPlainTextEdit>(d, "edText");
+    auto *source = child<QComboBox>(d, "cbDataField");
+    QCOMPARE(source->currentText(), "PBB");
+    QCOMPARE(text->toPlainText(), "[frxDBDataset1.\"PBB\"]");
+    QVERIFY(text->isReadOnly());
+    QVERIFY(!child<QPushButton>(d, "btInsertField")->isEnabled());
+    source->setCurrentIndex(0);
+    emit source->activated(0);
+    QVERIFY(!object(d, "mRaw")->hasAttribute("DataField"));
+    QCOMPARE(attr(d, "mRaw", "Text"), "[frxDBDataset1.\"PBB\"] tidak dipakai");
+    QVERIFY(!text->isReadOnly());
+    QCOMPARE(text->toPlainText(), "[frxDBDataset1.\"PBB\"] tidak dipakai");
+    source->setCurrentIndex(source->findText("NOPX"));
+    emit source->activated(source->currentIndex());
+    QCOMPARE(attr(d, "mRaw", "DataField"), "NOPX");
+    QCOMPARE(attr(d, "mRaw", "DataSetName"), "frxDBDataset1");
+}
+
+void TestDesigner::closingWithEditsAsks()
+{
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, defaultTemplate("SPPT_2_B.FR3"));
+    const QByteArray original = readAll(path);
+    TemplateDesigner d(path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.scene()->selectNodes({d.scene()->objectItems().first()->node()});
+    QTest::keyClick(d.view(), Qt::Key_Down);
+
+    auto answer = [](QMessageBox::StandardButton button, QString *text) {
+        QTimer::singleShot(0, [button, text] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            *text = box->text();
+            box->button(button)->click();
+        });
+    };
+    QString asked;
+    answer(QMessageBox::Cancel, &asked);
+    trigger(d, "actClose");
+    QCOMPARE(asked, "Template SPPT_2_B.FR3 sudah diubah.\rSimpan perubahan?");
+    QVERIFY(d.isVisible());
+    QCOMPARE(readAll(path), original);
+
+    asked.clear();
+    answer(QMessageBox::Save, &asked);
+    trigger(d, "actClose");
+    QVERIFY(!asked.isEmpty());
+    QVERIFY(!d.isVisible());
+    QCOMPARE(fileDiffs(original, path).size(), 1);
+
+    // Nothing to save: no question.
+    TemplateDesigner again(path);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    asked.clear();
+    answer(QMessageBox::Cancel, &asked);
+    again.reject();
+    QVERIFY(!again.isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(asked.isEmpty());
+}
+
+void TestDesigner::backupThatCannotBeWrittenStopsTheSave()
+{
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, defaultTemplate("SPPT_1_B.FR3"));
+    const QByteArray original = readAll(path);
+    QVERIFY(QDir().mkpath(path + ".bak")); // a folder where the backup should go
+    TemplateDesigner d(path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    select(d, {"Memo1"});
+    QTest::keyClick(d.view(), Qt::Key_Left);
+    try {
+        d.save();
+        QFAIL("saved without a backup");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().startsWith("Cadangan template tidak dapat disimpan: " + path + ".bak"),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(readAll(path), original);
+    QVERIFY(d.document()->isModified());
+}
+
+void TestDesigner::missingTemplate()
+{
+    QTemporaryDir dir;
+    try {
+        openTemplateDesigner(dir.filePath("SPPT_1_A.FR3"), nullptr);
+        QFAIL("opened a missing template");
+    } catch (const ReportTemplateMissing &e) {
+        QCOMPARE(e.message(), reportMissingTemplateMessage());
+        QCOMPARE(e.message(), "File tidak ditemukan...\rMohon cek parameter...");
+    }
 }
 
 QTEST_MAIN(TestDesigner)

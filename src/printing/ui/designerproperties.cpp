@@ -903,10 +903,20 @@ void DesignerProperties::editShape(int index)
 void DesignerProperties::editBandHeight(double px)
 {
     const ReportNode *band = m_scene->selectedBand();
-    if (m_loading || !band || px < 0 || std::fabs(band->number(QStringLiteral("Height")) - px) < 1e-6)
+    const ReportPageDef *page = m_scene->pageDef();
+    if (m_loading || !band || !page || px < 0)
         return;
-    apply(QStringLiteral("Ubah tinggi band %1").arg(band->objectName()),
-          {{band, QStringLiteral("Height"), m_doc->formatNumber(px)}});
+    const double delta = px - band->number(QStringLiteral("Height"));
+    if (std::fabs(delta) < 1e-6)
+        return;
+    QList<DesignerAttributeChange> changes{{band, QStringLiteral("Height"), m_doc->formatNumber(px)}};
+    // The bands below move with the band's foot, as they are stacked in the designer; their
+    // order, which is what printing goes by, stays the same.
+    const double top = band->number(QStringLiteral("Top"));
+    for (const ReportBandDef &b : page->bands)
+        if (b.node != band && b.top > top)
+            changes.append({b.node, QStringLiteral("Top"), m_doc->formatNumber(b.top + delta)});
+    apply(QStringLiteral("Ubah tinggi band %1").arg(band->objectName()), changes);
 }
 
 void DesignerProperties::editPage()

@@ -25,7 +25,8 @@ namespace pbb {
 ///   text and the error level. Pictures: the image and how it fits. Shapes: the kind.
 /// - Frame and fill for every object (for lines the frame is the line itself).
 ///   Style edits apply to all selected objects that have the property.
-/// - A band: its height. Nothing selected: the page's paper size and margins.
+/// - A band: its height (the bands below it move along). Nothing selected: the page's paper
+///   size and margins (the bands follow the printable width).
 ///
 /// Every edit is a command of the document (runs of edits of one property merge into one
 /// step). Widgets are named for tests: edLeftMm/edLeftPx, edTopMm/edTopPx, edWidthMm/edWidthPx,
