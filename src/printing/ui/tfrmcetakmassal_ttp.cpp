@@ -91,7 +91,8 @@ TFrmCetakMassal_Ttp::TFrmCetakMassal_Ttp(IBMaster &master, QWidget *parent)
         ReportPreviewWindow preview(tpl, rows, this);
         preview.exec();
     };
-    m_designer = [this](const QString &path) { openTemplateDesigner(path, this); };
+    // The designer previews what is about to be printed, or a specimen when nothing is.
+    m_designer = [this](const QString &path) { openTemplateDesigner(path, this, m_printList); };
     m_chooseFile = [this] {
         return QFileDialog::getOpenFileName(
             this, QString(), m_master.PrintFolder,
