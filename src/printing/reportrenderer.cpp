@@ -1,5 +1,6 @@
 #include "reportrenderer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -616,7 +617,12 @@ int ReportRenderer::render(const ReportRows &rows, QPagedPaintDevice &device, QP
 
 int ReportRenderer::renderToPdf(const ReportRows &rows, const QString &pdfPath, const QString &title)
 {
-    QPdfWriter writer(pdfPath);
+    // Opened here, so that a place that cannot be written is reported once, in the program's
+    // words, rather than first as a painter warning on the console.
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("File PDF tidak dapat ditulis: %1").arg(pdfPath));
+    QPdfWriter writer(&file);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("pbb-import"));
     writer.setTitle(title.isEmpty() ? QFileInfo(m_template.path()).completeBaseName() : title);
