@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,12 @@ QString oneMessageFault(const ProgramRun &r, const QString &key)
     const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (QSet<QString>(lines.begin(), lines.end()).size() != lines.size())
         return QStringLiteral("a line said twice: ") + r.describe();
+    // A toolkit warning ("QPainter::begin(): Returned false") is no message for the user.
+    static const QRegularExpression toolkitWarning(QStringLiteral("^Q[A-Za-z]+::"));
+    for (const QString &line : lines)
+        if (toolkitWarning.match(line).hasMatch())
+            return QStringLiteral("a toolkit warning besides the message: ") + r.describe();
+    qInfo("%s", qPrintable(err)); // what the user reads
     return {};
 }
 
