@@ -38,6 +38,11 @@ max_len() {
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0}
+# PBB_FUZZ_RUNS=N runs each target for N inputs from a fixed seed instead of for a time, so a
+# check gives the same answer on every machine (the test script uses it).
+budget=(-max_total_time="$SECONDS_EACH")
+[ -n "${PBB_FUZZ_RUNS:-}" ] && budget=(-runs="$PBB_FUZZ_RUNS" -seed=1)
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 for t in $TARGETS; do
@@ -48,9 +53,9 @@ for t in $TARGETS; do
   dict=()
   [ -f "$ROOT/fuzz/$name.dict" ] && dict=(-dict="$ROOT/fuzz/$name.dict")
   log="$BUILD/fuzz-$name.log"
-  echo "== $t: ${SECONDS_EACH}s"
+  echo "== $t: ${budget[*]}"
   if "$BUILD/fuzz/$t" "$corpus" "$SEEDS/$name" "${dict[@]}" \
-      -max_total_time="$SECONDS_EACH" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 \
+      "${budget[@]}" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1; then
     grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^#[0-9]+.*DONE' "$log" | tr '\n' ' '
     echo
