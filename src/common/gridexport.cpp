@@ -1,6 +1,7 @@
 #include "gridexport.h"
 
 #include "applocale.h"
+#include "cnumericlocale.h"
 #include "errors.h"
 
 #include <QDate>
@@ -12,9 +13,7 @@
 
 #include <xlsxwriter.h>
 
-#include <clocale>
 #include <cmath>
-#include <locale.h>
 
 namespace pbb {
 namespace {
@@ -23,40 +22,6 @@ constexpr int HeadingRows = 4;      // title, institution, subtitle, captions
 constexpr int MaxColumnWidth = 100; // characters
 constexpr int DefaultLetterWidth = 11;
 constexpr int MaxCellText = 32767;
-
-/// libxlsxwriter formats numbers with printf, which follows the C library's numeric locale:
-/// under a comma-decimal locale it would write "1234,5" into the file and the spreadsheet would
-/// call it damaged. Switch this thread to the C numeric conventions while writing, keeping the
-/// other categories as they are.
-class CNumericLocale
-{
-public:
-    CNumericLocale()
-    {
-        locale_t base = duplocale(uselocale(locale_t(nullptr)));
-        if (!base)
-            return;
-        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
-        if (!m_c) {
-            freelocale(base);
-            return;
-        }
-        m_previous = uselocale(m_c);
-    }
-    ~CNumericLocale()
-    {
-        if (m_c) {
-            uselocale(m_previous);
-            freelocale(m_c);
-        }
-    }
-    CNumericLocale(const CNumericLocale &) = delete;
-    CNumericLocale &operator=(const CNumericLocale &) = delete;
-
-private:
-    locale_t m_c = locale_t(nullptr);
-    locale_t m_previous = locale_t(nullptr);
-};
 
 QString safeFileStem(const QString &title)
 {

@@ -1,101 +1,17 @@
 #include "samplebooks.h"
 
 #include "errors.h"
+#include "samplebookwriter.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QVector>
 #include <algorithm>
-#include <clocale>
-#include <locale.h>
-#include <variant>
-#include <xlsxwriter.h>
 
 namespace pbb {
 
 namespace {
 
-using Cell = std::variant<std::monostate, QString, double, QDate>;
-using Row = QVector<Cell>;
-
-// libxlsxwriter formats numbers with printf: under a comma-decimal locale it would write
-// "1234,5" into the XML and the workbook would be corrupt. Use the C numeric rules while
-// writing, on this thread only.
-class CNumericLocale
-{
-public:
-    CNumericLocale()
-    {
-        // Only the numbers change: the rest of the thread's locale stays as it is.
-        locale_t base = duplocale(uselocale(locale_t(nullptr)));
-        if (!base)
-            return;
-        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
-        if (!m_c) {
-            freelocale(base);
-            return;
-        }
-        m_old = uselocale(m_c);
-    }
-    ~CNumericLocale()
-    {
-        if (m_c) {
-            uselocale(m_old);
-            freelocale(m_c);
-        }
-    }
-    CNumericLocale(const CNumericLocale &) = delete;
-    CNumericLocale &operator=(const CNumericLocale &) = delete;
-
-private:
-    locale_t m_c = locale_t(nullptr);
-    locale_t m_old = locale_t(nullptr);
-};
-
-void writeBook(const QString &path, const QStringList &headings, const QVector<Row> &rows)
-{
-    CNumericLocale cLocale;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new(file.constData());
-    if (!book)
-        throw Error(QStringLiteral("Buku kerja %1 tidak dapat dibuat").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Sheet1");
-    lxw_format *caption = workbook_add_format(book);
-    format_set_bold(caption);
-    format_set_pattern(caption, LXW_PATTERN_SOLID);
-    format_set_bg_color(caption, LXW_COLOR_SILVER);
-    format_set_align(caption, LXW_ALIGN_CENTER);
-    lxw_format *dateFormat = workbook_add_format(book);
-    format_set_num_format(dateFormat, "dd/mm/yyyy");
-    // Code columns are text cells so that "010" keeps its leading zero.
-    lxw_format *textFormat = workbook_add_format(book);
-    format_set_num_format(textFormat, "@");
-
-    for (int c = 0; c < headings.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), headings.at(c).toUtf8().constData(), caption);
-    worksheet_set_column(sheet, 0, lxw_col_t(headings.size() - 1), 14, nullptr);
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row &row = rows.at(r);
-        const lxw_row_t xr = lxw_row_t(r + 1);
-        for (int c = 0; c < row.size(); ++c) {
-            const lxw_col_t xc = lxw_col_t(c);
-            const Cell &cell = row.at(c);
-            if (const QString *t = std::get_if<QString>(&cell)) {
-                if (!t->isEmpty())
-                    worksheet_write_string(sheet, xr, xc, t->toUtf8().constData(), textFormat);
-            } else if (const double *n = std::get_if<double>(&cell)) {
-                worksheet_write_number(sheet, xr, xc, *n, nullptr);
-            } else if (const QDate *d = std::get_if<QDate>(&cell)) {
-                lxw_datetime dt{d->year(), d->month(), d->day(), 0, 0, 0.0};
-                worksheet_write_datetime(sheet, xr, xc, &dt, dateFormat);
-            }
-        }
-    }
-    const lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR)
-        throw Error(QStringLiteral("Buku kerja %1 tidak dapat ditulis: %2")
-                        .arg(path, QString::fromUtf8(lxw_strerror(err))));
-}
+using Row = SampleRow;
 
 QString digits(QRandomGenerator &rng, int count)
 {
@@ -103,11 +19,6 @@ QString digits(QRandomGenerator &rng, int count)
     for (int i = 0; i < count; ++i)
         s += QChar(u'0' + int(rng.bounded(10)));
     return s;
-}
-
-QString padded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
 template <typename T>
@@ -189,10 +100,10 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
         if (urut > 9999)
             throw Error(QStringLiteral("Contoh SPOP/LSPOP: nomor urut blok %1.%2.%3 melewati 9999")
                             .arg(block.kdKecamatan, block.kdKelurahan, block.kdBlok));
-        const QString noUrut = padded(urut, 4);
+        const QString noUrut = zeroPadded(urut, 4);
         // Fifty forms to a bundle, numbered from 1 in each.
-        const QString bundel = padded(i / 50 + 1, 4);
-        const QString urutForm = padded(i % 50 + 1, 4);
+        const QString bundel = zeroPadded(i / 50 + 1, 4);
+        const QString urutForm = zeroPadded(i % 50 + 1, 4);
         const QString noFormulir = formYear + bundel + urutForm.mid(1);
         const QString name = (pick(rng, kFirstNames) + QLatin1Char(' ') + pick(rng, kLastNames)).left(30);
         const QString village = block.nmKelurahan.isEmpty() ? QStringLiteral("KELURAHAN ") + block.kdKelurahan
@@ -203,27 +114,22 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
         double luas = 60 + rng.bounded(1400);
         if (rng.bounded(4) == 0)
             luas += 0.5;
-        const QString rw = padded(1 + int(rng.bounded(8)), 3);
-        const QString rt = padded(1 + int(rng.bounded(12)), 3);
+        const QString rw = zeroPadded(1 + int(rng.bounded(8)), 3);
+        const QString rt = zeroPadded(1 + int(rng.bounded(12)), 3);
         const QString street = pick(rng, kStreets);
         const QDate surveyed = firstDay.addDays(rng.bounded(90));
         const QString nik = o.kdPropinsi + o.kdDati2 + block.kdKecamatan.right(2) +
-                            padded(1 + int(rng.bounded(28)), 2) + padded(1 + int(rng.bounded(12)), 2) +
-                            padded(50 + int(rng.bounded(50)), 2) + padded(1 + int(rng.bounded(9999)), 4);
+                            zeroPadded(1 + int(rng.bounded(28)), 2) + zeroPadded(1 + int(rng.bounded(12)), 2) +
+                            zeroPadded(50 + int(rng.bounded(50)), 2) + zeroPadded(1 + int(rng.bounded(9999)), 4);
         const QString jnsBumi = emptyLand ? QStringLiteral("3") : QStringLiteral("1");
 
-        spop.append(Row{o.year,
-                        formYear,
-                        bundel,
-                        urutForm,
-                        o.kdPropinsi,
-                        o.kdDati2,
-                        block.kdKecamatan,
-                        block.kdKelurahan,
-                        block.kdBlok,
-                        noUrut,
-                        QStringLiteral("0"),
-                        noFormulir,
+        // Columns A to K, the form and the object, open both sheets alike.
+        const Row formAndObject{o.year,       formYear,      bundel,           urutForm,
+                                o.kdPropinsi, o.kdDati2,     block.kdKecamatan, block.kdKelurahan,
+                                block.kdBlok, noUrut,        QStringLiteral("0")};
+
+        spop.append(formAndObject +
+                    Row{noFormulir,
                         QStringLiteral("1"),
                         QString::number(1 + rng.bounded(5)),
                         name,
@@ -256,18 +162,8 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
                                           ? QString::number(built + 1 + int(rng.bounded(sinceBuilt)))
                                           : QString();
             static const QList<int> power{450, 900, 900, 1300, 1300, 2200, 3500};
-            lspop.append(Row{o.year,
-                             formYear,
-                             bundel,
-                             urutForm,
-                             o.kdPropinsi,
-                             o.kdDati2,
-                             block.kdKecamatan,
-                             block.kdKelurahan,
-                             block.kdBlok,
-                             noUrut,
-                             QStringLiteral("0"),
-                             name,
+            lspop.append(formAndObject +
+                         Row{name,
                              QString(),
                              double(n),
                              double(pick(rng, jpbCodes)),
@@ -286,8 +182,8 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
     }
     out.objects = int(spop.size());
     out.buildings = int(lspop.size());
-    writeBook(out.spopPath, kSpopHeadings, spop);
-    writeBook(out.lspopPath, kLspopHeadings, lspop);
+    writeSampleBook(out.spopPath, kSpopHeadings, spop);
+    writeSampleBook(out.lspopPath, kLspopHeadings, lspop);
     return out;
 }
 

@@ -1,103 +1,17 @@
 #include "samplebooks_other.h"
 
 #include "errors.h"
+#include "samplebookwriter.h"
 
 #include <QDate>
-#include <QFile>
 #include <QStringList>
 #include <QVector>
-#include <clocale>
-#include <locale.h>
-#include <variant>
-#include <xlsxwriter.h>
 
 namespace pbb {
 
 namespace {
 
-using Cell = std::variant<std::monostate, QString, double, QDate>;
-using Row = QVector<Cell>;
-
-// libxlsxwriter writes numbers with printf, which follows the C library's numeric locale: under
-// a comma-decimal locale the workbook would be corrupt. Write under the C rules on this thread.
-class CNumericLocale
-{
-public:
-    CNumericLocale()
-    {
-        // Only the numbers change: the rest of the thread's locale stays as it is.
-        locale_t base = duplocale(uselocale(locale_t(nullptr)));
-        if (!base)
-            return;
-        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
-        if (!m_c) {
-            freelocale(base);
-            return;
-        }
-        m_old = uselocale(m_c);
-    }
-    ~CNumericLocale()
-    {
-        if (m_c) {
-            uselocale(m_old);
-            freelocale(m_c);
-        }
-    }
-    CNumericLocale(const CNumericLocale &) = delete;
-    CNumericLocale &operator=(const CNumericLocale &) = delete;
-
-private:
-    locale_t m_c = locale_t(nullptr);
-    locale_t m_old = locale_t(nullptr);
-};
-
-void writeBook(const QString &path, const QStringList &headings, const QVector<Row> &rows)
-{
-    CNumericLocale cLocale;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new(file.constData());
-    if (!book)
-        throw Error(QStringLiteral("Buku kerja %1 tidak dapat dibuat").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Sheet1");
-    lxw_format *caption = workbook_add_format(book);
-    format_set_bold(caption);
-    format_set_pattern(caption, LXW_PATTERN_SOLID);
-    format_set_bg_color(caption, LXW_COLOR_SILVER);
-    format_set_align(caption, LXW_ALIGN_CENTER);
-    lxw_format *dateFormat = workbook_add_format(book);
-    format_set_num_format(dateFormat, "dd/mm/yyyy");
-    // Code columns are text cells so that "010" keeps its leading zeros.
-    lxw_format *textFormat = workbook_add_format(book);
-    format_set_num_format(textFormat, "@");
-
-    for (int c = 0; c < headings.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), headings.at(c).toUtf8().constData(), caption);
-    worksheet_set_column(sheet, 0, lxw_col_t(headings.size() - 1), 14, nullptr);
-    for (int r = 0; r < rows.size(); ++r) {
-        const lxw_row_t xr = lxw_row_t(r + 1);
-        for (int c = 0; c < rows.at(r).size(); ++c) {
-            const lxw_col_t xc = lxw_col_t(c);
-            const Cell &cell = rows.at(r).at(c);
-            if (const QString *t = std::get_if<QString>(&cell)) {
-                if (!t->isEmpty())
-                    worksheet_write_string(sheet, xr, xc, t->toUtf8().constData(), textFormat);
-            } else if (const double *n = std::get_if<double>(&cell)) {
-                worksheet_write_number(sheet, xr, xc, *n, nullptr);
-            } else if (const QDate *d = std::get_if<QDate>(&cell)) {
-                lxw_datetime dt{d->year(), d->month(), d->day(), 0, 0, 0.0};
-                worksheet_write_datetime(sheet, xr, xc, &dt, dateFormat);
-            }
-        }
-    }
-    const lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR)
-        throw Error(QStringLiteral("Buku kerja %1 tidak dapat ditulis: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
-}
-
-QString padded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+using Row = SampleRow;
 
 // Up to `count` different objects from position `start`, wrapping round a short list.
 QList<Nop> slice(const QList<Nop> &nops, int start, int count)
@@ -157,7 +71,7 @@ OtherSampleBooks writeOtherSampleBooks(const QString &folder, const QList<Nop> &
     books.updateObjSbj = path("UPDATE_OBJ_SBJ_");
     books.penetapan = path("PENETAPAN_");
 
-    writeBook(books.nonAktif, listHeadings(QStringLiteral("NM_WP")), listRows(slice(nops, 0, 5), false));
+    writeSampleBook(books.nonAktif, listHeadings(QStringLiteral("NM_WP")), listRows(slice(nops, 0, 5), false));
 
     // Individual values of building 1, in thousands of rupiah, assessed in the middle of the
     // year before.
@@ -167,12 +81,12 @@ OtherSampleBooks writeOtherSampleBooks(const QString &folder, const QList<Nop> &
         int i = 0;
         for (const Nop &nop : slice(nops, 5, 5)) {
             Row r = nopCells(nop);
-            r << QStringLiteral("1") << QStringLiteral("IND") + y + padded(i + 1, 4) << 250000.5 + 12500.0 * i
+            r << QStringLiteral("1") << QStringLiteral("IND") + y + zeroPadded(i + 1, 4) << 250000.5 + 12500.0 * i
               << assessed << QStringLiteral("198001012005011001");
             rows << r;
             ++i;
         }
-        writeBook(books.mskIndividu,
+        writeSampleBook(books.mskIndividu,
                   {QStringLiteral("KD_KECAMATAN"), QStringLiteral("KD_KELURAHAN"), QStringLiteral("KD_BLOK"),
                    QStringLiteral("NO_URUT"), QStringLiteral("KD_JNS_OP"), QStringLiteral("NO_BNG"),
                    QStringLiteral("NO_FORMULIR_INDIVIDU"), QStringLiteral("NILAI_INDIVIDU"),
@@ -186,20 +100,20 @@ OtherSampleBooks writeOtherSampleBooks(const QString &folder, const QList<Nop> &
         const QString formYear = yearNumber > 0 ? QString::number(yearNumber - 1) : y;
         int i = 0;
         for (const Nop &nop : slice(nops, 10, 5)) {
-            const QString serial = padded(i + 1, 4);
+            const QString serial = zeroPadded(i + 1, 4);
             Row r{y, formYear, QStringLiteral("0001"), serial, nop.propinsi, nop.dati2};
             r << nopCells(nop);
             r << formYear + QStringLiteral("0001") + serial.right(3) << QStringLiteral("1")
               << QString::number(1 + i % 5)
               << kFirstNames.at(i % kFirstNames.size()) + QLatin1Char(' ') + kLastNames.at(i % kLastNames.size())
-              << QStringLiteral("JL. MERDEKA ") + QString::number(i + 1) << padded(1 + i % 4, 3) << padded(1 + i % 7, 3)
+              << QStringLiteral("JL. MERDEKA ") + QString::number(i + 1) << zeroPadded(1 + i % 4, 3) << zeroPadded(1 + i % 7, 3)
               << QStringLiteral("KELURAHAN ") + nop.kelurahan << QStringLiteral("TORVAN")
-              << QStringLiteral("JL. DIPONEGORO ") + QString::number(10 + i) << padded(1 + i % 4, 3)
-              << padded(1 + i % 7, 3) << 150.0 + 25.0 * i << QStringLiteral("1") << 1.0;
+              << QStringLiteral("JL. DIPONEGORO ") + QString::number(10 + i) << zeroPadded(1 + i % 4, 3)
+              << zeroPadded(1 + i % 7, 3) << 150.0 + 25.0 * i << QStringLiteral("1") << 1.0;
             rows << r;
             ++i;
         }
-        writeBook(books.updateObjSbj,
+        writeSampleBook(books.updateObjSbj,
                   {QStringLiteral("THN_PAJAK"),      QStringLiteral("THN_FORMULIR"),      QStringLiteral("BUNDEL"),
                    QStringLiteral("NO_URUT_FORMULIR"), QStringLiteral("KD_PROPINSI"),     QStringLiteral("KD_DATI2"),
                    QStringLiteral("KD_KECAMATAN"),   QStringLiteral("KD_KELURAHAN"),      QStringLiteral("KD_BLOK"),
@@ -213,9 +127,9 @@ OtherSampleBooks writeOtherSampleBooks(const QString &folder, const QList<Nop> &
     }
 
     const QList<Nop> listed = slice(nops, 15, 20);
-    writeBook(books.nilaiBumi, listHeadings(QStringLiteral("NM_WP")), listRows(listed, false));
-    writeBook(books.nilaiBangunan, listHeadings(QStringLiteral("NO_BNG")), listRows(listed, true));
-    writeBook(books.penetapan, listHeadings(QStringLiteral("NM_WP")), listRows(listed, false));
+    writeSampleBook(books.nilaiBumi, listHeadings(QStringLiteral("NM_WP")), listRows(listed, false));
+    writeSampleBook(books.nilaiBangunan, listHeadings(QStringLiteral("NO_BNG")), listRows(listed, true));
+    writeSampleBook(books.penetapan, listHeadings(QStringLiteral("NM_WP")), listRows(listed, false));
     return books;
 }
 
