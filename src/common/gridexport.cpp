@@ -3,6 +3,7 @@
 #include "applocale.h"
 #include "cnumericlocale.h"
 #include "errors.h"
+#include "numericvariant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -60,25 +61,6 @@ QString reserveFile(const QString &folder, const QString &title)
                     .arg(QDir::toNativeSeparators(folder), lastError));
 }
 
-bool isNumericType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString textOf(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -97,7 +79,7 @@ QString textOf(const QVariant &v)
 /// The number a numeric column holds; false for a text that is no number (written as text).
 bool numberOf(const QVariant &v, double &out)
 {
-    if (isNumericType(v)) {
+    if (isNumericVariant(v)) {
         out = v.toDouble();
         return true;
     }

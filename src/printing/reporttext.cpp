@@ -1,6 +1,7 @@
 #include "reporttext.h"
 
 #include "applocale.h"
+#include "numericvariant.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -23,31 +24,12 @@ const QVariant *findField(const QVariantMap &row, const QString &field)
     return nullptr;
 }
 
-bool isNumberType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value as a number when it is one: numbers, or texts that are plain numbers with the
 // configured decimal separator (grouped texts such as "1.234.567" are not: they are already
 // formatted).
 bool numericValue(const QVariant &v, double *out)
 {
-    if (isNumberType(v)) {
+    if (isNumericVariant(v)) {
         *out = v.toDouble();
         return true;
     }
@@ -325,7 +307,7 @@ QString reportValueText(const QVariant &value)
     default:
         break;
     }
-    if (isNumberType(value))
+    if (isNumericVariant(value))
         return AppLocale::instance().plainNumber(value.toDouble());
     return value.toString();
 }
