@@ -30,6 +30,36 @@ void Rows::setColumns(const QStringList &cols)
         m_index.insert(cols.at(i).toUpper(), i);
 }
 
+Rows Rows::readAll(QSqlQuery &query)
+{
+    Rows rows;
+    const QSqlRecord rec = query.record();
+    QStringList cols;
+    cols.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i);
+    rows.setColumns(cols);
+    while (query.next()) {
+        QVariantList values;
+        values.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            values << query.value(i);
+        rows.append(std::move(values));
+    }
+    return rows;
+}
+
+QString sqlErrorText(const QSqlError &e)
+{
+    const QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        return d;
+    if (!d.isEmpty() && !t.contains(d))
+        return d + QStringLiteral(": ") + t;
+    return t;
+}
+
 Connection::Connection(const QString &name, Params params) : m_name(name), m_params(std::move(params)) {}
 
 Connection::~Connection()
@@ -42,17 +72,6 @@ Connection::~Connection()
         }
         QSqlDatabase::removeDatabase(m_name);
     }
-}
-
-static QString errorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    const QString d = e.driverText().trimmed();
-    if (t.isEmpty())
-        return d;
-    if (!d.isEmpty() && !t.contains(d))
-        return d + QStringLiteral(": ") + t;
-    return t;
 }
 
 bool Connection::tryOpen()
@@ -79,7 +98,7 @@ bool Connection::tryOpen()
         d.setPort(m_params.port);
     d.setConnectOptions(m_params.connectOptions);
     if (!d.open()) {
-        m_lastError = errorText(d.lastError());
+        m_lastError = sqlErrorText(d.lastError());
         return false;
     }
     if (sqlite && !m_params.attachFile.isEmpty()) {
@@ -87,7 +106,7 @@ bool Connection::tryOpen()
         q.prepare(QStringLiteral("ATTACH DATABASE :file AS PBB"));
         q.bindValue(QStringLiteral(":file"), m_params.attachFile);
         if (!q.exec()) {
-            m_lastError = errorText(q.lastError());
+            m_lastError = sqlErrorText(q.lastError());
             d.close();
             return false;
         }
@@ -127,7 +146,7 @@ QSqlQuery &Connection::prepared(const QString &sql)
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(sqlErrorText(q.lastError()), sql);
     return *m_cache.insert(sql, q);
 }
 
@@ -139,7 +158,7 @@ void Connection::bindAll(QSqlQuery &q, const Statement &st)
 
 void Connection::fail(const QSqlQuery &q, const Statement &st)
 {
-    throw DbError(errorText(q.lastError()), st.sql());
+    throw DbError(sqlErrorText(q.lastError()), st.sql());
 }
 
 int Connection::exec(const Statement &st)
@@ -164,7 +183,7 @@ int Connection::exec(const Statement &st)
     QSqlQuery &q = prepared(sql);
     bindAll(q, st);
     if (!q.exec()) {
-        const QString text = errorText(q.lastError());
+        const QString text = sqlErrorText(q.lastError());
         // A statement that failed may have left the driver's prepared handle unusable.
         m_cache.remove(sql);
         throw DbError(text, sql);
@@ -186,7 +205,7 @@ void Connection::execScript(const QString &sql)
 {
     QSqlQuery q(db());
     if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(sqlErrorText(q.lastError()), sql);
 }
 
 Rows Connection::select(const Statement &st)
@@ -195,21 +214,7 @@ Rows Connection::select(const Statement &st)
     // been committed up to now (a kept query would keep reading its old snapshot).
     ++m_reads;
     QSqlQuery q = stream(st);
-    Rows rows;
-    const QSqlRecord rec = q.record();
-    QStringList cols;
-    cols.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
-        cols << rec.fieldName(i);
-    rows.setColumns(cols);
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(cols.size());
-        for (int i = 0; i < cols.size(); ++i)
-            values << q.value(i);
-        rows.append(std::move(values));
-    }
-    return rows;
+    return Rows::readAll(q);
 }
 
 QVariant Connection::scalar(const Statement &st)
@@ -236,7 +241,7 @@ void Connection::begin()
 {
     QSqlDatabase d = db();
     if (!d.transaction())
-        throw DbError(errorText(d.lastError()));
+        throw DbError(sqlErrorText(d.lastError()));
     m_inTransaction = true;
 }
 
@@ -245,7 +250,7 @@ void Connection::commit()
     m_inTransaction = false;
     QSqlDatabase d = db();
     if (!d.commit())
-        throw DbError(errorText(d.lastError()));
+        throw DbError(sqlErrorText(d.lastError()));
 }
 
 void Connection::rollback()

@@ -10,7 +10,13 @@
 #include <QVariant>
 #include <memory>
 
+class QSqlError;
+
 namespace pbb {
+
+/// The text a DbError carries for a driver's error: the server's message, preceded by the
+/// driver's own where that adds something.
+QString sqlErrorText(const QSqlError &error);
 
 /// Rows read by a select, held in memory with their column names.
 class Rows
@@ -32,6 +38,9 @@ public:
 
     void setColumns(const QStringList &cols);
     void append(QVariantList values) { m_data.append(std::move(values)); }
+
+    /// Every row an executed query still has to give, with the query's column names.
+    static Rows readAll(QSqlQuery &query);
 
 private:
     QStringList m_columns;

@@ -29,17 +29,6 @@ QString sectionPrefix(NationalDialect::Procedure p)
                                                           : QStringLiteral("PENILAIAN_BNG");
 }
 
-QString sqlErrorText(const QSqlError &e)
-{
-    const QString db = e.databaseText().trimmed();
-    const QString drv = e.driverText().trimmed();
-    if (db.isEmpty())
-        return drv;
-    if (!drv.isEmpty() && !db.contains(drv))
-        return drv + QStringLiteral(": ") + db;
-    return db;
-}
-
 // Sections of the SQLite script: each starts after a line "-- @NAME" and ends with the first
 // line that ends in a semicolon. Read once; the script is part of the program.
 QHash<QString, QString> loadSqliteSections()

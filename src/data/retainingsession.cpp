@@ -4,21 +4,9 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QUuid>
 
 namespace pbb {
-
-static QString errorText(const QSqlError &e)
-{
-    const QString t = e.databaseText().trimmed();
-    const QString d = e.driverText().trimmed();
-    if (t.isEmpty())
-        return d;
-    if (!d.isEmpty() && !t.contains(d))
-        return d + QStringLiteral(": ") + t;
-    return t;
-}
 
 static const QString kCommitRetain = QStringLiteral("COMMIT RETAIN");
 
@@ -31,12 +19,12 @@ RetainingSession::RetainingSession(Connection &connection) : m_connection(connec
         m_attachment = connection.name() + QStringLiteral("/run-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_db = QSqlDatabase::cloneDatabase(base, m_attachment);
         if (!m_db.open())
-            throw DbError(errorText(m_db.lastError()));
+            throw DbError(sqlErrorText(m_db.lastError()));
         if (!m_db.transaction())
-            throw DbError(errorText(m_db.lastError()));
+            throw DbError(sqlErrorText(m_db.lastError()));
         m_commit = std::make_unique<QSqlQuery>(m_db);
         if (!m_commit->prepare(kCommitRetain))
-            throw DbError(errorText(m_commit->lastError()), kCommitRetain);
+            throw DbError(sqlErrorText(m_commit->lastError()), kCommitRetain);
     } catch (...) {
         release();
         throw;
@@ -77,36 +65,30 @@ QSqlQuery &RetainingSession::prepared(const QString &sql)
     auto q = std::make_shared<QSqlQuery>(m_db);
     q->setForwardOnly(true);
     if (!q->prepare(sql))
-        throw DbError(errorText(q->lastError()), sql);
+        throw DbError(sqlErrorText(q->lastError()), sql);
     return **m_cache.insert(sql, q);
+}
+
+QSqlQuery &RetainingSession::run(const QString &sql, const Statement &st)
+{
+    QSqlQuery &q = prepared(sql);
+    for (const auto &p : st.params())
+        q.bindValue(p.first, p.second);
+    if (!q.exec()) {
+        const QString text = sqlErrorText(q.lastError());
+        // A statement that failed may have left the driver's prepared handle unusable.
+        m_cache.remove(sql);
+        throw DbError(text, sql);
+    }
+    return q;
 }
 
 Rows RetainingSession::select(const Statement &st)
 {
     if (m_attachment.isEmpty())
         return m_connection.select(st);
-    const QString sql = st.sql();
-    QSqlQuery &q = prepared(sql);
-    for (const auto &p : st.params())
-        q.bindValue(p.first, p.second);
-    if (!q.exec()) {
-        const QString text = errorText(q.lastError());
-        m_cache.remove(sql);
-        throw DbError(text, sql);
-    }
-    Rows rows;
-    const QSqlRecord rec = q.record();
-    QStringList cols;
-    for (int i = 0; i < rec.count(); ++i)
-        cols << rec.fieldName(i);
-    rows.setColumns(cols);
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(cols.size());
-        for (int i = 0; i < cols.size(); ++i)
-            values << q.value(i);
-        rows.append(std::move(values));
-    }
+    QSqlQuery &q = run(st.sql(), st);
+    Rows rows = Rows::readAll(q);
     q.finish();
     return rows;
 }
@@ -116,14 +98,7 @@ int RetainingSession::exec(const Statement &st)
     if (m_attachment.isEmpty())
         return m_connection.exec(st);
     const QString sql = st.sql();
-    QSqlQuery &q = prepared(sql);
-    for (const auto &p : st.params())
-        q.bindValue(p.first, p.second);
-    if (!q.exec()) {
-        const QString text = errorText(q.lastError());
-        m_cache.remove(sql);
-        throw DbError(text, sql);
-    }
+    QSqlQuery &q = run(sql, st);
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     const int n = dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
@@ -135,7 +110,7 @@ int RetainingSession::exec(const Statement &st)
 void RetainingSession::commit()
 {
     if (m_commit && !m_commit->exec())
-        throw DbError(errorText(m_commit->lastError()), kCommitRetain);
+        throw DbError(sqlErrorText(m_commit->lastError()), kCommitRetain);
 }
 
 PreparedCall::PreparedCall(RetainingSession &session, const QStringList &lines)
@@ -144,7 +119,7 @@ PreparedCall::PreparedCall(RetainingSession &session, const QStringList &lines)
     m_query = std::make_unique<QSqlQuery>(session.database());
     m_query->setForwardOnly(true);
     if (!m_query->prepare(m_sql))
-        throw DbError(errorText(m_query->lastError()), m_sql);
+        throw DbError(sqlErrorText(m_query->lastError()), m_sql);
 }
 
 PreparedCall::~PreparedCall() = default;
@@ -152,7 +127,7 @@ PreparedCall::~PreparedCall() = default;
 void PreparedCall::exec()
 {
     if (!m_query->exec())
-        throw DbError(errorText(m_query->lastError()), m_sql);
+        throw DbError(sqlErrorText(m_query->lastError()), m_sql);
     m_session.commit();
 }
 

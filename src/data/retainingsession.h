@@ -47,6 +47,8 @@ public:
 private:
     void release();
     QSqlQuery &prepared(const QString &sql);
+    /// Binds and executes `st` (whose text is `sql`) on its prepared query. Throws DbError.
+    QSqlQuery &run(const QString &sql, const Statement &st);
 
     Connection &m_connection;
     QString m_attachment; // empty when statements go to the connection itself
