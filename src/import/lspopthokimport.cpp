@@ -1,6 +1,6 @@
 #include "lspopthokimport.h"
 
-#include "applocale.h"
+#include "columndate.h"
 #include "errors.h"
 #include "ibmaster.h"
 
@@ -40,22 +40,6 @@ Statement LspopThokImport::lookupStatement(const SheetRow &row)
     return st;
 }
 
-// National dates arrive as dates (PostgreSQL, Oracle) or as ISO texts (SQLite).
-static QDate nationalDate(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString t = v.toString().trimmed();
-    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = AppLocale::instance().parseDate(t);
-    return d;
-}
-
 void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const SheetRow &row,
                                const QString &kdPropinsi, const QString &kdDati2)
 {
@@ -64,7 +48,7 @@ void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const
     const auto number = [&](const char *column) { return rows.number(r, QLatin1String(column)); };
     const Nop sheetNop = row.nop(kdPropinsi, kdDati2);
     const auto date = [&](const char *column) {
-        const QDate d = nationalDate(rows.value(r, QLatin1String(column)));
+        const QDate d = columnDate(rows.value(r, QLatin1String(column)));
         if (!d.isValid())
             throw InputError(QStringLiteral("NOP %1: %2 di PBB.DAT_OBJEK_PAJAK kosong atau bukan tanggal (\"%3\")")
                                  .arg(sheetNop.display(), QLatin1String(column), text(column)));

@@ -1,7 +1,7 @@
 #include "selectionlist.h"
 
-#include "applocale.h"
 #include "billstatement.h"
+#include "columndate.h"
 #include "connection.h"
 #include "ibmaster.h"
 #include "runsink.h"
@@ -17,21 +17,6 @@ namespace {
 double cents(double v)
 {
     return std::round(v * 100.0) / 100.0;
-}
-
-QDate dateOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString t = v.toString().trimmed();
-    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = AppLocale::instance().parseDate(t);
-    return d;
 }
 
 } // namespace
@@ -72,7 +57,7 @@ void setBillColumns(SelectionRow &row, const Rows &bills, int r)
     number("NJOPTKP_SPPT", row.NJOPTKP_SPPT);
     text("KD_TP", row.KD_TP);
     if (bills.column(QStringLiteral("TGL_JATUH_TEMPO_SPPT")) >= 0)
-        row.TGL_JATUH_TEMPO_SPPT = dateOf(bills.value(r, QStringLiteral("TGL_JATUH_TEMPO_SPPT")));
+        row.TGL_JATUH_TEMPO_SPPT = columnDate(bills.value(r, QStringLiteral("TGL_JATUH_TEMPO_SPPT")));
     text("THN_AWAL_KLS_BNG", row.THN_AWAL_KLS_BNG);
     number("PBB_TERHUTANG_SPPT", row.PBB_TERHUTANG_SPPT);
     number("FAKTOR_PENGURANG_SPPT", row.FAKTOR_PENGURANG_SPPT);
