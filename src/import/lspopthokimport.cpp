@@ -4,8 +4,6 @@
 #include "errors.h"
 #include "ibmaster.h"
 
-#include <array>
-
 namespace pbb {
 
 Statement LspopThokImport::lookupStatement(const SheetRow &row)
@@ -67,76 +65,35 @@ void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const
     // Cell D is used whole here: the building sheets carry the form serial as written.
     call.set(P::PBUNDEL_URUT, row.text("C") + row.text("D"));
     call.set(P::PTHN_PAJAK_SPPT, year);
-    call.set(P::PKD_PROPINSI, kdPropinsi);
-    call.set(P::PKD_DATI2, kdDati2);
-    for (const auto &[kec, kel, blok, urut, jns] :
-         {std::array{P::PKD_KECAMATAN, P::PKD_KELURAHAN, P::PKD_BLOK, P::PNO_URUT, P::PKD_JNS_OP},
-          std::array{P::PKD_KECAMATAN_A, P::PKD_KELURAHAN_A, P::PKD_BLOK_A, P::PNO_URUT_A, P::PKD_JNS_OP_A},
-          std::array{P::PKD_KECAMATAN_B, P::PKD_KELURAHAN_B, P::PKD_BLOK_B, P::PNO_URUT_B, P::PKD_JNS_OP_B}}) {
-        call.set(kec, text("KD_KECAMATAN"));
-        call.set(kel, text("KD_KELURAHAN"));
-        call.set(blok, text("KD_BLOK"));
-        call.set(urut, text("NO_URUT"));
-        call.set(jns, text("KD_JNS_OP"));
-    }
-    call.set(P::PSUBJEK_PAJAK_ID, text("SUBJEK_PAJAK_ID"));
+    call.setObjectKey(Nop::make(kdPropinsi, kdDati2, text("KD_KECAMATAN"), text("KD_KELURAHAN"), text("KD_BLOK"),
+                                text("NO_URUT"), text("KD_JNS_OP")));
+    call.setFromSameNamedColumns(rows, r);
     call.set(P::PNO_FORMULIR_SPOP, row.text("B") + row.text("C") + row.text("D"));
     call.set(P::PTH_FORMULIR_SPOP, row.text("B"));
     call.set(P::PBD_FORMULIR_SPOP, row.text("C"));
     call.set(P::PUR_FORMULIR_SPOP, row.text("D"));
-    call.set(P::PNIK, text("NIK"));
-    call.set(P::PSTATUS_PEKERJAAN_WP, text("STATUS_PEKERJAAN_WP"));
     call.set(P::PNPWPD, text("NPWP"));
-    call.set(P::PJALAN_WP, text("JALAN_WP"));
-    call.set(P::PRW_WP, text("RW_WP"));
-    call.set(P::PRT_WP, text("RT_WP"));
-    call.set(P::PKOTA_WP, text("KOTA_WP"));
-    call.set(P::PNM_WP, text("NM_WP"));
-    call.set(P::PTELP_WP, text("TELP_WP"));
-    call.set(P::PBLOK_KAV_NO_WP, text("BLOK_KAV_NO_WP"));
-    call.set(P::PKELURAHAN_WP, text("KELURAHAN_WP"));
-    call.set(P::PKD_POS_WP, text("KD_POS_WP"));
-    call.set(P::PNO_PERSIL, text("NO_PERSIL"));
-    call.set(P::PBLOK_KAV_NO_OP, text("BLOK_KAV_NO_OP"));
-    call.set(P::PJALAN_OP, text("JALAN_OP"));
-    call.set(P::PRW_OP, text("RW_OP"));
-    call.set(P::PRT_OP, text("RT_OP"));
-    call.set(P::PKD_STATUS_WP, text("KD_STATUS_WP"));
-    call.set(P::PJNS_BUMI, text("JNS_BUMI"));
-    call.set(P::PTOTAL_LUAS_BUMI, number("TOTAL_LUAS_BUMI"));
     call.set(P::PZNT, text("KD_ZNT"));
     call.set(P::PJNS_TNH, text("JNS_BUMI"));
     call.set(P::PKD_KLS_TANAH, dash);
-    call.set(P::PNJOP_BUMI, number("NJOP_BUMI"));
     call.set(P::PTGL_PENDATAAN_OP, pendataan);
-    call.set(P::PNIP_PENDATA, text("NIP_PENDATA"));
     call.set(P::PTGL_PEMERIKSAAN_OP, pemeriksaan);
-    call.set(P::PNIP_PEMERIKSA_OP, text("NIP_PEMERIKSA_OP"));
     call.set(P::PTGL_PEREKAMAN_OP, perekaman);
-    call.set(P::PNIP_PEREKAM_OP, text("NIP_PEREKAM_OP"));
     call.set(P::PNO_REG, sheetNop.compact());
     call.set(P::PKD_MAC, dash);
     call.set(P::PNIP_INPUT, dash);
     call.set(P::PIDUSER, dash);
     // Both snapshots: the national taxpayer and land with the surveyed building's area.
-    for (const auto &[subjek, thn, nm, znt, klsTanah, luasBumi, klsBng, luasBngSppt, njopBumi, njopBng] :
-         {std::array{P::PSUBJEK_PAJAK_ID_A, P::PTHN_PAJAK_SPPT_A, P::PNM_WP_SPPT_A, P::PZNT_A,
-                     P::PKD_KLS_TANAH_A, P::PLUAS_BUMI_SPPT_A, P::PKD_KLS_BNG_A, P::PLUAS_BNG_SPPT_A,
-                     P::PNJOP_BUMI_SPPT_A, P::PNJOP_BNG_SPPT_A},
-          std::array{P::PSUBJEK_PAJAK_ID_B, P::PTHN_PAJAK_SPPT_B, P::PNM_WP_SPPT_B, P::PZNT_B,
-                     P::PKD_KLS_TANAH_B, P::PLUAS_BUMI_SPPT_B, P::PKD_KLS_BNG_B, P::PLUAS_BNG_SPPT_B,
-                     P::PNJOP_BUMI_SPPT_B, P::PNJOP_BNG_SPPT_B}}) {
-        call.set(subjek, text("SUBJEK_PAJAK_ID"));
-        call.set(thn, year);
-        call.set(nm, text("NM_WP"));
-        call.set(znt, text("KD_ZNT"));
-        call.set(klsTanah, dash);
-        call.set(luasBumi, number("TOTAL_LUAS_BUMI"));
-        call.set(klsBng, dash);
-        call.set(luasBngSppt, luasBng);
-        call.set(njopBumi, number("NJOP_BUMI"));
-        call.set(njopBng, number("NJOP_BNG"));
-    }
+    call.setSnapshots({.subjekPajakId = text("SUBJEK_PAJAK_ID"),
+                       .thnPajakSppt = year,
+                       .nmWpSppt = text("NM_WP"),
+                       .znt = text("KD_ZNT"),
+                       .kdKlsTanah = dash,
+                       .luasBumiSppt = number("TOTAL_LUAS_BUMI"),
+                       .kdKlsBng = dash,
+                       .luasBngSppt = luasBng,
+                       .njopBumiSppt = number("NJOP_BUMI"),
+                       .njopBngSppt = number("NJOP_BNG")});
 }
 
 void LspopThokImport::prepare()

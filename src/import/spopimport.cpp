@@ -1,7 +1,5 @@
 #include "spopimport.h"
 
-#include <array>
-
 namespace pbb {
 
 void SpopImport::fillCall(StagingCall &call, const SheetRow &row, const QString &kdPropinsi,
@@ -23,18 +21,7 @@ void SpopImport::fillCall(StagingCall &call, const SheetRow &row, const QString 
     call.setConstants();
     call.set(P::PBUNDEL_URUT, row.text("C") + urutFormulir);
     call.set(P::PTHN_PAJAK_SPPT, year);
-    call.set(P::PKD_PROPINSI, kdPropinsi);
-    call.set(P::PKD_DATI2, kdDati2);
-    for (const auto &[kec, kel, blok, urut, jns] :
-         {std::array{P::PKD_KECAMATAN, P::PKD_KELURAHAN, P::PKD_BLOK, P::PNO_URUT, P::PKD_JNS_OP},
-          std::array{P::PKD_KECAMATAN_A, P::PKD_KELURAHAN_A, P::PKD_BLOK_A, P::PNO_URUT_A, P::PKD_JNS_OP_A},
-          std::array{P::PKD_KECAMATAN_B, P::PKD_KELURAHAN_B, P::PKD_BLOK_B, P::PNO_URUT_B, P::PKD_JNS_OP_B}}) {
-        call.set(kec, nop.kecamatan);
-        call.set(kel, nop.kelurahan);
-        call.set(blok, nop.blok);
-        call.set(urut, nop.urut);
-        call.set(jns, nop.jenis);
-    }
+    call.setObjectKey(nop);
     call.set(P::PSUBJEK_PAJAK_ID, compact);
     call.set(P::PNO_FORMULIR_SPOP, row.text("L"));
     call.set(P::PTH_FORMULIR_SPOP, row.text("B"));
@@ -75,24 +62,16 @@ void SpopImport::fillCall(StagingCall &call, const SheetRow &row, const QString 
     call.set(P::PNIP_INPUT, dash);
     call.set(P::PIDUSER, dash);
     // Both snapshots describe the surveyed object itself.
-    for (const auto &[subjek, thn, nm, znt, klsTanah, luasBumiSppt, klsBng, luasBng, njopBumi, njopBng] :
-         {std::array{P::PSUBJEK_PAJAK_ID_A, P::PTHN_PAJAK_SPPT_A, P::PNM_WP_SPPT_A, P::PZNT_A,
-                     P::PKD_KLS_TANAH_A, P::PLUAS_BUMI_SPPT_A, P::PKD_KLS_BNG_A, P::PLUAS_BNG_SPPT_A,
-                     P::PNJOP_BUMI_SPPT_A, P::PNJOP_BNG_SPPT_A},
-          std::array{P::PSUBJEK_PAJAK_ID_B, P::PTHN_PAJAK_SPPT_B, P::PNM_WP_SPPT_B, P::PZNT_B,
-                     P::PKD_KLS_TANAH_B, P::PLUAS_BUMI_SPPT_B, P::PKD_KLS_BNG_B, P::PLUAS_BNG_SPPT_B,
-                     P::PNJOP_BUMI_SPPT_B, P::PNJOP_BNG_SPPT_B}}) {
-        call.set(subjek, compact);
-        call.set(thn, year);
-        call.set(nm, row.text("O"));
-        call.set(znt, row.text("Y"));
-        call.set(klsTanah, dash);
-        call.set(luasBumiSppt, luasBumi);
-        call.set(klsBng, dash);
-        call.set(luasBng, 0.0);
-        call.set(njopBumi, 0.0);
-        call.set(njopBng, 0.0);
-    }
+    call.setSnapshots({.subjekPajakId = compact,
+                       .thnPajakSppt = year,
+                       .nmWpSppt = row.text("O"),
+                       .znt = row.text("Y"),
+                       .kdKlsTanah = dash,
+                       .luasBumiSppt = luasBumi,
+                       .kdKlsBng = dash,
+                       .luasBngSppt = 0.0,
+                       .njopBumiSppt = 0.0,
+                       .njopBngSppt = 0.0});
 }
 
 void SpopImport::processRow(const SheetRow &row)

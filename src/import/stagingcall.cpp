@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "errors.h"
+#include "nop.h"
 #include "retainingsession.h"
 
 namespace pbb {
@@ -66,6 +67,53 @@ void StagingCall::setConstants()
     for (Param p : {PFS_KOLAM, PBHN_PGR, PKD_KLS_BNG})
         set(p, dash);
     set(PJNS_TRANSAKSI_BNG, QStringLiteral("1"));
+}
+
+void StagingCall::setObjectKey(const Nop &object)
+{
+    set(PKD_PROPINSI, object.propinsi);
+    set(PKD_DATI2, object.dati2);
+    for (const auto &[kec, kel, blok, urut, jns] :
+         {std::array{PKD_KECAMATAN, PKD_KELURAHAN, PKD_BLOK, PNO_URUT, PKD_JNS_OP},
+          std::array{PKD_KECAMATAN_A, PKD_KELURAHAN_A, PKD_BLOK_A, PNO_URUT_A, PKD_JNS_OP_A},
+          std::array{PKD_KECAMATAN_B, PKD_KELURAHAN_B, PKD_BLOK_B, PNO_URUT_B, PKD_JNS_OP_B}}) {
+        set(kec, object.kecamatan);
+        set(kel, object.kelurahan);
+        set(blok, object.blok);
+        set(urut, object.urut);
+        set(jns, object.jenis);
+    }
+}
+
+void StagingCall::setSnapshot(Side side, const Snapshot &s)
+{
+    const bool a = side == Side::A;
+    set(a ? PSUBJEK_PAJAK_ID_A : PSUBJEK_PAJAK_ID_B, s.subjekPajakId);
+    set(a ? PTHN_PAJAK_SPPT_A : PTHN_PAJAK_SPPT_B, s.thnPajakSppt);
+    set(a ? PNM_WP_SPPT_A : PNM_WP_SPPT_B, s.nmWpSppt);
+    set(a ? PZNT_A : PZNT_B, s.znt);
+    set(a ? PKD_KLS_TANAH_A : PKD_KLS_TANAH_B, s.kdKlsTanah);
+    set(a ? PLUAS_BUMI_SPPT_A : PLUAS_BUMI_SPPT_B, s.luasBumiSppt);
+    set(a ? PKD_KLS_BNG_A : PKD_KLS_BNG_B, s.kdKlsBng);
+    set(a ? PLUAS_BNG_SPPT_A : PLUAS_BNG_SPPT_B, s.luasBngSppt);
+    set(a ? PNJOP_BUMI_SPPT_A : PNJOP_BUMI_SPPT_B, s.njopBumiSppt);
+    set(a ? PNJOP_BNG_SPPT_A : PNJOP_BNG_SPPT_B, s.njopBngSppt);
+}
+
+void StagingCall::setSnapshots(const Snapshot &snapshot)
+{
+    setSnapshot(Side::A, snapshot);
+    setSnapshot(Side::B, snapshot);
+}
+
+void StagingCall::setFromSameNamedColumns(const Rows &rows, int r)
+{
+    for (Param p : {PSUBJEK_PAJAK_ID, PNIK, PSTATUS_PEKERJAAN_WP, PJALAN_WP, PRW_WP, PRT_WP, PKOTA_WP, PNM_WP,
+                    PTELP_WP, PBLOK_KAV_NO_WP, PKELURAHAN_WP, PKD_POS_WP, PNO_PERSIL, PBLOK_KAV_NO_OP, PJALAN_OP,
+                    PRW_OP, PRT_OP, PKD_STATUS_WP, PJNS_BUMI, PNIP_PENDATA, PNIP_PEMERIKSA_OP, PNIP_PEREKAM_OP})
+        set(p, rows.text(r, name(p).mid(1)));
+    for (Param p : {PTOTAL_LUAS_BUMI, PNJOP_BUMI})
+        set(p, rows.number(r, name(p).mid(1)));
 }
 
 void StagingCall::clear()

@@ -11,6 +11,8 @@ namespace pbb {
 
 class PreparedCall;
 class RetainingSession;
+class Rows;
+struct Nop;
 
 // The parameters of ADD_SPPT_LSPOP_X in the order the procedure declares them. One list feeds
 // the enum, the names and the statement text, so they cannot drift apart.
@@ -77,6 +79,29 @@ public:
     /// extras, the blank classes and values. The building's own parameters (PBNG_KE to PLISTRIK
     /// and PNO_BNG) are set to those of a land row; building imports overwrite them.
     void setConstants();
+
+    /// The object's office codes (PKD_PROPINSI, PKD_DATI2) and its key (district to kind) in the
+    /// three places the procedure takes it: the staged row and the two snapshots (_A, _B).
+    void setObjectKey(const Nop &object);
+
+    /// What the procedure records of the object in each of its two snapshots (_A, _B).
+    struct Snapshot
+    {
+        QString subjekPajakId, thnPajakSppt, nmWpSppt, znt, kdKlsTanah;
+        double luasBumiSppt = 0;
+        QString kdKlsBng;
+        double luasBngSppt = 0, njopBumiSppt = 0, njopBngSppt = 0;
+    };
+    enum class Side { A, B };
+    void setSnapshot(Side side, const Snapshot &snapshot);
+    /// Both snapshots alike.
+    void setSnapshots(const Snapshot &snapshot);
+
+    /// The taxpayer, object and land parameters that a staged row (SPPT_LSPOP) and the national
+    /// object with its subject both hold in columns of the parameter's name without its "P"
+    /// (PNIK from NIK, ...): taken as texts, and TOTAL_LUAS_BUMI and NJOP_BUMI as numbers, from
+    /// row `r` of `rows`.
+    void setFromSameNamedColumns(const Rows &rows, int r);
 
     /// Forgets every value (the next row starts from nothing).
     void clear();
