@@ -5,6 +5,7 @@
 #include "ibmaster.h"
 #include "importruns.h"
 #include "nop.h"
+#include "objectkey.h"
 #include "stagingimport.h"
 
 namespace pbb {
@@ -14,9 +15,6 @@ namespace {
 const QString kObjectWhere = QStringLiteral(
     "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P04X AND "
     "KD_PROPINSI=:P05 AND KD_DATI2=:P06 ");
-const QString kWriteWhere = QStringLiteral(
-    "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND "
-    "NO_URUT=:P06 AND KD_JNS_OP=:P07 ");
 
 void bindLookupKey(Statement &st, const Nop &nop)
 {
@@ -27,17 +25,6 @@ void bindLookupKey(Statement &st, const Nop &nop)
         .bind(QStringLiteral("P04X"), nop.jenis)
         .bind(QStringLiteral("P05"), nop.propinsi)
         .bind(QStringLiteral("P06"), nop.dati2);
-}
-
-void bindWriteKey(Statement &st, const Nop &nop)
-{
-    st.bind(QStringLiteral("P01"), nop.propinsi)
-        .bind(QStringLiteral("P02"), nop.dati2)
-        .bind(QStringLiteral("P03"), nop.kecamatan)
-        .bind(QStringLiteral("P04"), nop.kelurahan)
-        .bind(QStringLiteral("P05"), nop.blok)
-        .bind(QStringLiteral("P06"), nop.urut)
-        .bind(QStringLiteral("P07"), nop.jenis);
 }
 
 class UpdateAja
@@ -127,7 +114,7 @@ private:
                 "SET SUBJEK_PAJAK_ID=:P08,NO_FORMULIR_SPOP=:P09,JALAN_OP=:P11,RW_OP=:P12,RT_OP=:P13,TOTAL_LUAS_BUMI=:P14,"
                 "NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20");
             auto bindObject = [&](Statement &st) {
-                bindWriteKey(st, nop);
+                bindObjectKey(st, nop);
                 st.bind(QStringLiteral("P08"), subjekId)
                     .bind(QStringLiteral("P09"), row.text("L"))
                     .bind(QStringLiteral("P11"), row.text("U"))
@@ -140,7 +127,7 @@ private:
             };
 
             step(QStringLiteral("Objek Pajak BASDAT."), nop, name);
-            Statement localObject{QStringLiteral("UPDATE DAT_OBJEK_PAJAK "), set + QLatin1Char(' '), kWriteWhere};
+            Statement localObject{QStringLiteral("UPDATE DAT_OBJEK_PAJAK "), set + QLatin1Char(' '), objectKeyWhere()};
             bindObject(localObject);
             m_basdat.exec(localObject);
             committed();
@@ -148,7 +135,7 @@ private:
             // The corrected object must be assessed again: its bill mark goes back to 0.
             step(QStringLiteral("Objek Pajak SISMIOP."), nop, name);
             Statement oraObject{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "), set + QStringLiteral(", FTTP=0  "),
-                                kWriteWhere};
+                                objectKeyWhere()};
             bindObject(oraObject);
             m_ora.exec(oraObject);
         }
@@ -159,14 +146,14 @@ private:
         if (!land.isEmpty()) {
             // The zone stays the national one; only the area and the land kind come from the sheet.
             auto bindLand = [&](Statement &st) {
-                bindWriteKey(st, nop);
+                bindObjectKey(st, nop);
                 st.bind(QStringLiteral("P08"), QStringLiteral("1"))
                     .bind(QStringLiteral("P09"), land.text(0, QStringLiteral("KD_ZNT")))
                     .bind(QStringLiteral("P10"), luasBumi)
                     .bind(QStringLiteral("P11"), row.text("Y"));
             };
             const QString set = QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11 ");
-            const QString where = kWriteWhere + QStringLiteral("AND NO_BUMI=:P08 ");
+            const QString where = objectKeyWhere() + QStringLiteral("AND NO_BUMI=:P08 ");
 
             step(QStringLiteral("OP Bumi BASDAT."), nop, name);
             Statement localLand{QStringLiteral("UPDATE DAT_OP_BUMI "), set, where};
