@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "objectkeycolumns.h"
 #include "runsink.h"
 #include "sheetgrid.h"
 #include "statement.h"
@@ -18,11 +19,7 @@ namespace pbb {
 StagedBillRow StagedBillRow::fromRow(const Rows &rows, int r)
 {
     StagedBillRow s;
-    s.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
-    s.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
-    s.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
-    s.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
-    s.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    readObjectKeyColumns(s, rows, r);
     s.thnPajakSppt = rows.text(r, QStringLiteral("THN_PAJAK_SPPT"));
     s.subjekPajakId = rows.text(r, QStringLiteral("SUBJEK_PAJAK_ID"));
     s.nmWp = rows.text(r, QStringLiteral("NM_WP"));

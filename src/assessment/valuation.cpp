@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "nationaldialect.h"
+#include "objectkeycolumns.h"
 
 #include <cmath>
 
@@ -13,11 +14,7 @@ namespace pbb {
 LandValuationRow LandValuationRow::fromRow(const Rows &rows, int r)
 {
     LandValuationRow l;
-    l.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
-    l.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
-    l.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
-    l.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
-    l.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    readObjectKeyColumns(l, rows, r);
     l.noBumi = rows.number(r, QStringLiteral("NO_BUMI"));
     l.kdZnt = rows.text(r, QStringLiteral("KD_ZNT"));
     l.luasBumi = rows.number(r, QStringLiteral("LUAS_BUMI"));
@@ -27,11 +24,7 @@ LandValuationRow LandValuationRow::fromRow(const Rows &rows, int r)
 BuildingValuationRow BuildingValuationRow::fromRow(const Rows &rows, int r)
 {
     BuildingValuationRow b;
-    b.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
-    b.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
-    b.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
-    b.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
-    b.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    readObjectKeyColumns(b, rows, r);
     b.noBng = rows.number(r, QStringLiteral("NO_BNG"));
     b.kdJpb = rows.text(r, QStringLiteral("KD_JPB"));
     b.luasBng = rows.number(r, QStringLiteral("LUAS_BNG"));
@@ -42,11 +35,7 @@ BuildingValuationRow BuildingValuationRow::fromRow(const Rows &rows, int r)
 StagedValuationRow StagedValuationRow::fromRow(const Rows &rows, int r)
 {
     StagedValuationRow s;
-    s.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
-    s.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
-    s.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
-    s.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
-    s.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+    readObjectKeyColumns(s, rows, r);
     s.thnPajakSppt = rows.text(r, QStringLiteral("THN_PAJAK_SPPT"));
     s.znt = rows.text(r, QStringLiteral("ZNT"));
     s.totalLuasBumi = rows.number(r, QStringLiteral("TOTAL_LUAS_BUMI"));
@@ -85,18 +74,46 @@ QString landValuationYear(const QString &kdKecamatan, const QString &year)
     return year.trimmed();
 }
 
+namespace {
+
+// The office codes and the object's key, as both valuation procedures take them.
+template <typename Args, typename Row>
+void setObjectKey(Args &a, const IBMaster &master, const Row &row)
+{
+    a.kdPropinsi = master.kdPropinsi();
+    a.kdDati2 = master.kdDati2();
+    a.kdKecamatan = row.kdKecamatan.trimmed();
+    a.kdKelurahan = row.kdKelurahan.trimmed();
+    a.kdBlok = row.kdBlok.trimmed();
+    a.noUrut = row.noUrut.trimmed();
+    a.kdJnsOp = row.kdJnsOp.trimmed();
+}
+
+// The building procedure's arguments from a building row of either kind. The number is
+// converted by the caller, before the area and the storeys.
+template <typename Row>
+PenilaianBngArgs buildingArgs(const IBMaster &master, const Row &row, qint64 noBng, const QString &year,
+                              int flagUpdate)
+{
+    PenilaianBngArgs a;
+    setObjectKey(a, master, row);
+    a.noBng = noBng;
+    a.kdJpb = row.kdJpb.trimmed();
+    a.luasBng = integerParameter(row.luasBng, QStringLiteral("LUAS_BNG"));
+    a.jmlLantaiBng = integerParameter(row.jmlLantaiBng, QStringLiteral("JML_LANTAI_BNG"));
+    a.tahunPajak = year.trimmed();
+    a.flagUpdate = flagUpdate;
+    return a;
+}
+
+} // namespace
+
 std::optional<double> Nilai_Bumi(IBMaster &master, const LandValuationRow &land, const QString &year)
 {
     if (land.kdZnt.trimmed() == QLatin1String("-"))
         return std::nullopt;
     PenilaianBumiArgs a;
-    a.kdPropinsi = master.kdPropinsi();
-    a.kdDati2 = master.kdDati2();
-    a.kdKecamatan = land.kdKecamatan.trimmed();
-    a.kdKelurahan = land.kdKelurahan.trimmed();
-    a.kdBlok = land.kdBlok.trimmed();
-    a.noUrut = land.noUrut.trimmed();
-    a.kdJnsOp = land.kdJnsOp.trimmed();
+    setObjectKey(a, master, land);
     a.noBumi = integerParameter(land.noBumi, QStringLiteral("NO_BUMI"));
     a.kdZnt = land.kdZnt.trimmed();
     a.luasBumi = integerParameter(land.luasBumi, QStringLiteral("LUAS_BUMI"));
@@ -108,20 +125,8 @@ std::optional<double> Nilai_Bumi(IBMaster &master, const LandValuationRow &land,
 
 double Nilai_Bangunan(IBMaster &master, const BuildingValuationRow &building, const QString &year)
 {
-    PenilaianBngArgs a;
-    a.kdPropinsi = master.kdPropinsi();
-    a.kdDati2 = master.kdDati2();
-    a.kdKecamatan = building.kdKecamatan.trimmed();
-    a.kdKelurahan = building.kdKelurahan.trimmed();
-    a.kdBlok = building.kdBlok.trimmed();
-    a.noUrut = building.noUrut.trimmed();
-    a.kdJnsOp = building.kdJnsOp.trimmed();
-    a.noBng = integerParameter(building.noBng, QStringLiteral("NO_BNG"));
-    a.kdJpb = building.kdJpb.trimmed();
-    a.luasBng = integerParameter(building.luasBng, QStringLiteral("LUAS_BNG"));
-    a.jmlLantaiBng = integerParameter(building.jmlLantaiBng, QStringLiteral("JML_LANTAI_BNG"));
-    a.tahunPajak = year.trimmed();
-    a.flagUpdate = 1;
+    const qint64 noBng = integerParameter(building.noBng, QStringLiteral("NO_BNG"));
+    const PenilaianBngArgs a = buildingArgs(master, building, noBng, year, 1);
     NationalDialect dialect(master.dbOra());
     return dialect.penilaianBng(a);
 }
@@ -168,20 +173,7 @@ double Nilai_Bangunan(IBMaster &master, const StagedValuationRow &row)
             return nilai;
     }
 
-    PenilaianBngArgs a;
-    a.kdPropinsi = master.kdPropinsi();
-    a.kdDati2 = master.kdDati2();
-    a.kdKecamatan = row.kdKecamatan.trimmed();
-    a.kdKelurahan = row.kdKelurahan.trimmed();
-    a.kdBlok = row.kdBlok.trimmed();
-    a.noUrut = row.noUrut.trimmed();
-    a.kdJnsOp = row.kdJnsOp.trimmed();
-    a.noBng = noBng;
-    a.kdJpb = row.kdJpb.trimmed();
-    a.luasBng = integerParameter(row.luasBng, QStringLiteral("LUAS_BNG"));
-    a.jmlLantaiBng = integerParameter(row.jmlLantaiBng, QStringLiteral("JML_LANTAI_BNG"));
-    a.tahunPajak = row.thnPajakSppt.trimmed();
-    a.flagUpdate = 0;
+    const PenilaianBngArgs a = buildingArgs(master, row, noBng, row.thnPajakSppt, 0);
     NationalDialect dialect(master.dbOra());
     return roundUpWhole(dialect.penilaianBng(a));
 }
