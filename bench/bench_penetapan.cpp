@@ -5,10 +5,13 @@
 #include "billcopy.h"
 #include "connection.h"
 #include "ibmaster.h"
+#include "nop.h"
 #include "penetapan.h"
+#include "penetapanstatements.h"
 #include "runsink.h"
 #include "sheetgrid.h"
 #include "statement.h"
+#include "taxrules.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -96,104 +99,32 @@ void fill(IBMaster &m, int count)
     exec(m.basdat(), QStringLiteral("INSERT INTO STIMULUS (NMIN,NMAX,PROSEN) VALUES (0,50000000,5)"), {});
 }
 
-// The statements one object costs, run with ready values: no class arithmetic, no tax rules
-// beyond their three look-ups, no log.
-int bareObject(IBMaster &m, const Obj &o, const QString &year, RunSink &sink)
+// The statements one object costs, as the run builds them, run with ready values: no class
+// arithmetic, no tax computation beyond its three rule look-ups, no log.
+int bareObject(IBMaster &m, TaxRules &rules, const Obj &o, const QString &year, RunSink &sink)
 {
     Connection &ora = m.dbOra();
-    auto key = [&](Statement &st) {
-        st.bind(":P01", o.kec).bind(":P02", o.kel).bind(":P03", o.blok).bind(":P04", o.urut);
-        st.bind(":P05", m.kdPropinsi()).bind(":P06", m.kdDati2());
-    };
+    const Nop object = Nop::make(m.kdPropinsi(), m.kdDati2(), o.kec, o.kel, o.blok, o.urut, QStringLiteral("0"));
     int n = 0;
-    Statement read{QStringLiteral("SELECT A.*, B.* FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
-                   QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
-                   QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP ")};
-    key(read);
-    ora.select(read), ++n;
-    Statement land{QStringLiteral("SELECT KD_KLS_TANAH AS KELAS,THN_AWAL_KLS_TANAH AS TAHUN,NILAI_PER_M2_TANAH AS HARGA FROM PBB.KELAS_TANAH "),
-                   QStringLiteral("WHERE (NILAI_MIN_TANAH<:P00 AND NILAI_MAX_TANAH>=:P00) AND KD_KLS_TANAH<>:PXX AND THN_AWAL_KLS_TANAH<=:PTHX "),
-                   QStringLiteral("ORDER BY THN_AWAL_KLS_TANAH DESC ")};
-    land.bind(":P00", o.njopBumi / o.luasBumi).bind(":PXX", QStringLiteral("XXX")).bind(":PTHX", year);
-    ora.select(land), ++n;
-    Statement sum{QStringLiteral("SELECT SUM(NILAI_INDIVIDU) AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
-                  QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
-    key(sum);
-    ora.select(sum), ++n;
-    if (o.luasBng > 0) {
-        Statement bng{QStringLiteral("SELECT KD_KLS_BNG AS KELAS,THN_AWAL_KLS_BNG AS TAHUN,NILAI_PER_M2_BNG AS HARGA FROM PBB.KELAS_BANGUNAN "),
-                      QStringLiteral("WHERE (NILAI_MIN_BNG<:P00 AND NILAI_MAX_BNG>=:P00) AND THN_AWAL_KLS_BNG<=:PTHX  "),
-                      QStringLiteral("ORDER BY THN_AWAL_KLS_BNG DESC ")};
-        bng.bind(":P00", o.njopBng / o.luasBng).bind(":PTHX", year);
-        ora.select(bng), ++n;
-    }
-    const QString cond = QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ");
-    Statement exists{QStringLiteral("SELECT PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT "), cond};
-    key(exists);
-    exists.bind(":P08", year);
-    const bool billed = !ora.select(exists).isEmpty();
+    ora.select(objectWithSubjectStatement(object)), ++n;
+    ora.select(landClassStatement(o.njopBumi / o.luasBumi, year)), ++n;
+    ora.select(individualValueStatement(object)), ++n;
+    if (o.luasBng > 0)
+        ora.select(buildingClassStatement(o.njopBng / o.luasBng, year)), ++n;
+    const bool billed = !ora.select(billOfYearStatement(object, year)).isEmpty();
     ++n;
-    Statement paidSt{QStringLiteral("SELECT JML_SPPT_YG_DIBAYAR FROM PBB.PEMBAYARAN_SPPT "), cond};
-    key(paidSt);
-    paidSt.bind(":P08", year);
-    const bool paid = !ora.select(paidSt).isEmpty();
+    const bool paid = !ora.select(paymentOfYearStatement(object, year)).isEmpty();
     ++n;
-    if (billed && !paid) {
-        Statement del{QStringLiteral("DELETE FROM PBB.SPPT ") + cond};
-        key(del);
-        del.bind(":P08", year);
-        ora.exec(del), ++n;
-    }
+    if (billed && !paid)
+        ora.exec(deleteBillOfYearStatement(object, year)), ++n;
     if (paid)
         return n;
-    Statement tarif{QStringLiteral("SELECT NILAI_TARIF AS INFO FROM PBB.TARIF WHERE ((NJOP_MIN<=:P00) AND (NJOP_MAX>=:P00)) "),
-                    QStringLiteral("AND ((THN_AWAL<=:P01) AND (THN_AKHIR>=:P01)) ORDER BY NILAI_TARIF ")};
-    tarif.bind(":P00", o.njopBumi * 1000).bind(":P01", year);
-    ora.select(tarif), ++n;
-    Statement stx{QStringLiteral("SELECT PROSEN AS INFO FROM STIMULUS WHERE (NMIN<=:P00 AND NMAX>=:P00) ")};
-    stx.bind(":P00", o.njopBumi * 1000);
-    m.basdat().select(stx), ++n;
-    Statement min{QStringLiteral("SELECT NILAI_PBB_MINIMAL AS INFO FROM PBB.PBB_MINIMAL WHERE THN_PBB_MINIMAL=:P00 ")};
-    min.bind(":P00", year);
-    ora.select(min), ++n;
+    rules.LiHaT_TaRiF(QStringLiteral("TARIF"), year, o.njopBumi * 1000), ++n;
+    rules.sTiMuLuS(QStringLiteral("STIMULUS"), o.njopBumi * 1000), ++n;
+    rules.LiHaT_TaRiF(QStringLiteral("MINIMAL"), year, 3.0), ++n;
     // The bill insert as the run writes it, building lines only for objects with a building.
     const bool building = o.luasBng > 0;
-    Statement ins;
-    ins.add(QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_SPPT,KD_KANWIL,KD_KANTOR,KD_TP,"));
-    ins.add(QStringLiteral("NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT, "));
-    ins.add(QStringLiteral("NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_KLS_TANAH, "));
-    if (building)
-        ins.add(QStringLiteral("KD_KLS_BNG,THN_AWAL_KLS_BNG, "));
-    ins.add(QStringLiteral("TGL_JATUH_TEMPO_SPPT, "));
-    ins.add(QStringLiteral("LUAS_BUMI_SPPT, "));
-    if (building)
-        ins.add(QStringLiteral("LUAS_BNG_SPPT, "));
-    ins.add(QStringLiteral("NJOP_BUMI_SPPT, "));
-    if (building)
-        ins.add(QStringLiteral("NJOP_BNG_SPPT, "));
-    ins.add(QStringLiteral("NJOP_SPPT, "));
-    if (building)
-        ins.add(QStringLiteral("NJOPTKP_SPPT, "));
-    ins.add(QStringLiteral("PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT, "));
-    ins.add(QStringLiteral("STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,"));
-    ins.add(QStringLiteral("NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,QR2CODE) "));
-    ins.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P08A,:P08B,:P08C,:P09,"));
-    ins.add(QStringLiteral(":P10,:P11,:P11A,:P12,:P13,:P14,:P15,:P15A,:P15B,"));
-    ins.add(QStringLiteral(":P16,:P17,:P18, "));
-    if (building)
-        ins.add(QStringLiteral(":P19,:P20,"));
-    ins.add(QStringLiteral(":P21,"));
-    ins.add(QStringLiteral(":P22,"));
-    if (building)
-        ins.add(QStringLiteral(":P23,"));
-    ins.add(QStringLiteral(":P24,"));
-    if (building)
-        ins.add(QStringLiteral(":P25,"));
-    ins.add(QStringLiteral(":P26,"));
-    if (building)
-        ins.add(QStringLiteral(":P27,"));
-    ins.add(QStringLiteral(":P28,:P28A,:P29,"));
-    ins.add(QStringLiteral(":P30,:P31,:P32,:P33,:P34,:P35,:P36,:P37,:P38,:P39,:P40,:P41,:P42,:P43)"));
+    Statement ins = billInsertStatement(building);
     const QDateTime now = QDateTime::currentDateTime();
     ins.bind(":P01", m.kdPropinsi()).bind(":P02", m.kdDati2()).bind(":P03", o.kec).bind(":P04", o.kel);
     ins.bind(":P05", o.blok).bind(":P06", o.urut).bind(":P07", QStringLiteral("0")).bind(":P08", year);
@@ -211,11 +142,7 @@ int bareObject(IBMaster &m, const Obj &o, const QString &year, RunSink &sink)
     ins.bind(":P33", now).bind(":P34", now);
     ins.bind(":P39", 5.0).bind(":P40", 0.15).bind(":P41", 2.85).bind(":P42", 0.15);
     ora.exec(ins), ++n;
-    Statement mark{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 "),
-                   QStringLiteral("AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ")};
-    mark.bind(":P01", m.kdPropinsi()).bind(":P02", m.kdDati2()).bind(":P03", o.kec).bind(":P04", o.kel);
-    mark.bind(":P05", o.blok).bind(":P06", o.urut).bind(":P07", QStringLiteral("0"));
-    ora.exec(mark), ++n;
+    ora.exec(assessedMarkStatement(object)), ++n;
     // Read-back and the local procedure call: two statements.
     copyBillToBasdat(m, o.kec, o.kel, o.blok, o.urut, year, sink);
     return n + 2;
@@ -268,8 +195,9 @@ int main(int argc, char **argv)
 
     t.restart();
     long statements = 0;
+    TaxRules bareRules(bareEnv.master());
     for (int n = 0; n < count; ++n)
-        statements += bareObject(bareEnv.master(), objectNo(n), QStringLiteral("2021"), sink);
+        statements += bareObject(bareEnv.master(), bareRules, objectNo(n), QStringLiteral("2021"), sink);
     const double bareMs = t.elapsed();
 
     out << "Penetapan: " << bills << " bills in " << runMs / 1000.0 << " s = " << qRound(bills / (runMs / 1000.0))

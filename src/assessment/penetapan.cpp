@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "objectkeycolumns.h"
+#include "penetapanstatements.h"
 #include "runsink.h"
 #include "sheetgrid.h"
 #include "statement.h"
@@ -78,16 +79,6 @@ double perSquareMetre(double value, double area)
     return area != 0 ? value / area : 0;
 }
 
-void bindObjectKey(Statement &st, const IBMaster &master, const AssessJob &job)
-{
-    st.bind(QStringLiteral(":P01"), job.kec);
-    st.bind(QStringLiteral(":P02"), job.kel);
-    st.bind(QStringLiteral(":P03"), job.blok);
-    st.bind(QStringLiteral(":P04"), job.urut);
-    st.bind(QStringLiteral(":P05"), master.kdPropinsi());
-    st.bind(QStringLiteral(":P06"), master.kdDati2());
-}
-
 QDate dueDate(const QString &year)
 {
     // 30 September of the tax year; a year that is no number cannot make a bill.
@@ -106,16 +97,11 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     Connection &ora = master.dbOra();
     const QString &tail = job.logTail;
     const AppLocale &loc = AppLocale::instance();
+    const Nop object = Nop::make(master.kdPropinsi(), master.kdDati2(), job.kec, job.kel, job.blok, job.urut, job.jns);
 
     // Land class: the latest definition not later than the bill year whose band holds the value.
     step(sink, QStringLiteral("KELAS TANAH.") + tail);
-    Statement land{QStringLiteral("SELECT KD_KLS_TANAH AS KELAS,THN_AWAL_KLS_TANAH AS TAHUN,NILAI_PER_M2_TANAH AS HARGA FROM PBB.KELAS_TANAH "),
-                   QStringLiteral("WHERE (NILAI_MIN_TANAH<:P00 AND NILAI_MAX_TANAH>=:P00) AND KD_KLS_TANAH<>:PXX AND THN_AWAL_KLS_TANAH<=:PTHX "),
-                   QStringLiteral("ORDER BY THN_AWAL_KLS_TANAH DESC ")};
-    land.bind(QStringLiteral(":P00"), job.landPerM2);
-    land.bind(QStringLiteral(":PXX"), QStringLiteral("XXX"));
-    land.bind(QStringLiteral(":PTHX"), job.billYear);
-    const Rows landRows = ora.select(land);
+    const Rows landRows = ora.select(landClassStatement(job.landPerM2, job.billYear));
     QString landClass = QStringLiteral("XXX");
     QString landClassYear = master.currentYear();
     double L = 0;
@@ -129,11 +115,8 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     // Individually assessed buildings replace the object's building value.
     if (job.logIndividual)
         step(sink, QStringLiteral("LUAS BANGUNAN.") + tail);
-    Statement individual{QStringLiteral("SELECT SUM(NILAI_INDIVIDU) AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
-                         QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
-    bindObjectKey(individual, master, job);
     double bngNjop = job.bngNjop;
-    const double individualSum = ora.scalar(individual).toDouble();
+    const double individualSum = ora.scalar(individualValueStatement(object)).toDouble();
     if (individualSum > 0)
         bngNjop = individualSum;
 
@@ -143,12 +126,7 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     double B = 0;
     if (job.bngArea > 0) {
         step(sink, QStringLiteral("KELAS BANGUNAN.") + tail);
-        Statement bng{QStringLiteral("SELECT KD_KLS_BNG AS KELAS,THN_AWAL_KLS_BNG AS TAHUN,NILAI_PER_M2_BNG AS HARGA FROM PBB.KELAS_BANGUNAN "),
-                      QStringLiteral("WHERE (NILAI_MIN_BNG<:P00 AND NILAI_MAX_BNG>=:P00) AND THN_AWAL_KLS_BNG<=:PTHX  "),
-                      QStringLiteral("ORDER BY THN_AWAL_KLS_BNG DESC ")};
-        bng.bind(QStringLiteral(":P00"), perSquareMetre(bngNjop, job.bngArea));
-        bng.bind(QStringLiteral(":PTHX"), job.billYear);
-        const Rows bngRows = ora.select(bng);
+        const Rows bngRows = ora.select(buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
         if (!bngRows.isEmpty()) {
             bngClass = bngRows.text(0, QStringLiteral("KELAS"));
             bngClassYear = bngRows.text(0, QStringLiteral("TAHUN"));
@@ -165,24 +143,12 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     step(sink, QStringLiteral("KELAS BANGUNAN RESULT.") + bngClass + QStringLiteral(" - ") + loc.plainNumber(B));
 
     // Existing bill and payment of the year.
-    Statement exists{QStringLiteral("SELECT PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT "),
-                     QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ")};
-    bindObjectKey(exists, master, job);
-    exists.bind(QStringLiteral(":P08"), job.billYear);
-    const bool billExists = !ora.select(exists).isEmpty();
-    Statement payment{QStringLiteral("SELECT JML_SPPT_YG_DIBAYAR FROM PBB.PEMBAYARAN_SPPT "),
-                      QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ")};
-    bindObjectKey(payment, master, job);
-    payment.bind(QStringLiteral(":P08"), job.billYear);
-    const bool paid = !ora.select(payment).isEmpty();
+    const bool billExists = !ora.select(billOfYearStatement(object, job.billYear)).isEmpty();
+    const bool paid = !ora.select(paymentOfYearStatement(object, job.billYear)).isEmpty();
 
     // An unpaid bill is replaced; a paid one is never touched.
-    if (billExists && !paid) {
-        Statement del{QStringLiteral("DELETE FROM PBB.SPPT WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND THN_PAJAK_SPPT=:P08 ")};
-        bindObjectKey(del, master, job);
-        del.bind(QStringLiteral(":P08"), job.billYear);
-        ora.exec(del);
-    }
+    if (billExists && !paid)
+        ora.exec(deleteBillOfYearStatement(object, job.billYear));
 
     const QString knop = KNOP(job.kec, job.kel, job.blok, job.urut, job.jns);
     const QString digest = objectDigest(job.digestYear, job.kec, job.kel, job.blok, job.urut, job.jns);
@@ -191,47 +157,11 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
         return false;
 
     step(sink, QStringLiteral("INSERT SPPT.") + tail);
-    rules.setCurrentObject(Nop::make(master.kdPropinsi(), master.kdDati2(), job.kec, job.kel, job.blok, job.urut, job.jns));
+    rules.setCurrentObject(object);
     const TaxResult tax = computeTax(L, B, job.taxYear, rules.lookups(job.fixedNjoptkp));
     const bool building = tax.hasBuilding;
 
-    Statement ins;
-    ins.add(QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_SPPT,KD_KANWIL,KD_KANTOR,KD_TP,"));
-    ins.add(QStringLiteral("NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT, "));
-    ins.add(QStringLiteral("NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_KLS_TANAH, "));
-    if (building)
-        ins.add(QStringLiteral("KD_KLS_BNG,THN_AWAL_KLS_BNG, "));
-    ins.add(QStringLiteral("TGL_JATUH_TEMPO_SPPT, "));
-    ins.add(QStringLiteral("LUAS_BUMI_SPPT, "));
-    if (building)
-        ins.add(QStringLiteral("LUAS_BNG_SPPT, "));
-    ins.add(QStringLiteral("NJOP_BUMI_SPPT, "));
-    if (building)
-        ins.add(QStringLiteral("NJOP_BNG_SPPT, "));
-    ins.add(QStringLiteral("NJOP_SPPT, "));
-    if (building)
-        ins.add(QStringLiteral("NJOPTKP_SPPT, "));
-    ins.add(QStringLiteral("PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT, "));
-    ins.add(QStringLiteral("STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,"));
-    ins.add(QStringLiteral("NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,QR2CODE) "));
-    ins.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P08A,:P08B,:P08C,:P09,"));
-    ins.add(QStringLiteral(":P10,:P11,:P11A,:P12,:P13,:P14,:P15,:P15A,:P15B,"));
-    ins.add(QStringLiteral(":P16,:P17,:P18, "));
-    if (building)
-        ins.add(QStringLiteral(":P19,:P20,"));
-    ins.add(QStringLiteral(":P21,"));
-    ins.add(QStringLiteral(":P22,"));
-    if (building)
-        ins.add(QStringLiteral(":P23,"));
-    ins.add(QStringLiteral(":P24,"));
-    if (building)
-        ins.add(QStringLiteral(":P25,"));
-    ins.add(QStringLiteral(":P26,"));
-    if (building)
-        ins.add(QStringLiteral(":P27,"));
-    ins.add(QStringLiteral(":P28,:P28A,:P29,"));
-    ins.add(QStringLiteral(":P30,:P31,:P32,:P33,:P34,:P35,:P36,:P37,:P38,:P39,:P40,:P41,:P42,:P43)"));
-
+    Statement ins = billInsertStatement(building);
     const QDateTime now = QDateTime::currentDateTime();
     ins.bind(QStringLiteral(":P01"), master.kdPropinsi());
     ins.bind(QStringLiteral(":P02"), master.kdDati2());
@@ -291,16 +221,7 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     ora.exec(ins);
 
     step(sink, QStringLiteral("BLOCK OBJEK PAJAK.") + tail);
-    Statement mark{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 "),
-                   QStringLiteral("AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ")};
-    mark.bind(QStringLiteral(":P01"), master.kdPropinsi());
-    mark.bind(QStringLiteral(":P02"), master.kdDati2());
-    mark.bind(QStringLiteral(":P03"), job.kec);
-    mark.bind(QStringLiteral(":P04"), job.kel);
-    mark.bind(QStringLiteral(":P05"), job.blok);
-    mark.bind(QStringLiteral(":P06"), job.urut);
-    mark.bind(QStringLiteral(":P07"), job.jns);
-    ora.exec(mark);
+    ora.exec(assessedMarkStatement(object));
 
     step(sink, job.copyLabel + tail);
     copyBillToBasdat(master, job.kec, job.kel, job.blok, job.urut, job.billYear, sink);
@@ -333,22 +254,9 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
         const QString tail = nopText + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
 
         step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
-        Statement read{
-            QStringLiteral("SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
-            QStringLiteral("A.NO_FORMULIR_SPOP, A.NO_PERSIL, A.JALAN_OP, A.BLOK_KAV_NO_OP, A.RW_OP, A.RT_OP, A.KD_STATUS_CABANG, A.KD_STATUS_WP, "),
-            QStringLiteral("A.TOTAL_LUAS_BUMI, A.TOTAL_LUAS_BNG, A.NJOP_BUMI, A.NJOP_BNG, A.STATUS_PETA_OP, A.JNS_TRANSAKSI_OP, A.TGL_PENDATAAN_OP, "),
-            QStringLiteral("A.NIP_PENDATA, A.TGL_PEMERIKSAAN_OP, A.NIP_PEMERIKSA_OP, A.TGL_PEREKAMAN_OP, A.NIP_PEREKAM_OP, "),
-            QStringLiteral("B.NM_WP, B.JALAN_WP, B.BLOK_KAV_NO_WP, B.RW_WP, B.RT_WP, B.KELURAHAN_WP, B.KOTA_WP, B.KD_POS_WP, B.TELP_WP, B.NIK, B.NAMA_LGKP, B.NPWP, B.STATUS_PEKERJAAN_WP "),
-            QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
-            QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
-            QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP ")};
-        read.bind(QStringLiteral(":P01"), grid.cell(row, 0));
-        read.bind(QStringLiteral(":P02"), grid.cell(row, 1));
-        read.bind(QStringLiteral(":P03"), grid.cell(row, 2));
-        read.bind(QStringLiteral(":P04"), grid.cell(row, 3));
-        read.bind(QStringLiteral(":P05"), master.kdPropinsi());
-        read.bind(QStringLiteral(":P06"), master.kdDati2());
-        const Rows obj = ora.select(read);
+        const Nop listed = Nop::make(master.kdPropinsi(), master.kdDati2(), grid.cell(row, 0), grid.cell(row, 1),
+                                     grid.cell(row, 2), grid.cell(row, 3), grid.cell(row, 4));
+        const Rows obj = ora.select(objectWithSubjectStatement(listed));
         if (!obj.isEmpty()) {
             AssessJob job;
             job.kec = obj.text(0, QStringLiteral("KD_KECAMATAN"));
