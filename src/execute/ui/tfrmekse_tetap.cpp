@@ -11,6 +11,7 @@
 #include "processedcheck.h"
 #include "tfrmassist.h"
 #include "transferrun.h"
+#include "widgethelpers.h"
 #include "windowsink.h"
 
 #include <QApplication>
@@ -51,20 +52,6 @@ QLineEdit *upperEdit(const QString &name, int maxLength, QWidget *parent)
     });
     return e;
 }
-
-template <typename W>
-W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-// Keeps the cursor an hourglass for the life of a handler, whatever way it leaves.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "selectionlist.h"
 #include "tfrmassist.h"
 #include "uppercasevalidator.h"
+#include "widgethelpers.h"
 #include "windowsink.h"
 #include "workbookreader.h"
 
@@ -45,18 +46,6 @@
 namespace pbb {
 
 namespace {
-
-template <typename W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QGroupBox *radioGroup(const QString &name, const QString &caption, const QStringList &items, int columns,
                       QButtonGroup *&buttons, QWidget *parent)
