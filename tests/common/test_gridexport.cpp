@@ -1,4 +1,5 @@
 #include "applocale.h"
+#include "commadecimallocale.h"
 #include "errors.h"
 #include "gridexport.h"
 #include "workbookreader.h"
@@ -191,13 +192,8 @@ private slots:
     {
         // The C library's numbers under the office's own locale use a decimal comma; the file
         // must still hold "1234.5" or the spreadsheet calls it damaged.
-        struct Restore
-        {
-            QByteArray previous = std::setlocale(LC_ALL, nullptr);
-            ~Restore() { std::setlocale(LC_ALL, previous.constData()); }
-        } restore;
-        QVERIFY2(std::setlocale(LC_ALL, "id_ID.UTF-8"),
-                 "locale id_ID.UTF-8 is missing: run scripts/deps.sh as root (it generates it)");
+        const test::CommaDecimalLocale commaLocale;
+        QVERIFY2(commaLocale.active(), test::CommaDecimalLocale::missing);
         QCOMPARE(std::localeconv()->decimal_point[0], ',');
         exportAndReadBack();
         QVERIFY(packagePart(QFileInfo(ExportGridToWorkbook(sampleGrid(), QStringLiteral("ANGKA"), {}, {},

@@ -1,5 +1,6 @@
 // The sample workbooks of the categories on existing objects: their layout read back with the
 // program's own reader, and each one loaded and run on an office that holds the listed objects.
+#include "commadecimallocale.h"
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -114,13 +115,8 @@ private slots:
     // Under the office's comma-decimal locale the numbers must still be written as numbers.
     void commaDecimalLocale()
     {
-        struct Restore
-        {
-            QByteArray previous = std::setlocale(LC_ALL, nullptr);
-            ~Restore() { std::setlocale(LC_ALL, previous.constData()); }
-        } restore;
-        QVERIFY2(std::setlocale(LC_ALL, "id_ID.UTF-8"),
-                 "locale id_ID.UTF-8 is missing: run scripts/deps.sh as root (it generates it)");
+        const test::CommaDecimalLocale commaLocale;
+        QVERIFY2(commaLocale.active(), test::CommaDecimalLocale::missing);
         QCOMPARE(std::localeconv()->decimal_point[0], ',');
         QTemporaryDir dir;
         const OtherSampleBooks books = writeOtherSampleBooks(dir.path(), makeNops(12), QStringLiteral("2025"));

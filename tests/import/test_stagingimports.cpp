@@ -2,6 +2,7 @@
 // every column they write is read back and compared with the values the office prescribes.
 // Built a second time with PBB_NATIONAL_PG, the national schema (LSPOP THOK's look-up) lives
 // on the PostgreSQL server of PBB_PG_HOST.
+#include "commadecimallocale.h"
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
@@ -855,13 +856,8 @@ private slots:
     void sampleWorkbooksUnderCommaDecimalLocale()
     {
         // The office's own C locale writes numbers with a comma; the workbook must not.
-        struct Restore
-        {
-            QByteArray previous = std::setlocale(LC_ALL, nullptr);
-            ~Restore() { std::setlocale(LC_ALL, previous.constData()); }
-        } restore;
-        QVERIFY2(std::setlocale(LC_ALL, "id_ID.UTF-8"),
-                 "locale id_ID.UTF-8 is missing: run scripts/deps.sh as root (it generates it)");
+        const test::CommaDecimalLocale commaLocale;
+        QVERIFY2(commaLocale.active(), test::CommaDecimalLocale::missing);
         QTemporaryDir dir;
         SurveySampleOptions o;
         o.folder = dir.path();
