@@ -9,6 +9,10 @@
 
 namespace pbb {
 
+// Staged numbers travel as NUMERIC(18,2): sixteen digits before the point. The client turns a
+// larger value into a wrong one without an error, so such a cell is refused like a text.
+constexpr double kCellNumberLimit = 1e16;
+
 double SheetRow::cellNumber(const QString &text, bool *ok)
 {
     const QString t = text.trimmed();
@@ -17,7 +21,7 @@ double SheetRow::cellNumber(const QString &text, bool *ok)
         return 0.0;
     }
     const double v = AppLocale::instance().parseNumber(t, ok);
-    if (!*ok || !std::isfinite(v)) {
+    if (!*ok || !std::isfinite(v) || std::abs(v) >= kCellNumberLimit) {
         *ok = false;
         return 0.0;
     }
@@ -40,12 +44,43 @@ void SheetRow::bad(const char *column, const QString &what) const
                          .arg(QLatin1String(column), text(column), what));
 }
 
+QString SheetRow::numberProblem(const QString &text)
+{
+    bool ok = false;
+    cellNumber(text, &ok);
+    if (ok)
+        return {};
+    const double v = AppLocale::instance().parseNumber(text.trimmed(), &ok);
+    if (ok && std::isfinite(v))
+        return QStringLiteral("angka terlalu besar (paling banyak 16 angka sebelum koma)");
+    return QStringLiteral("bukan angka");
+}
+
+QString SheetRow::dateProblem(const QString &text)
+{
+    if (AppLocale::instance().parseDate(text.trimmed()).isValid())
+        return {};
+    return QStringLiteral("bukan tanggal (%1)").arg(AppLocale::instance().shortDateFormat());
+}
+
+QString SheetRow::wholeNumberProblem(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toInt(&ok);
+    return ok ? QString() : QStringLiteral("bukan bilangan bulat");
+}
+
+QString SheetRow::jpbProblem(const QString &text)
+{
+    return twoDigitJpb(text).isEmpty() ? QStringLiteral("bukan kode JPB (bilangan bulat 0 sampai 99)") : QString();
+}
+
 double SheetRow::number(const char *column) const
 {
     bool ok = false;
     const double v = cellNumber(text(column), &ok);
     if (!ok)
-        bad(column, QStringLiteral("bukan angka"));
+        bad(column, numberProblem(text(column)));
     return v;
 }
 
@@ -53,7 +88,7 @@ QDate SheetRow::date(const char *column) const
 {
     const QDate d = AppLocale::instance().parseDate(text(column));
     if (!d.isValid())
-        bad(column, QStringLiteral("bukan tanggal (%1)").arg(AppLocale::instance().shortDateFormat()));
+        bad(column, dateProblem(text(column)));
     return d;
 }
 
@@ -62,7 +97,7 @@ int SheetRow::wholeNumber(const char *column) const
     bool ok = false;
     const int v = text(column).toInt(&ok);
     if (!ok)
-        bad(column, QStringLiteral("bukan bilangan bulat"));
+        bad(column, wholeNumberProblem(text(column)));
     return v;
 }
 
@@ -70,7 +105,7 @@ QString SheetRow::jpbCode(const char *column) const
 {
     const QString code = twoDigitJpb(text(column));
     if (code.isEmpty())
-        bad(column, QStringLiteral("bukan kode JPB (bilangan bulat 0 sampai 99)"));
+        bad(column, jpbProblem(text(column)));
     return code;
 }
 
@@ -81,24 +116,31 @@ Nop SheetRow::nop(const QString &kdPropinsi, const QString &kdDati2) const
 
 StagingImport::StagingImport(ImportContext &ctx) : m_ctx(ctx), m_transfer(ctx.master.transfer()) {}
 
-void StagingImport::run()
+void walkStagingSheet(ImportContext &ctx, const std::function<void(const SheetRow &)> &processRow,
+                      const std::function<void()> &beforeFirstRow)
 {
-    RunSink &sink = m_ctx.sink;
+    RunSink &sink = ctx.sink;
     RunClock clock(sink);
     sink.clearLog();
-    const int last = m_ctx.grid.rowCount() + 1;
+    const int last = ctx.grid.rowCount() + 1;
     sink.gaugeRange(0, last);
-    prepare();
+    if (beforeFirstRow)
+        beforeFirstRow();
     for (int r = 1; r <= last; ++r) {
         sink.gaugePosition(r);
-        const SheetRow row(m_ctx.grid, r);
+        const SheetRow row(ctx.grid, r);
         if (!row.text("A").isEmpty()) {
-            if (m_ctx.currentRow)
-                m_ctx.currentRow(r);
+            if (ctx.currentRow)
+                ctx.currentRow(r);
             processRow(row);
         }
         clock.tick();
     }
+}
+
+void StagingImport::run()
+{
+    walkStagingSheet(m_ctx, [this](const SheetRow &row) { processRow(row); }, [this] { prepare(); });
 }
 
 QString StagingImport::kdPropinsi() const
@@ -142,17 +184,23 @@ void StagingImport::stage(StagingCall &call)
     m_ctx.sink.pump();
 }
 
-void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
+// The staged rows of one object and year: district to kind as :P01 to :P05, the year as :P06.
+static void bindStagedKey(Statement &st, const Nop &nop, const QString &year)
 {
-    Statement st{QStringLiteral("DELETE FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                                "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06 AND "
-                                "BNG_KE=0")};
     st.bind(QStringLiteral("P01"), nop.kecamatan)
         .bind(QStringLiteral("P02"), nop.kelurahan)
         .bind(QStringLiteral("P03"), nop.blok)
         .bind(QStringLiteral("P04"), nop.urut)
         .bind(QStringLiteral("P05"), nop.jenis)
         .bind(QStringLiteral("P06"), year);
+}
+
+void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
+{
+    Statement st{QStringLiteral("DELETE FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
+                                "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06 AND "
+                                "BNG_KE=0")};
+    bindStagedKey(st, nop, year);
     m_transfer.exec(st);
     m_ctx.sink.pump();
 }
@@ -162,12 +210,7 @@ Rows selectStagedObject(RetainingSession &transfer, const Nop &nop, const QStrin
     Statement st{QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
                                 "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06"),
                  QStringLiteral("ORDER BY NO_BNG ")};
-    st.bind(QStringLiteral("P01"), nop.kecamatan)
-        .bind(QStringLiteral("P02"), nop.kelurahan)
-        .bind(QStringLiteral("P03"), nop.blok)
-        .bind(QStringLiteral("P04"), nop.urut)
-        .bind(QStringLiteral("P05"), nop.jenis)
-        .bind(QStringLiteral("P06"), year);
+    bindStagedKey(st, nop, year);
     return transfer.select(st);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace pbb {
 
@@ -44,6 +45,14 @@ public:
     /// "5" and "05" give "05", "12" gives "12"; empty when the text is not a whole number from
     /// 0 to 99 (the code also names a detail table, so it has one or two digits).
     static QString twoDigitJpb(const QString &text);
+
+    // Why a cell text does not convert as number(), date(), wholeNumber() or jpbCode() would
+    // take it ("bukan angka", ...); empty when it converts. The conversions above throw with
+    // these texts, and the check before an import reports them, so both agree.
+    static QString numberProblem(const QString &text);
+    static QString dateProblem(const QString &text);
+    static QString wholeNumberProblem(const QString &text);
+    static QString jpbProblem(const QString &text);
 
 private:
     [[noreturn]] void bad(const char *column, const QString &what) const;
@@ -96,5 +105,13 @@ protected:
 
 /// The look-up of an object's staged rows for a year, lowest building number first.
 Rows selectStagedObject(RetainingSession &transfer, const Nop &nop, const QString &year);
+
+/// The walk over the sheet that the imports into the staging journal share: the log cleared,
+/// the gauge over grid rows 1 to the row count + 1 (the rows past the data are empty) and moved
+/// before each row, every data row (column A not blank) named to the context's row list and
+/// handed to `processRow`, the clock after every row. `beforeFirstRow` runs once, after the
+/// gauge is set and before the first row.
+void walkStagingSheet(ImportContext &ctx, const std::function<void(const SheetRow &)> &processRow,
+                      const std::function<void()> &beforeFirstRow = {});
 
 } // namespace pbb

@@ -4,6 +4,7 @@
 #include "xlsxfixture.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -106,6 +107,47 @@ private slots:
         QCOMPARE(stagedRows(env), 1);
     }
 
+    // --check lists the rows "Proses" would refuse and imports nothing; it needs the settings
+    // only (no database), and its exit code tells whether anything was listed.
+    void checkOnly_data()
+    {
+        QTest::addColumn<QVariant>("secondDate");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("clean") << QVariant(QDate(2023, 7, 1)) << 0
+                               << QStringList{QStringLiteral("Hasil periksa: semua baris dapat di-import")};
+        QTest::newRow("bad date") << QVariant(QStringLiteral("31/02/2023")) << 1
+                                  << QStringList{QStringLiteral("Baris 3 kolom AB: \"31/02/2023\" bukan tanggal (dd/MM/yyyy)"),
+                                                 QStringLiteral("Hasil periksa: 1 baris akan ditolak, 0 baris perlu "
+                                                                "diperiksa")};
+    }
+    void checkOnly()
+    {
+        QFETCH(QVariant, secondDate);
+        QFETCH(int, code);
+        QFETCH(QStringList, listed);
+        QTemporaryDir dir; // no database anywhere
+        FixtureSheet s;
+        s.rows << spopHeading() << spopRow("2024", "010", "001", "002", "0001", "0", "ANI")
+               << spopRow("2024", "010", "001", "002", "0002", "0", "BUDI", secondDate);
+        const QString path = dir.path() + QStringLiteral("/spop.xlsx");
+        QVERIFY(writeFixture(path, s));
+        CliRun r;
+        r.err = catchStream(stderr, STDERR_FILENO, [&] {
+            r.out = catchStream(stdout, STDOUT_FILENO, [&] {
+                r.code = runCli({QStringLiteral("--config"), dir.path() + QStringLiteral("/pbb-import.ini"),
+                                 QStringLiteral("import"), QStringLiteral("--check"), QStringLiteral("SPOP"), path},
+                                dir.path() + QStringLiteral("/pbb-import"));
+            });
+        });
+        QVERIFY2(r.code == code, qPrintable(r.out + r.err));
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("2 baris data dari ") + path);
+        QCOMPARE(lines.at(1), QStringLiteral("Periksa SPOP: 2 baris data"));
+        QCOMPARE(lines.mid(2), listed);
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/PBB-IMPORT.GDB")));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -117,6 +159,7 @@ private slots:
         QTest::newRow("unknown kind") << QStringList{"NON AKTIF", "a.xlsx", "--jenis", "RUMAH"};
         QTest::newRow("unknown option") << QStringList{"SPOP", "a.xlsx", "--cepat"};
         QTest::newRow("two workbooks") << QStringList{"SPOP", "a.xlsx", "b.xlsx"};
+        QTest::newRow("check with a run option") << QStringList{"--check", "SPOP", "a.xlsx", "--assess"};
     }
     void usageErrors()
     {

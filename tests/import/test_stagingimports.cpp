@@ -421,6 +421,10 @@ private slots:
         QTest::newRow("whole") << " 250 " << true << 250.0;
         QTest::newRow("letters") << "12a" << false << 0.0;
         QTest::newRow("two dashes") << "--" << false << 0.0;
+        // NUMERIC(18,2) holds sixteen digits before the point; larger values would be stored wrong.
+        QTest::newRow("sixteen digits") << "1234567890123456" << true << 1234567890123456.0;
+        QTest::newRow("seventeen digits") << "10000000000000000" << false << 0.0;
+        QTest::newRow("exponent too large") << "1e20" << false << 0.0;
     }
     void cellNumbers()
     {

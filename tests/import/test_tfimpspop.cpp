@@ -249,7 +249,9 @@ private slots:
         QCOMPARE(f.window.StringGrid1().rowCount(), 6);
         QVERIFY(f.get<QLineEdit>("Edit1")->text().endsWith(QStringLiteral("spop.xlsx")));
         QVERIFY(!f.get<QCheckBox>("CheckBox1")->isChecked());
-        QVERIFY(f.get<QPlainTextEdit>("Memo2")->toPlainText().isEmpty());
+        // The old log goes; the check of the loaded rows takes its place.
+        QCOMPARE(f.get<QPlainTextEdit>("Memo2")->toPlainText(),
+                 QStringLiteral("Periksa SPOP: 2 baris data\nHasil periksa: semua baris dapat di-import"));
         QAbstractItemModel *list = f.get<QTableView>("DBGrid1")->model();
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->index(1, 3).data().toString(), QStringLiteral("0002"));
@@ -269,6 +271,35 @@ private slots:
         QCOMPARE(f.window.LoadedRowCount(), 0);
         QCOMPARE(f.messages.last(), QStringLiteral("Data siap di-import...!"));
         QVERIFY(f.enabled("BtPros"));
+    }
+
+    // After the load the log lists the cells "Proses" would stop at; "Proses" itself still
+    // imports the rows before the first of them and stops there.
+    void loadChecksTheRowsForTheChosenCategory()
+    {
+        Fixture f;
+        FixtureRow bad = spopRow("2024", "010", "001", "002", "0002", "0", "");
+        bad[23] = QStringLiteral("12a"); // X, the land area
+        const QString path = writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"), bad,
+                                                     spopRow("2024", "010", "001", "002", "0003", "0", "CICI")});
+        f.loadFile(path);
+        QCOMPARE(f.get<QPlainTextEdit>("Memo2")->toPlainText(),
+                 QStringLiteral("Periksa SPOP: 3 baris data\n"
+                                "Baris 3 kolom X: \"12a\" bukan angka\n"
+                                "Baris 3 kolom O: \"\" nama kosong (tetap di-import)\n"
+                                "Hasil periksa: 1 baris akan ditolak, 0 baris perlu diperiksa"));
+        QVERIFY(f.enabled("BtPros"));
+
+        f.click("BtPros");
+        QCOMPARE(f.kinds.last(), RunSink::MessageKind::Critical);
+        QVERIFY(f.messages.last().startsWith(QStringLiteral("Baris 3 kolom X: \"12a\"")));
+        QCOMPARE(f.env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt(),
+                 1);
+
+        // The same sheet as building values of another category is checked by that category's rules.
+        f.chooseCategory(1);
+        f.loadFile(path);
+        QVERIFY(f.get<QPlainTextEdit>("Memo2")->toPlainText().startsWith(QStringLiteral("Periksa LSPOP: 3 baris data\n")));
     }
 
     void failedLoadLeavesTheButtonsDisabled()

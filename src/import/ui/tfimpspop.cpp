@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "gridexport.h"
 #include "ibmaster.h"
+#include "importcheck.h"
 #include "openworkbook.h"
 #include "uppercasevalidator.h"
 #include "windowsink.h"
@@ -444,6 +445,10 @@ void TFImpSPOP::BtFileClick()
     m_list->setRows(std::move(loaded.rows));
     if (m_list->rowCount() > 0)
         DBGrid1->selectRow(0);
+
+    // The rows "Proses" would refuse, listed before it is pressed, so the sheet can be fixed first.
+    const auto chosen = ImportCategory(category());
+    logImportCheck(*m_sink, chosen, checkImportSheet(chosen, m_grid));
 
     m_sink->message(QStringLiteral("Data siap di-import...!"));
     BtPros->setEnabled(true);
