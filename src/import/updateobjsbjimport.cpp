@@ -39,20 +39,7 @@ public:
     void run()
     {
         m_ora.db(); // stops here, before any write, when the national session cannot be opened
-        RunClock clock(m_sink);
-        m_sink.clearLog();
-        const int last = m_ctx.grid.rowCount() + 1;
-        m_sink.gaugeRange(0, last);
-        for (int r = 1; r <= last; ++r) {
-            m_sink.gaugePosition(r);
-            const SheetRow row(m_ctx.grid, r);
-            if (!row.text("A").isEmpty()) {
-                if (m_ctx.currentRow)
-                    m_ctx.currentRow(r);
-                processRow(row);
-            }
-            clock.tick();
-        }
+        walkStagingSheet(m_ctx, [this](const SheetRow &row) { processRow(row); });
         step(QStringLiteral("PROSES FINIS..."));
     }
 
