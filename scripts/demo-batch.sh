@@ -17,7 +17,11 @@ DIFF="$DIR/BEDA_${YEAR}_${PREV}.xlsx"
 run() { # name, then the command's arguments
   local name=$1; shift
   echo "== $name"
-  "$BIN" --config "$INI" "$@" > "$LOGS/$name.log"
+  if ! "$BIN" --config "$INI" "$@" > "$LOGS/$name.log"; then
+    tail -n 5 "$LOGS/$name.log"
+    echo "Langkah $name gagal (log: $LOGS/$name.log)" >&2
+    exit 1
+  fi
   tail -n 2 "$LOGS/$name.log"
 }
 
@@ -29,14 +33,14 @@ run compare compare --year "$YEAR" --with "$PREV" --export "$DIFF" --diff LUAS_B
 
 staged=$(grep -c '^Proses NOP\.' "$LOGS/import-spop.log" || true)
 buildings=$(grep -c '^Proses NOP\.' "$LOGS/import-lspop.log" || true)
-pages=$(pdfinfo "$PDF" 2>/dev/null | awk '/^Pages:/ {print $2}')
+pages=$({ pdfinfo "$PDF" 2>/dev/null || true; } | awk '/^Pages:/ {print $2}')
 echo
 echo "Ringkasan demo $YEAR"
 echo "  Baris SPOP di-stage     : $staged"
 echo "  Bangunan LSPOP di-stage : $buildings"
-grep -h -E '^(Objek diproses|SPPT ditulis)' "$LOGS/process.log" | sed 's/^/  /'
+{ grep -h -E '^(Objek diproses|SPPT ditulis)' "$LOGS/process.log" || true; } | sed 's/^/  /'
 echo "  Halaman PDF             : ${pages:-?}"
-grep -h -i -E 'berbeda' "$LOGS/compare.log" | tail -n 1 | sed 's/^/  /'
+{ grep -h -E '^(SPPT tahun|Baris beda|Tidak ada baris yang beda)' "$LOGS/compare.log" || true; } | sed 's/^/  /'
 echo "  PDF     : $PDF"
 echo "  Workbook: $DIFF"
 echo "  Log     : $LOGS"
