@@ -5,6 +5,9 @@
 set -euo pipefail
 BIN=$1
 INI=$2
+# Qt wants a private runtime folder and warns on every start when none is named (root shells).
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 DIR=$(cd "$(dirname "$INI")" && pwd)
 SPOP=$(ls "$DIR"/SPOP_*.xlsx | sort | tail -n 1)
 YEAR=$(basename "$SPOP" .xlsx); YEAR=${YEAR#SPOP_}
