@@ -9,14 +9,8 @@
 #include "uppercasevalidator.h"
 #include "windowsink.h"
 
-#if __has_include("tfrmcompare.h")
 #include "tfrmcompare.h"
-#define PBB_HAVE_COMPARE_WINDOW 1
-#endif
-#if __has_include("tfrmekse_tetap.h")
 #include "tfrmekse_tetap.h"
-#define PBB_HAVE_EXECUTE_WINDOW 1
-#endif
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -106,22 +100,6 @@ private:
     QHash<int, int> m_byGridRow;
 };
 
-namespace {
-
-QDialog *placeholderWindow(QWidget *parent, const QString &caption)
-{
-    auto *d = new QDialog(parent);
-    d->setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(d);
-    layout->addWidget(new QLabel(QStringLiteral("Jendela ini belum tersedia di versi ini."), d));
-    auto *close = new QPushButton(QStringLiteral("Tutup"), d);
-    QObject::connect(close, &QPushButton::clicked, d, &QDialog::accept);
-    layout->addWidget(close);
-    return d;
-}
-
-} // namespace
-
 TFImpSPOP::TFImpSPOP(IBMaster &master, QWidget *parent) : QWidget(parent), m_master(master)
 {
     setObjectName(QStringLiteral("FImpSPOP"));
@@ -139,18 +117,10 @@ TFImpSPOP::TFImpSPOP(IBMaster &master, QWidget *parent) : QWidget(parent), m_mas
     };
     m_openWorkbook = [](const QString &path) { openWorkbook(path); };
     m_makeExecute = [this](QWidget *parent) -> QDialog * {
-#ifdef PBB_HAVE_EXECUTE_WINDOW
         return new TFrmEkse_TETAP(m_master, parent);
-#else
-        return placeholderWindow(parent, BtTetap->text());
-#endif
     };
     m_makeCompare = [this](QWidget *parent) -> QDialog * {
-#ifdef PBB_HAVE_COMPARE_WINDOW
         return new TFrmCompare(m_master, parent);
-#else
-        return placeholderWindow(parent, QStringLiteral("Compare Data SPPT"));
-#endif
     };
 }
 
