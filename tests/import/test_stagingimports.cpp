@@ -299,14 +299,6 @@ void setBuilding(Expect &e, const Cells &b, const QString &jpb, double luasBng, 
     set(e, "KD_LANGIT_LANGIT", t("Z"));
 }
 
-QString displayNop(const Cells &c)
-{
-    QStringList parts;
-    for (const char *col : {"G", "H", "I", "J", "K"})
-        parts << c.value(QLatin1String(col)).trimmed();
-    return parts.join(QLatin1Char('.'));
-}
-
 // A national object 010.002.003.<urut>.0 with its taxpayer and land number `noBumi`.
 void addNationalObject(TestEnv &env, const QString &urut, int noBumi = 1)
 {
