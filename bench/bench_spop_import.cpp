@@ -1,9 +1,11 @@
-// Staging speed: the bare ADD_SPPT_LSPOP_X loop (prepared once, the same 130 values bound and
-// the call committed per row) against the SPOP import of the same number of rows, each on a fresh
-// embedded database. The import converts, logs and binds every row on top of the call, so its
-// rate is reported as a share of the bare loop's.
+// Staging speed, with Firebird's forced writes on (as `setup` leaves every database, as an office
+// must run) and off, in the same run: the SPOP import with forced writes on against the same
+// import with them off (the target: at least 80 %), and the import against the bare
+// ADD_SPPT_LSPOP_X loop (prepared once, the same 130 values bound, committed in the same
+// time-bounded groups) on the chosen setting. Each run is on a fresh embedded database; the page
+// writes per staged row come from MON$IO_STATS (with forced writes on every one is synchronous).
 //
-// Usage: bench_spop_import [ROWS [ROUNDS]]   (default 5000 rows, 3 rounds)
+// Usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]   (default on, 5000 rows, 3 rounds)
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -27,18 +29,37 @@ SheetGrid spopSheet(int rows)
     g.setCell(0, 0, QStringLiteral("THN_PAJAK"));
     for (int i = 0; i < rows; ++i) {
         const int r = i + 1;
-        const QString values[] = {
-            QStringLiteral("2025"), QStringLiteral("2024"), QStringLiteral("%1").arg(i / 50 + 1, 4, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(i % 50 + 1, 4, 10, QLatin1Char('0')), QStringLiteral("35"), QStringLiteral("19"),
-            QStringLiteral("%1").arg(10 + (i / 9000) * 10, 3, 10, QLatin1Char('0')), QStringLiteral("002"),
-            QStringLiteral("%1").arg(1 + (i / 900) % 10, 3, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(1 + i % 900, 4, 10, QLatin1Char('0')), QStringLiteral("0"),
-            QStringLiteral("20240001001"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("SITI RAHAYU"),
-            QStringLiteral("JL. MELATI 4"), QStringLiteral("004"), QStringLiteral("011"), QStringLiteral("SUMBERSARI"),
-            QStringLiteral("TORVAN"), QStringLiteral("JL. KENANGA"), QStringLiteral("005"), QStringLiteral("012"),
-            QStringLiteral("%1,5").arg(100 + i % 700), QStringLiteral("AB"), QStringLiteral("1"), QString(),
-            QStringLiteral("17/05/2024"), QStringLiteral("198001012005011001"), QStringLiteral("198502022010012002"),
-            QStringLiteral("3519014505800001")};
+        const QString values[] = {QStringLiteral("2025"),
+                                  QStringLiteral("2024"),
+                                  QStringLiteral("%1").arg(i / 50 + 1, 4, 10, QLatin1Char('0')),
+                                  QStringLiteral("%1").arg(i % 50 + 1, 4, 10, QLatin1Char('0')),
+                                  QStringLiteral("35"),
+                                  QStringLiteral("19"),
+                                  QStringLiteral("%1").arg(10 + (i / 9000) * 10, 3, 10, QLatin1Char('0')),
+                                  QStringLiteral("002"),
+                                  QStringLiteral("%1").arg(1 + (i / 900) % 10, 3, 10, QLatin1Char('0')),
+                                  QStringLiteral("%1").arg(1 + i % 900, 4, 10, QLatin1Char('0')),
+                                  QStringLiteral("0"),
+                                  QStringLiteral("20240001001"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("SITI RAHAYU"),
+                                  QStringLiteral("JL. MELATI 4"),
+                                  QStringLiteral("004"),
+                                  QStringLiteral("011"),
+                                  QStringLiteral("SUMBERSARI"),
+                                  QStringLiteral("TORVAN"),
+                                  QStringLiteral("JL. KENANGA"),
+                                  QStringLiteral("005"),
+                                  QStringLiteral("012"),
+                                  QStringLiteral("%1,5").arg(100 + i % 700),
+                                  QStringLiteral("AB"),
+                                  QStringLiteral("1"),
+                                  QString(),
+                                  QStringLiteral("17/05/2024"),
+                                  QStringLiteral("198001012005011001"),
+                                  QStringLiteral("198502022010012002"),
+                                  QStringLiteral("3519014505800001")};
         for (int c = 0; c < 31; ++c)
             g.setCell(r, c, values[c]);
     }
@@ -60,48 +81,74 @@ int stagedCount(IBMaster &m)
     return m.transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt();
 }
 
+// Pages the engine has written to the database file since it was opened.
+qint64 pageWrites(IBMaster &m)
+{
+    return m.transfer()
+        .scalar(
+            Statement{QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")})
+        .toLongLong();
+}
+
 struct Timing
 {
     qint64 ms = 0;
     int staged = 0;
+    double writesPerRow = 0;
 };
 
-// The call prepared once, the values of the first sheet row bound again and the call committed
-// for every row: as cheaply as the program can stage a row.
-Timing bareLoop(const SheetGrid &grid, int rows)
+test::TestEnv::Options envOptions(bool forcedWrites)
 {
-    test::TestEnv env;
+    test::TestEnv::Options o;
+    o.forcedWrites = forcedWrites;
+    return o;
+}
+
+// The call prepared once, the values of the first sheet row bound again for every row, and the
+// rows committed in the session's groups: as cheaply as the program can stage a row.
+Timing bareLoop(const SheetGrid &grid, int rows, bool forcedWrites)
+{
+    test::TestEnv env(envOptions(forcedWrites));
     IBMaster &m = env.master();
     StagingCall values;
     SpopImport::fillCall(values, SheetRow(grid, 1), m.kdPropinsi(), m.kdDati2());
     QStringList names;
     for (int p = 0; p < StagingCall::ParamCount; ++p)
         names << QLatin1Char(':') + StagingCall::name(StagingCall::Param(p));
+    const qint64 writes = pageWrites(m);
     QElapsedTimer t;
     t.start();
     {
         RetainingSession session(m.transfer());
         PreparedCall call(session, StagingCall::statementLines());
         for (int i = 0; i < rows; ++i) {
+            session.beginRow();
             for (int p = 0; p < StagingCall::ParamCount; ++p)
                 call.bind(names.at(p), values.value(StagingCall::Param(p)));
             call.exec();
+            session.endRow();
         }
+        session.commit();
     }
-    return {std::max<qint64>(1, t.elapsed()), stagedCount(m)};
+    const qint64 ms = std::max<qint64>(1, t.elapsed());
+    // Every call stages the same object: idempotent staging keeps one row of it.
+    return {ms, rows, double(pageWrites(m) - writes) / rows};
 }
 
 // The import: conversions, log line, gauge, clock, pump and the same call per row.
-Timing spopImport(const SheetGrid &grid)
+Timing spopImport(const SheetGrid &grid, bool forcedWrites)
 {
-    test::TestEnv env;
+    test::TestEnv env(envOptions(forcedWrites));
     IBMaster &m = env.master();
     CountingSink sink;
     ImportContext ctx{.master = m, .grid = grid, .sink = sink};
+    const qint64 writes = pageWrites(m);
     QElapsedTimer t;
     t.start();
     runImport(ImportCategory::Spop, ctx);
-    return {std::max<qint64>(1, t.elapsed()), stagedCount(m)};
+    const qint64 ms = std::max<qint64>(1, t.elapsed());
+    const int staged = stagedCount(m);
+    return {ms, staged, double(pageWrites(m) - writes) / std::max(1, staged)};
 }
 
 } // namespace
@@ -110,46 +157,78 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    QStringList args = app.arguments().mid(1);
+    bool forcedWrites = true;
+    const qsizetype fw = args.indexOf(QStringLiteral("--forced-writes"));
+    if (fw >= 0) {
+        const QString v = fw + 1 < args.size() ? args.at(fw + 1) : QString();
+        if (v != QLatin1String("on") && v != QLatin1String("off")) {
+            QTextStream(stderr) << "usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]\n";
+            return 2;
+        }
+        forcedWrites = v == QLatin1String("on");
+        args.remove(fw, 2);
+    }
+    const int rows = args.size() > 0 ? args.at(0).toInt() : 5000;
+    const int rounds = args.size() > 1 ? args.at(1).toInt() : 3;
     if (rows <= 0 || rounds <= 0) {
-        QTextStream(stderr) << "usage: bench_spop_import [ROWS [ROUNDS]]\n";
+        QTextStream(stderr) << "usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]\n";
         return 2;
     }
     const SheetGrid grid = spopSheet(rows);
     const auto rate = [rows](qint64 ms) { return rows * 1000.0 / double(ms); };
+    const QString setting = forcedWrites ? QStringLiteral("on") : QStringLiteral("off");
     // Rounds alternate, each on fresh databases; the best of each side is compared, so that a
     // busy moment of the machine does not decide the ratio.
-    qint64 bestBare = 0, bestImport = 0;
+    Timing bestBare, bestOn, bestOff;
     try {
         for (int r = 1; r <= rounds; ++r) {
-            const Timing bare = bareLoop(grid, rows);
-            const Timing import = spopImport(grid);
-            if (bare.staged != rows || import.staged != rows) {
-                QTextStream(stderr) << "staged " << bare.staged << " and " << import.staged << " rows, not " << rows
-                                    << "\n";
+            const Timing on = spopImport(grid, true);
+            const Timing off = spopImport(grid, false);
+            const Timing bare = bareLoop(grid, rows, forcedWrites);
+            if (on.staged != rows || off.staged != rows) {
+                QTextStream(stderr) << "staged " << on.staged << " and " << off.staged << " rows, not "
+                                    << rows << "\n";
                 return 1;
             }
-            out << QStringLiteral("round %1: bare ADD_SPPT_LSPOP_X loop %2 ms (%3 rows/s), SPOP import %4 ms "
-                                  "(%5 rows/s)\n")
+            out << QStringLiteral(
+                       "round %1: SPOP import forced writes on %2 ms (%3 rows/s, %4 page writes/row), "
+                       "off %5 ms (%6 rows/s, %7 page writes/row); bare loop (forced writes %8) %9 ms\n")
                        .arg(r)
-                       .arg(bare.ms)
-                       .arg(rate(bare.ms), 0, 'f', 1)
-                       .arg(import.ms)
-                       .arg(rate(import.ms), 0, 'f', 1);
-            bestBare = r == 1 ? bare.ms : std::min(bestBare, bare.ms);
-            bestImport = r == 1 ? import.ms : std::min(bestImport, import.ms);
+                       .arg(on.ms)
+                       .arg(rate(on.ms), 0, 'f', 1)
+                       .arg(on.writesPerRow, 0, 'f', 3)
+                       .arg(off.ms)
+                       .arg(rate(off.ms), 0, 'f', 1)
+                       .arg(off.writesPerRow, 0, 'f', 3)
+                       .arg(setting)
+                       .arg(bare.ms);
+            const auto keepBest = [r](Timing &best, const Timing &t) {
+                if (r == 1 || t.ms < best.ms)
+                    best = t;
+            };
+            keepBest(bestOn, on);
+            keepBest(bestOff, off);
+            keepBest(bestBare, bare);
         }
     } catch (const Error &e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
     }
-    out << QStringLiteral("best of %1, %2 rows: bare loop %3 rows/s, SPOP import %4 rows/s\n")
+    const Timing &import = forcedWrites ? bestOn : bestOff;
+    out << QStringLiteral("best of %1, %2 rows: SPOP import forced writes on %3 rows/s (%4 synchronous page "
+                          "writes/row), off %5 rows/s; bare loop (forced writes %6) %7 rows/s\n")
                .arg(rounds)
                .arg(rows)
-               .arg(rate(bestBare), 0, 'f', 1)
-               .arg(rate(bestImport), 0, 'f', 1);
-    out << QStringLiteral("import / bare: %1 % (target >= 80 %)\n")
-               .arg(rate(bestImport) / rate(bestBare) * 100.0, 0, 'f', 1);
+               .arg(rate(bestOn.ms), 0, 'f', 1)
+               .arg(bestOn.writesPerRow, 0, 'f', 3)
+               .arg(rate(bestOff.ms), 0, 'f', 1)
+               .arg(setting)
+               .arg(rate(bestBare.ms), 0, 'f', 1);
+    out << QStringLiteral("forced writes on / off: %1 % (target >= 80 %)\n")
+               .arg(rate(bestOn.ms) / rate(bestOff.ms) * 100.0, 0, 'f', 1);
+    out << QStringLiteral("import / bare loop, forced writes %1: %2 % (target >= 80 %)\n")
+               .arg(setting)
+               .arg(rate(import.ms) / rate(bestBare.ms) * 100.0, 0, 'f', 1);
     return 0;
 }

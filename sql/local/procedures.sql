@@ -21,7 +21,11 @@ CREATE OR ALTER VIEW TANGGALNOW (TANGGAL) AS
     SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE
 ^
 
--- One new staged row per call. The caller supplies the row's data; the
+-- One staged row per call, replacing the row of the same object, year and
+-- building that still waits for the transfer (FUPD and FTTP '0'): a sheet
+-- imported again, by mistake or after a stopped run, leaves one row per
+-- building, so the transfer never counts a building twice. Rows already
+-- transferred stay as they are. The caller supplies the row's data; the
 -- procedure adds what belongs to staging itself: the display NOP in SNOP,
 -- the staging date and time, the fresh flags FTTP/FUPD/FVER '0', the
 -- subject's identity number and name for the transfer (KNIK, KNAMA_LGKP)
@@ -176,6 +180,13 @@ BEGIN
     NO_FORMULIR = TRIM(:PNO_FORMULIR_SPOP);
     IF (NO_FORMULIR SIMILAR TO '[0-9]{12}') THEN
         NO_FORMULIR = LEFT(NO_FORMULIR, 8) || RIGHT(NO_FORMULIR, 3);
+
+    DELETE FROM SPPT_LSPOP
+     WHERE KD_KECAMATAN = :PKD_KECAMATAN AND KD_KELURAHAN = :PKD_KELURAHAN
+       AND KD_BLOK = :PKD_BLOK AND NO_URUT = :PNO_URUT
+       AND KD_JNS_OP = :PKD_JNS_OP AND THN_PAJAK_SPPT = :PTHN_PAJAK_SPPT
+       AND KD_PROPINSI = :PKD_PROPINSI AND KD_DATI2 = :PKD_DATI2
+       AND NO_BNG = :PNO_BNG AND FUPD = '0' AND FTTP = '0';
 
     INSERT INTO SPPT_LSPOP (
         JNS_FORM, JNS_TRANSAKSI_OP, BUNDEL_URUT, THN_PAJAK_SPPT, KD_PROPINSI,

@@ -3,9 +3,10 @@
 #include "connection.h"
 #include "statement.h"
 
+#include <QElapsedTimer>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,70 +14,95 @@
 
 namespace pbb {
 
-/// A run's own session on a local database: every write is committed at once, reads see what
-/// the run has written, and statements are prepared once per text.
+class FbStatement;
+
+/// A run's own session on a local database: its statements prepared once per text, its writes
+/// grouped into rows, and rows committed in groups bounded by time.
 ///
-/// The Firebird driver commits a procedure call only when its query goes away, and every read
-/// through Connection starts and ends a transaction of its own; with forced writes each of those
-/// costs a disk sync. So on Firebird the session opens an attachment of its own with one
-/// transaction, and commits it with COMMIT RETAIN after each write: the row is durable and
-/// visible to every other connection at once, while the prepared statements and the
-/// transaction stay for the next row. The transaction ends with a plain commit when the session
-/// goes. On other drivers the session passes statements to the connection, which commits them.
+/// With forced writes on, every commit costs the disk a few synchronous page writes, so a commit
+/// per staged row makes staging several times slower than the procedure itself. On Firebird the
+/// session therefore opens an attachment of its own with one read-committed transaction
+/// (record versions, waiting on a locked row): each statement sees what other workstations
+/// have committed, and a row another workstation changed is waited for instead of failing with
+/// an update conflict. Each row runs under a savepoint; the session commits (retaining the
+/// transaction and the prepared statements) when a row ends and kCommitInterval has passed
+/// since the last commit, when a row fails (after rolling that row back, so the rows before it
+/// stay), and when the session ends. Other workstations therefore see a staged row at most
+/// kCommitInterval after the next row has ended.
+///
+/// On other drivers the session passes statements to the connection, which commits each.
 ///
 /// Errors throw DbError with the client's text; a statement that fails leaves nothing behind.
 class RetainingSession
 {
 public:
-    /// Opens the session's attachment (Firebird). Throws DbError.
+    /// The longest time a finished row waits for its commit while rows keep coming.
+    static constexpr int kCommitInterval = 200; // ms
+
+    /// Opens the session's attachment and transaction (Firebird). Throws DbError.
     explicit RetainingSession(Connection &connection);
+    /// Rolls back an unfinished row and commits the rest.
     ~RetainingSession();
     RetainingSession(const RetainingSession &) = delete;
     RetainingSession &operator=(const RetainingSession &) = delete;
 
-    /// Reads within the session (no transaction of its own).
+    /// Reads within the session: its own writes and what others committed.
     Rows select(const Statement &st);
-    /// Runs a data change, prepared once per text, and commits it. Returns rows affected.
+    /// Runs a data change, prepared once per text. Returns rows affected. Outside a row the
+    /// change is committed at once; inside one it goes with its row.
     int exec(const Statement &st);
+    /// Runs a statement prepared once per text with the values given, as they are.
+    void call(const QString &sql, const QList<QPair<QString, QVariant>> &values);
+
+    /// Starts a row: everything until endRow() or abandonRow() stands or falls together.
+    void beginRow();
+    /// Ends the row; commits when kCommitInterval has passed since the last commit.
+    void endRow();
+    /// Undoes the writes of the current row and commits the rows before it.
+    void abandonRow();
     /// Commits everything the session has run so far; the session stays usable.
     void commit();
 
-    /// The handle the session's statements run on (for PreparedCall). Throws DbError.
-    QSqlDatabase database();
+    /// Commits since the session began (for the benchmark).
+    int commits() const { return m_commits; }
 
 private:
     void release();
-    QSqlQuery &prepared(const QString &sql);
-    /// Binds and executes `st` (whose text is `sql`) on its prepared query. Throws DbError.
-    QSqlQuery &run(const QString &sql, const Statement &st);
+    FbStatement &prepared(const QString &sql);
+    void immediate(const char *sql);
 
     Connection &m_connection;
     QString m_attachment; // empty when statements go to the connection itself
-    QSqlDatabase m_db;
-    std::unique_ptr<QSqlQuery> m_commit;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
+    unsigned int m_dbHandle = 0;
+    unsigned int m_trHandle = 0;
+    QHash<QString, std::shared_ptr<FbStatement>> m_cache;
+    QElapsedTimer m_sinceCommit;
+    bool m_inRow = false;
+    bool m_uncommitted = false;
+    int m_commits = 0;
 };
 
-/// A stored-procedure call prepared once in a session and executed many times, each execution
-/// committed when exec() returns: the staging imports call the same procedure for every row.
+/// A stored-procedure call prepared once in a session and executed many times: the staging
+/// imports call the same procedure for every row. Each execution goes with the session's row.
 class PreparedCall
 {
 public:
-    /// Prepares the statement (lines joined by line breaks). Throws DbError.
+    /// Keeps the statement (lines joined by line breaks); prepared at its first execution.
     PreparedCall(RetainingSession &session, const QStringList &lines);
     ~PreparedCall();
     PreparedCall(const PreparedCall &) = delete;
     PreparedCall &operator=(const PreparedCall &) = delete;
 
     /// Binds a parameter by name (":PNAME"); the value is sent as it is.
-    void bind(const QString &name, const QVariant &value) { m_query->bindValue(name, value); }
-    /// Runs the call with the values bound; committed when this returns.
+    void bind(const QString &name, const QVariant &value);
+    /// Runs the call with the values bound. Throws DbError.
     void exec();
 
 private:
     RetainingSession &m_session;
     QString m_sql;
-    std::unique_ptr<QSqlQuery> m_query;
+    QList<QPair<QString, QVariant>> m_values;
+    QHash<QString, int> m_slot;
 };
 
 } // namespace pbb

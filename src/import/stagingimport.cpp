@@ -72,7 +72,8 @@ QString SheetRow::wholeNumberProblem(const QString &text)
 
 QString SheetRow::jpbProblem(const QString &text)
 {
-    return twoDigitJpb(text).isEmpty() ? QStringLiteral("bukan kode JPB (bilangan bulat 0 sampai 99)") : QString();
+    return twoDigitJpb(text).isEmpty() ? QStringLiteral("bukan kode JPB (bilangan bulat 0 sampai 99)")
+                                       : QString();
 }
 
 double SheetRow::number(const char *column) const
@@ -140,7 +141,22 @@ void walkStagingSheet(ImportContext &ctx, const std::function<void(const SheetRo
 
 void StagingImport::run()
 {
-    walkStagingSheet(m_ctx, [this](const SheetRow &row) { processRow(row); }, [this] { prepare(); });
+    walkStagingSheet(
+        m_ctx,
+        [this](const SheetRow &row) {
+            // A row stands or falls whole: a failure undoes its writes and commits the rows
+            // before it, and the run stops there.
+            m_transfer.beginRow();
+            try {
+                processRow(row);
+            } catch (...) {
+                m_transfer.abandonRow();
+                throw;
+            }
+            m_transfer.endRow();
+        },
+        [this] { prepare(); });
+    m_transfer.commit();
 }
 
 QString StagingImport::kdPropinsi() const
@@ -197,9 +213,10 @@ static void bindStagedKey(Statement &st, const Nop &nop, const QString &year)
 
 void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
 {
-    Statement st{QStringLiteral("DELETE FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                                "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06 AND "
-                                "BNG_KE=0")};
+    Statement st{
+        QStringLiteral("DELETE FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
+                       "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06 AND "
+                       "BNG_KE=0")};
     bindStagedKey(st, nop, year);
     m_transfer.exec(st);
     m_ctx.sink.pump();

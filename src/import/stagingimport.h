@@ -62,11 +62,11 @@ private:
 
 /// What the three staging imports (SPOP, LSPOP, LSPOP THOK) share: the walk over the sheet
 /// with gauge, row list and clock, the building cells, and the run's session on TRANSFER with
-/// the staging call, the look-up of staged rows and the land-row delete, each write committed
-/// before the next statement.
+/// the staging call, the look-up of staged rows and the land-row delete.
 ///
-/// Each run converts every value of a row before its first write, so a row that fails leaves
-/// nothing behind, while the rows before it stay committed. Errors are thrown: InputError for a
+/// Each sheet row is one unit of the session: a row that fails leaves nothing behind, while the
+/// rows before it are committed before the error goes up. Rows are committed in groups bounded
+/// by time (RetainingSession) and at the end of the run. Errors are thrown: InputError for a
 /// cell, DbError with the client's text for a statement.
 class StagingImport
 {
@@ -93,9 +93,9 @@ protected:
 
     /// Writes "Proses NOP." + display NOP + " - " + name.
     void logObject(const Nop &nop, const QString &name);
-    /// Executes the staging call (committed) and lets the window breathe.
+    /// Executes the staging call within the current row and lets the window breathe.
     void stage(StagingCall &call);
-    /// Deletes the object's land row of the year (committed) and lets the window breathe.
+    /// Deletes the object's land row of the year within the current row and lets the window breathe.
     void deleteLandRow(const Nop &nop, const QString &year);
 
     ImportContext &m_ctx;

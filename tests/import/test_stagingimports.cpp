@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
+#include "retainingsession.h"
 #include "samplebooks.h"
 #include "stagingimport.h"
 #include "testenv.h"
@@ -16,15 +17,18 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <clocale>
+#include <functional>
+#include <utility>
 
 using namespace pbb;
 using pbb::test::TestEnv;
 
 namespace {
 
-using Cells = QHash<QString, QString>;               // column letters -> cell text
-using Expect = QList<QPair<QString, QVariant>>;      // column -> value that must be staged
+using Cells = QHash<QString, QString>;          // column letters -> cell text
+using Expect = QList<QPair<QString, QVariant>>; // column -> value that must be staged
 
 const QString kYear = QStringLiteral("2025");
 
@@ -39,12 +43,14 @@ TestEnv::Options envOptions()
 
 // Columns the procedure fills by itself; every other column comes from the caller.
 const QStringList kProcedureColumns{
-    QStringLiteral("SNOP"),   QStringLiteral("WAKTU"),  QStringLiteral("TANGGAL"), QStringLiteral("F1"),
-    QStringLiteral("F2"),     QStringLiteral("F3"),     QStringLiteral("F4"),      QStringLiteral("F5"),
-    QStringLiteral("FX"),     QStringLiteral("FDATA"),  QStringLiteral("FTTP"),    QStringLiteral("FUPD"),
-    QStringLiteral("FVER"),   QStringLiteral("S_JPB1"), QStringLiteral("S_JPB2"),  QStringLiteral("S_JPB3"),
-    QStringLiteral("S_JPB4"), QStringLiteral("S_JPB5"), QStringLiteral("R_JPB1"),  QStringLiteral("R_JPB2"),
-    QStringLiteral("R_JPB3"), QStringLiteral("R_JPB4"), QStringLiteral("R_JPB5"),  QStringLiteral("KNIK"),
+    QStringLiteral("SNOP"),      QStringLiteral("WAKTU"),  QStringLiteral("TANGGAL"),
+    QStringLiteral("F1"),        QStringLiteral("F2"),     QStringLiteral("F3"),
+    QStringLiteral("F4"),        QStringLiteral("F5"),     QStringLiteral("FX"),
+    QStringLiteral("FDATA"),     QStringLiteral("FTTP"),   QStringLiteral("FUPD"),
+    QStringLiteral("FVER"),      QStringLiteral("S_JPB1"), QStringLiteral("S_JPB2"),
+    QStringLiteral("S_JPB3"),    QStringLiteral("S_JPB4"), QStringLiteral("S_JPB5"),
+    QStringLiteral("R_JPB1"),    QStringLiteral("R_JPB2"), QStringLiteral("R_JPB3"),
+    QStringLiteral("R_JPB4"),    QStringLiteral("R_JPB5"), QStringLiteral("KNIK"),
     QStringLiteral("KNAMA_LGKP")};
 
 // A full SPOP row; no two cells that could be mixed up hold the same text, and blanks around
@@ -91,11 +97,11 @@ Cells spopRow(const QString &urut, const Cells &overrides = {})
 // cell taken for another shows.
 Cells lspopRow(const QString &urut, const Cells &overrides = {})
 {
-    Cells c{{"A", kYear}, {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"},
-            {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "NAMA DI SHEET"}, {"M", "x"},
-            {"N", "1"},    {"O", "5"},    {"P", "72,5"}, {"Q", "2"},    {"R", "1998"}, {"S", "2015"},
-            {"T", "1300"}, {"U", "3"},    {"V", "4"},    {"W", "6"},    {"X", "7"},    {"Y", "8"},
-            {"Z", "9"}};
+    Cells c{{"A", kYear},  {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
+            {"H", "002"},  {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "NAMA DI SHEET"},
+            {"M", "x"},    {"N", "1"},    {"O", "5"},    {"P", "72,5"}, {"Q", "2"},
+            {"R", "1998"}, {"S", "2015"}, {"T", "1300"}, {"U", "3"},    {"V", "4"},
+            {"W", "6"},    {"X", "7"},    {"Y", "8"},    {"Z", "9"}};
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         c[it.key()] = it.value();
     return c;
@@ -145,7 +151,8 @@ QStringList compareRow(const Rows &rows, int r, const Expect &expect)
         switch (want.typeId()) {
         case QMetaType::QString:
             if (got.toString().trimmed() != want.toString())
-                diffs << QStringLiteral("%1: '%2' != '%3'").arg(column, got.toString().trimmed(), want.toString());
+                diffs << QStringLiteral("%1: '%2' != '%3'")
+                             .arg(column, got.toString().trimmed(), want.toString());
             break;
         case QMetaType::QDate:
             if (got.toDateTime().date() != want.toDate())
@@ -250,15 +257,17 @@ Expect spopExpect(const Cells &c, double luas, const QDate &date)
         set(e, "NO_URUT" + s, t("J"));
         set(e, "KD_JNS_OP" + s, t("K"));
     }
-    for (const char *col : {"THN_DIBANGUN_BNG", "THN_RENOVASI_BNG", "KONDISI_BNG", "JNS_KONSTRUKSI_BNG",
-                            "JNS_ATAP_BNG", "KD_DINDING", "KD_LANTAI", "KD_LANGIT_LANGIT", "FS_KOLAM", "BHN_PGR",
-                            "KD_KLS_BNG"})
+    for (const char *col :
+         {"THN_DIBANGUN_BNG", "THN_RENOVASI_BNG", "KONDISI_BNG", "JNS_KONSTRUKSI_BNG", "JNS_ATAP_BNG",
+          "KD_DINDING", "KD_LANTAI", "KD_LANGIT_LANGIT", "FS_KOLAM", "BHN_PGR", "KD_KLS_BNG"})
         set(e, col, dash);
-    for (const char *col : {"AC_SPLIT", "AC_WINDOW", "LS_KOLAM", "LS_KRS_RNG", "LS_KRS_SDG", "LS_KRS_BRT",
-                            "LS_KRS_TTP", "LS_TNS_BTN_LMP", "LS_TNS_ASP_LMP", "LS_TNS_TNH_LMP", "LS_TNS_BTN_NON",
-                            "LS_TNS_ASP_NON", "LS_TNS_TNH_NON", "LIFT_PNP", "LIFT_KPS", "LIFT_BRG", "TGG_80",
-                            "TGG_70", "PAGAR", "PABX", "SUMUR", "TOTAL_LUAS_BNG", "NJOP_BNG", "NJOP",
-                            "NILAI_SISTEM_BNG", "NJOPTKP", "STATUS_PETA_OP"})
+    for (const char *col :
+         {"AC_SPLIT",       "AC_WINDOW",      "LS_KOLAM",       "LS_KRS_RNG",     "LS_KRS_SDG",
+          "LS_KRS_BRT",     "LS_KRS_TTP",     "LS_TNS_BTN_LMP", "LS_TNS_ASP_LMP", "LS_TNS_TNH_LMP",
+          "LS_TNS_BTN_NON", "LS_TNS_ASP_NON", "LS_TNS_TNH_NON", "LIFT_PNP",       "LIFT_KPS",
+          "LIFT_BRG",       "TGG_80",         "TGG_70",         "PAGAR",          "PABX",
+          "SUMUR",          "TOTAL_LUAS_BNG", "NJOP_BNG",       "NJOP",           "NILAI_SISTEM_BNG",
+          "NJOPTKP",        "STATUS_PETA_OP"})
         set(e, col, 0);
     for (const char *col : {"AC_CENTRAL", "FS_HDR", "FS_SPR", "FS_FIRE"})
         set(e, col, "0");
@@ -303,25 +312,36 @@ void setBuilding(Expect &e, const Cells &b, const QString &jpb, double luasBng, 
 void addNationalObject(TestEnv &env, const QString &urut, int noBumi = 1)
 {
     const QString subjek = QStringLiteral("3519010002003") + urut + QStringLiteral("0");
+    env.national(QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, "
+                                "BLOK_KAV_NO_WP, RW_WP, RT_WP, "
+                                "KELURAHAN_WP, KOTA_WP, KD_POS_WP, TELP_WP, NPWP, STATUS_PEKERJAAN_WP, NIK, "
+                                "NAMA_LGKP) VALUES ('%1', "
+                                "'HARYANTO WIBOWO ', 'JL. SUDIRMAN 5', 'B/7', '002', '003', 'NGASEM', "
+                                "'TORVAN', '63111', '0351-123', "
+                                "'01.234.567.8-901', '3', '3519010101700001', 'HARYANTO WIBOWO SE')")
+                     .arg(subjek));
     env.national(QStringLiteral(
-        "INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, BLOK_KAV_NO_WP, RW_WP, RT_WP, "
-        "KELURAHAN_WP, KOTA_WP, KD_POS_WP, TELP_WP, NPWP, STATUS_PEKERJAAN_WP, NIK, NAMA_LGKP) VALUES ('%1', "
-        "'HARYANTO WIBOWO ', 'JL. SUDIRMAN 5', 'B/7', '002', '003', 'NGASEM', 'TORVAN', '63111', '0351-123', "
-        "'01.234.567.8-901', '3', '3519010101700001', 'HARYANTO WIBOWO SE')").arg(subjek));
-    env.national(QStringLiteral(
-        "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
-        "KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, NO_PERSIL, JALAN_OP, BLOK_KAV_NO_OP, RW_OP, RT_OP, "
-        "KD_STATUS_CABANG, KD_STATUS_WP, TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG, NJOP_BUMI, NJOP_BNG, STATUS_PETA_OP, "
-        "JNS_TRANSAKSI_OP, TGL_PENDATAAN_OP, NIP_PENDATA, TGL_PEMERIKSAAN_OP, NIP_PEMERIKSA_OP, "
-        "TGL_PEREKAMAN_OP, NIP_PEREKAM_OP, FTTP, FTWR) VALUES ('35', '19', '010', '002', '003', '%1', '0', "
-        "'%2', '20190001001', '12A', 'JL. BRAWIJAYA', 'KAV 9', '006', '001', 0, '2', 512.25, 90, 76837.5, "
-        "45000, 0, '1', '2019-03-04', '196801011990031001', '2019-03-11', '197002021995032002', '2019-03-18', "
-        "'197503031999031003', 0, '0')").arg(urut, subjek));
-    env.national(QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
-                                "KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', "
-                                "'19', '010', '002', '003', '%1', '0', %2, 'AC', 512.25, '1')")
-                     .arg(urut)
-                     .arg(noBumi));
+                     "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
+                     "KD_BLOK, NO_URUT, "
+                     "KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, NO_PERSIL, JALAN_OP, BLOK_KAV_NO_OP, "
+                     "RW_OP, RT_OP, "
+                     "KD_STATUS_CABANG, KD_STATUS_WP, TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG, NJOP_BUMI, NJOP_BNG, "
+                     "STATUS_PETA_OP, "
+                     "JNS_TRANSAKSI_OP, TGL_PENDATAAN_OP, NIP_PENDATA, TGL_PEMERIKSAAN_OP, NIP_PEMERIKSA_OP, "
+                     "TGL_PEREKAMAN_OP, NIP_PEREKAM_OP, FTTP, FTWR) VALUES ('35', '19', '010', '002', '003', "
+                     "'%1', '0', "
+                     "'%2', '20190001001', '12A', 'JL. BRAWIJAYA', 'KAV 9', '006', '001', 0, '2', 512.25, "
+                     "90, 76837.5, "
+                     "45000, 0, '1', '2019-03-04', '196801011990031001', '2019-03-11', '197002021995032002', "
+                     "'2019-03-18', "
+                     "'197503031999031003', 0, '0')")
+                     .arg(urut, subjek));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
+                       "KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', "
+                       "'19', '010', '002', '003', '%1', '0', %2, 'AC', 512.25, '1')")
+            .arg(urut)
+            .arg(noBumi));
 }
 
 // The building row LSPOP THOK stages for addNationalObject(urut) and a sheet row.
@@ -434,15 +454,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("code");
-        QTest::newRow("5") << "5" << "05";
-        QTest::newRow("05") << "05" << "05";
-        QTest::newRow("12") << "12" << "12";
-        QTest::newRow("blanks") << " 7 " << "07";
-        QTest::newRow("three digits") << "100" << "";
-        QTest::newRow("negative") << "-1" << "";
-        QTest::newRow("decimal") << "1,5" << "";
-        QTest::newRow("letter") << "A" << "";
-        QTest::newRow("blank") << "" << "";
+        QTest::newRow("5") << "5"
+                           << "05";
+        QTest::newRow("05") << "05"
+                            << "05";
+        QTest::newRow("12") << "12"
+                            << "12";
+        QTest::newRow("blanks") << " 7 "
+                                << "07";
+        QTest::newRow("three digits") << "100"
+                                      << "";
+        QTest::newRow("negative") << "-1"
+                                  << "";
+        QTest::newRow("decimal") << "1,5"
+                                 << "";
+        QTest::newRow("letter") << "A"
+                                << "";
+        QTest::newRow("blank") << ""
+                               << "";
     }
     void jpbCodes()
     {
@@ -495,31 +524,32 @@ private slots:
         QCOMPARE(run.sink.gaugeMin, 0);
         QCOMPARE(run.sink.gaugeMax, grid.rowCount() + 1);
         QCOMPARE(run.sink.gaugePos, grid.rowCount() + 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(run.sink.elapsedText).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(run.sink.elapsedText)
+                    .hasMatch());
     }
 
-    void spopSkipsBlankRowsAndStagesTwice()
+    void spopSkipsBlankRowsAndStagesOnce()
     {
         TestEnv env(envOptions());
-        const SheetGrid grid = makeGrid({spopRow("0001"), {}, {{"B", "column A blank"}}, spopRow("0002"), {},
-                                         spopRow("0003")});
+        const SheetGrid grid =
+            makeGrid({spopRow("0001"), {}, {{"B", "column A blank"}}, spopRow("0002"), {}, spopRow("0003")});
         RunResult first;
         runCategory(env, ImportCategory::Spop, grid, first);
         QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
         QCOMPARE(staged(env).size(), 3);
-        QCOMPARE(first.sink.lines,
-                 (QStringList{"Proses NOP.010.002.003.0001.0 - SITI RAHAYU",
-                              "Proses NOP.010.002.003.0002.0 - SITI RAHAYU",
-                              "Proses NOP.010.002.003.0003.0 - SITI RAHAYU"}));
+        QCOMPARE(first.sink.lines, (QStringList{"Proses NOP.010.002.003.0001.0 - SITI RAHAYU",
+                                                "Proses NOP.010.002.003.0002.0 - SITI RAHAYU",
+                                                "Proses NOP.010.002.003.0003.0 - SITI RAHAYU"}));
         QCOMPARE(first.listedRows, (QList<int>{1, 4, 6}));
         QCOMPARE(first.sink.pumps, 3);
 
-        // No duplicate check: the same sheet again stages every object again.
+        // The same sheet again replaces the rows still waiting for the transfer.
         RunResult second;
         runCategory(env, ImportCategory::Spop, grid, second);
         QVERIFY2(second.error.isEmpty(), qPrintable(second.error));
         const Rows rows = staged(env);
-        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(second.sink.lines, first.sink.lines); // the log starts afresh
         for (int r = 0; r < rows.size(); ++r)
             QCOMPARE(rows.text(r, "BNG_KE"), QStringLiteral("0"));
@@ -529,10 +559,14 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("area not a number") << "X" << "12a";
-        QTest::newRow("no such date") << "AB" << "31/02/2024";
-        QTest::newRow("date in another format") << "AB" << "2024-05-17";
-        QTest::newRow("date missing") << "AB" << "";
+        QTest::newRow("area not a number") << "X"
+                                           << "12a";
+        QTest::newRow("no such date") << "AB"
+                                      << "31/02/2024";
+        QTest::newRow("date in another format") << "AB"
+                                                << "2024-05-17";
+        QTest::newRow("date missing") << "AB"
+                                      << "";
     }
     void spopBadCellStopsAtItsRow()
     {
@@ -563,8 +597,9 @@ private slots:
         QList<Cells> rows;
         for (int i = 1; i <= 5; ++i)
             rows << spopRow(QStringLiteral("000%1").arg(i),
-                            i == 3 ? Cells{{"O", QStringLiteral("NAMA YANG JAUH LEBIH PANJANG DARI TIGA PULUH")}}
-                                   : Cells{});
+                            i == 3
+                                ? Cells{{"O", QStringLiteral("NAMA YANG JAUH LEBIH PANJANG DARI TIGA PULUH")}}
+                                : Cells{});
         RunResult run;
         runCategory(env, ImportCategory::Spop, makeGrid(rows), run);
         QVERIFY2(!run.error.isEmpty(), "a name longer than the column must fail");
@@ -583,9 +618,12 @@ private slots:
     {
         QTest::addColumn<QString>("jpbCell");
         QTest::addColumn<QString>("jpb");
-        QTest::newRow("5") << "5" << "05";
-        QTest::newRow("12") << "12" << "12";
-        QTest::newRow("05") << "05" << "05";
+        QTest::newRow("5") << "5"
+                           << "05";
+        QTest::newRow("12") << "12"
+                            << "12";
+        QTest::newRow("05") << "05"
+                            << "05";
     }
     void lspopBuildsOnTheStagedObject()
     {
@@ -598,8 +636,9 @@ private slots:
         QVERIFY2(spop.error.isEmpty(), qPrintable(spop.error));
 
         const Cells first = lspopRow("0045", {{"O", jpbCell}});
-        Cells second = lspopRow("0045", {{"N", "2"}, {"O", "3"}, {"P", "-"}, {"Q", ""}, {"R", "2010"},
-                                         {"T", "-"}, {"L", "NAMA LAIN"}});
+        Cells second = lspopRow(
+            "0045",
+            {{"N", "2"}, {"O", "3"}, {"P", "-"}, {"Q", ""}, {"R", "2010"}, {"T", "-"}, {"L", "NAMA LAIN"}});
         second.remove("S"); // a cell that was never written is staged as an empty text
         RunResult run;
         runCategory(env, ImportCategory::Lspop, makeGrid({first, second}), run);
@@ -649,7 +688,7 @@ private slots:
         QCOMPARE(rows.text(0, "BNG_KE"), QStringLiteral("0"));
     }
 
-    void lspopTwiceStagesTwice()
+    void lspopTwiceStagesOnce()
     {
         TestEnv env(envOptions());
         RunResult spop;
@@ -660,7 +699,7 @@ private slots:
         runCategory(env, ImportCategory::Lspop, grid, second);
         QVERIFY2(first.error.isEmpty() && second.error.isEmpty(), qPrintable(first.error + second.error));
         const Rows rows = staged(env);
-        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.size(), 2);
         for (int r = 0; r < rows.size(); ++r) {
             QCOMPARE(rows.text(r, "BNG_KE"), QStringLiteral("1"));
             QCOMPARE(rows.number(r, "TOTAL_LUAS_BUMI"), 1234.56);
@@ -672,13 +711,20 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("building-use code a letter") << "O" << "A";
-        QTest::newRow("building-use code a fraction") << "O" << "1,5";
-        QTest::newRow("building-use code blank") << "O" << "";
-        QTest::newRow("area") << "P" << "abc";
-        QTest::newRow("floors") << "Q" << "dua";
-        QTest::newRow("power") << "T" << "9k";
-        QTest::newRow("building number") << "N" << "x";
+        QTest::newRow("building-use code a letter") << "O"
+                                                    << "A";
+        QTest::newRow("building-use code a fraction") << "O"
+                                                      << "1,5";
+        QTest::newRow("building-use code blank") << "O"
+                                                 << "";
+        QTest::newRow("area") << "P"
+                              << "abc";
+        QTest::newRow("floors") << "Q"
+                                << "dua";
+        QTest::newRow("power") << "T"
+                               << "9k";
+        QTest::newRow("building number") << "N"
+                                         << "x";
     }
     void lspopBadCellStopsAtItsRow()
     {
@@ -715,8 +761,8 @@ private slots:
         addNationalObject(env, "0045");
         // A land row staged by SPOP for the same object: this year's goes, last year's stays.
         RunResult spop;
-        runCategory(env, ImportCategory::Spop,
-                    makeGrid({spopRow("0045"), spopRow("0045", {{"A", "2024"}})}), spop);
+        runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0045"), spopRow("0045", {{"A", "2024"}})}),
+                    spop);
         QVERIFY2(spop.error.isEmpty(), qPrintable(spop.error));
 
         const Cells building = lspopRow(" 0045 ", {{"B", "2024"}, {"C", "0003"}, {"D", "0104"}});
@@ -794,6 +840,177 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, runImport(ImportCategory::LspopThok, ctx));
         QVERIFY(sink.lines.isEmpty());
         QCOMPARE(master.transfer().scalar(Statement{"SELECT COUNT(*) FROM SPPT_LSPOP"}).toInt(), 0);
+    }
+
+    // ---------------------------------------------------------------- repeated and stopped runs
+    void repeatedImportsLeaveOneRowPerBuilding_data()
+    {
+        // Steps: S = the SPOP sheet, L = the LSPOP sheet, s = the SPOP sheet with a bad cell in
+        // its third row (the run stops there), l = the LSPOP sheet stopping at its second row.
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("once");
+        QTest::newRow("SPOP twice") << "SS"
+                                    << "S";
+        QTest::newRow("SPOP stopped, run again") << "sS"
+                                                 << "S";
+        QTest::newRow("both twice, in turn") << "SLSL"
+                                             << "SL";
+        QTest::newRow("both twice, each repeated") << "SSLL"
+                                                   << "SL";
+        QTest::newRow("LSPOP stopped, run again") << "SlL"
+                                                  << "SL";
+    }
+    void repeatedImportsLeaveOneRowPerBuilding()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, once);
+        const QList<Cells> objects{spopRow("0001"), spopRow("0002"), spopRow("0003"), spopRow("0004")};
+        QList<Cells> broken = objects;
+        broken[2]["X"] = QStringLiteral("12a");
+        const QList<Cells> buildings{lspopRow("0001"), lspopRow("0001", {{"N", "2"}, {"P", "40"}}),
+                                     lspopRow("0003")};
+        QList<Cells> brokenBuildings = buildings;
+        brokenBuildings[1]["O"] = QStringLiteral("x");
+        const auto run = [&](TestEnv &env, const QString &plan) {
+            for (const QChar step : plan) {
+                RunResult r;
+                const bool spop = step.toUpper() == u'S';
+                const bool stops = step.isLower();
+                runCategory(
+                    env, spop ? ImportCategory::Spop : ImportCategory::Lspop,
+                    makeGrid(spop ? (stops ? broken : objects) : (stops ? brokenBuildings : buildings)), r);
+                QCOMPARE(r.error.isEmpty(), !stops);
+            }
+        };
+        // Every column but the staging time, in a fixed order.
+        const auto table = [](TestEnv &env) {
+            const Rows rows = staged(env);
+            QStringList out;
+            for (int r = 0; r < rows.size(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < rows.columnCount(); ++c)
+                    if (rows.columns().at(c).compare(QLatin1String("WAKTU"), Qt::CaseInsensitive) != 0)
+                        cells << rows.value(r, c).toString().trimmed();
+                out << cells.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        TestEnv repeated(envOptions()), single(envOptions());
+        run(repeated, steps);
+        run(single, once);
+        QCOMPARE(table(repeated), table(single));
+        const int buildingRows = once.contains(u'L') ? 3 : 0;
+        QCOMPARE(staged(repeated).size(), once.contains(u'L') ? buildingRows + 2 : 4);
+    }
+
+    void transferredRowsStayWhenStagedAgain()
+    {
+        TestEnv env(envOptions());
+        const SheetGrid grid = makeGrid({spopRow("0001"), spopRow("0002")});
+        RunResult first, second;
+        runCategory(env, ImportCategory::Spop, grid, first);
+        // The first object went to the master database already; a new survey of it is a new
+        // staged row, not a change of the one transferred.
+        env.master().transfer().exec(
+            Statement{QStringLiteral("UPDATE SPPT_LSPOP SET FUPD='1' WHERE NO_URUT='0001'")});
+        runCategory(env, ImportCategory::Spop, grid, second);
+        QVERIFY2(first.error.isEmpty() && second.error.isEmpty(), qPrintable(first.error + second.error));
+        QCOMPARE(staged(env, QStringLiteral("WHERE NO_URUT='0001' AND FUPD='1'")).size(), 1);
+        QCOMPARE(staged(env, QStringLiteral("WHERE NO_URUT='0001' AND FUPD='0'")).size(), 1);
+        QCOMPARE(staged(env, QStringLiteral("WHERE NO_URUT='0002'")).size(), 1);
+    }
+
+    // ---------------------------------------------------------------- several workstations
+    void otherWorkstationDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("fbserver") << true;
+    }
+    void otherWorkstationDuringTheRun()
+    {
+        QFETCH(bool, server);
+        TestEnv::Options o = envOptions();
+        o.firebirdServer = server;
+        if (server && qEnvironmentVariable("PBB_FB_SERVER").isEmpty())
+            QFAIL("PBB_FB_SERVER is not set: start a Firebird server (scripts/fbserver.sh start) and set it");
+        TestEnv env(o);
+        // Objects 1 and 3 are staged before the building run starts; object 2 only while it runs.
+        RunResult before;
+        runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0001"), spopRow("0003")}), before);
+        QVERIFY2(before.error.isEmpty(), qPrintable(before.error));
+
+        // The other workstation works on its own attachments while the first building is staged.
+        struct OtherWorkstation : RecordingSink
+        {
+            std::function<void()> work;
+            void pump() override
+            {
+                RecordingSink::pump();
+                if (work)
+                    std::exchange(work, {})();
+            }
+        } sink;
+        QString otherError;
+        sink.work = [&] {
+            RunResult other;
+            runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0002")}), other);
+            otherError = other.error;
+            env.master().transfer().exec(Statement{
+                QStringLiteral("UPDATE SPPT_LSPOP SET NJOP_BUMI=4321 WHERE NO_URUT='0003' AND BNG_KE='0'")});
+        };
+        const SheetGrid grid = makeGrid({lspopRow("0001"), lspopRow("0002"), lspopRow("0003")});
+        ImportContext ctx{.master = env.master(), .grid = grid, .sink = sink};
+        try {
+            runImport(ImportCategory::Lspop, ctx);
+        } catch (const Error &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+        QCOMPARE(sink.lines.size(), 3);
+        const Rows rows = staged(env);
+        QCOMPARE(rows.size(), 3);
+        for (int r = 0; r < rows.size(); ++r) {
+            QCOMPARE(rows.text(r, "NO_URUT"), QStringLiteral("000%1").arg(r + 1));
+            QCOMPARE(rows.text(r, "BNG_KE"), QStringLiteral("1"));
+        }
+        // The land row changed elsewhere was read as committed and deleted without a conflict.
+        QCOMPARE(rows.number(2, "NJOP_BUMI"), 4321.0);
+    }
+
+    void otherWorkstationSeesStagedRowsPromptly()
+    {
+        TestEnv env(envOptions());
+        QList<Cells> objects;
+        for (int i = 1; i <= 4; ++i)
+            objects << spopRow(QStringLiteral("000%1").arg(i));
+        struct Watcher : RecordingSink
+        {
+            std::function<void(int)> atPump;
+            void pump() override
+            {
+                RecordingSink::pump();
+                atPump(pumps);
+            }
+        } sink;
+        QList<int> seen;
+        sink.atPump = [&](int row) {
+            seen << env.master()
+                        .transfer()
+                        .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+                        .toInt();
+            if (row == 2)
+                QThread::msleep(RetainingSession::kCommitInterval + 50);
+        };
+        const SheetGrid grid = makeGrid(objects);
+        ImportContext ctx{.master = env.master(), .grid = grid, .sink = sink};
+        runImport(ImportCategory::Spop, ctx);
+        QCOMPARE(seen.size(), 4);
+        // A row in progress is nobody else's business; the rows that ended longer than the
+        // commit interval before are there for everybody.
+        QCOMPARE(seen.at(0), 0);
+        QVERIFY2(seen.at(2) >= 2, qPrintable(QString::number(seen.at(2))));
+        QCOMPARE(staged(env).size(), 4);
     }
 
     // ---------------------------------------------------------------- sample workbooks

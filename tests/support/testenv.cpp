@@ -7,10 +7,26 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
 namespace pbb::test {
+
+QString fbServerPassword()
+{
+    const QString fromEnv = qEnvironmentVariable("PBB_FB_PASSWORD");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
+    if (f.open(QIODevice::ReadOnly)) {
+        const auto m = QRegularExpression(QStringLiteral("ISC_PASSWORD=\"?([^\"\\n]+)"))
+                           .match(QString::fromUtf8(f.readAll()));
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return QStringLiteral("masterkey");
+}
 
 static QString writeIni(const QString &dir, const TestEnv::Options &o, const QString &pgDatabase = {})
 {
@@ -18,16 +34,22 @@ static QString writeIni(const QString &dir, const TestEnv::Options &o, const QSt
     QFile f(ini);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         qFatal("cannot write %s", qPrintable(ini));
-    const QString db = dir + QStringLiteral("/PBB-IMPORT.GDB");
+    QString db = dir + QStringLiteral("/PBB-IMPORT.GDB");
+    if (o.firebirdServer)
+        db = qEnvironmentVariable("PBB_FB_SERVER") + QLatin1Char(':') + db;
     QString text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
                                   "[Data]\nORACLE=%3\nNATIONAL DRIVER=%4\nNATIONAL DATABASE=%5\n")
-                       .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), o.nationalDriver,
-                            dir + QStringLiteral("/PBB-NASIONAL.DB"));
+                       .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"),
+                            o.nationalDriver, dir + QStringLiteral("/PBB-NASIONAL.DB"));
     if (!pgDatabase.isEmpty())
-        text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
-                              "[Data]\nORACLE=%3\nNATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%4\n"
-                              "NATIONAL HOST=%5\nNATIONAL USER=postgres\n")
-                   .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), pgDatabase, pgHost());
+        text =
+            QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
+                           "[Data]\nORACLE=%3\nNATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%4\n"
+                           "NATIONAL HOST=%5\nNATIONAL USER=postgres\n")
+                .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), pgDatabase, pgHost());
+    if (o.firebirdServer)
+        text.replace(QStringLiteral("[Database]\n"),
+                     QStringLiteral("[Database]\nUSER=SYSDBA\nPASSWORD=%1\n").arg(fbServerPassword()));
     text += o.extraIni;
     f.write(text.toUtf8());
     return ini;
@@ -89,6 +111,10 @@ TestEnv::TestEnv(const Options &options)
     if (options.nationalDriver == QLatin1String("QSQLITE") && !options.postgres)
         QFile::copy(from + QStringLiteral("/PBB-NASIONAL.DB"), nationalDb());
     QFile::setPermissions(localDb(), QFile::ReadOwner | QFile::WriteOwner);
+    if (options.firebirdServer && qEnvironmentVariable("PBB_FB_SERVER").isEmpty())
+        throw Error(QStringLiteral("PBB_FB_SERVER is not set: no Firebird server for the local database"));
+    if (options.forcedWrites)
+        Setup::setForcedWrites(localDb(), QStringLiteral("SYSDBA"), QString(), true);
     if (options.postgres) {
         m_pgDatabase = freshPgDatabase();
         writeIni(dir(), options, m_pgDatabase);
@@ -96,7 +122,8 @@ TestEnv::TestEnv(const Options &options)
     } else {
         writeIni(dir(), options);
     }
-    m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
+    m_master = std::make_unique<IBMaster>(iniPath(), executablePath(),
+                                          [this](const QString &m) { m_reported << m; });
 }
 
 TestEnv::~TestEnv()
@@ -107,7 +134,8 @@ TestEnv::~TestEnv()
     try {
         Connection admin(QStringLiteral("pg-admin-drop-") + m_pgDatabase, pgAdminParams());
         if (admin.tryOpen())
-            admin.execScript(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase + QStringLiteral(" WITH (FORCE)"));
+            admin.execScript(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase +
+                             QStringLiteral(" WITH (FORCE)"));
     } catch (const Error &) {
         // A database left behind on a private test server does no harm.
     }
@@ -116,7 +144,8 @@ TestEnv::~TestEnv()
 IBMaster &TestEnv::master()
 {
     if (!m_master)
-        m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
+        m_master = std::make_unique<IBMaster>(iniPath(), executablePath(),
+                                              [this](const QString &m) { m_reported << m; });
     return *m_master;
 }
 

@@ -18,13 +18,19 @@ class TestEnv
 public:
     struct Options
     {
-        bool oracle = true;               // [Data] ORACLE=ON
+        bool oracle = true; // [Data] ORACLE=ON
         QString nationalDriver = QStringLiteral("QSQLITE");
-        QString extraIni;                 // appended verbatim (extra sections/keys)
+        QString extraIni; // appended verbatim (extra sections/keys)
         /// National schema on the PostgreSQL server of pgHost(): a fresh database per
         /// environment, made from the shipped scripts and dropped afterwards. Throws pbb::Error
         /// when PBB_PG_HOST is not set (tests check pgHost() first and fail with QFAIL).
         bool postgres = false;
+        /// The local database on the Firebird server of PBB_FB_SERVER (host:path) instead of
+        /// embedded. Throws pbb::Error when PBB_FB_SERVER is not set.
+        bool firebirdServer = false;
+        /// Forced writes as `setup` leaves them (on), for the benchmarks; tests run with them
+        /// off, which changes no result and spares the disk.
+        bool forcedWrites = false;
     };
 
     TestEnv();
@@ -60,5 +66,9 @@ private:
 /// empty when not configured (the test then fails with a clear message, it is never skipped
 /// silently).
 QString pgHost();
+
+/// The SYSDBA password of the Firebird server the `fbserver` tests use: PBB_FB_PASSWORD, else
+/// the one the server's package wrote, else the server's default.
+QString fbServerPassword();
 
 } // namespace pbb::test
