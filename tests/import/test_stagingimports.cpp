@@ -940,14 +940,15 @@ private slots:
         runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0001"), spopRow("0003")}), before);
         QVERIFY2(before.error.isEmpty(), qPrintable(before.error));
 
-        // The other workstation works on its own attachments while the first building is staged.
+        // The other workstation works on its own attachments between the first and the second
+        // building row, when the run's transaction is open and has no reason to commit.
         struct OtherWorkstation : RecordingSink
         {
             std::function<void()> work;
-            void pump() override
+            void gaugePosition(int pos) override
             {
-                RecordingSink::pump();
-                if (work)
+                RecordingSink::gaugePosition(pos);
+                if (pos == 2 && work)
                     std::exchange(work, {})();
             }
         } sink;
