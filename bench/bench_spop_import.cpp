@@ -5,7 +5,9 @@
 // time-bounded groups) on the chosen setting. Each run is on a fresh embedded database; the page
 // writes per staged row come from MON$IO_STATS (with forced writes on every one is synchronous).
 //
-// Usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]   (default on, 5000 rows, 3 rounds)
+// Usage: bench_spop_import [--forced-writes on|off] [--without-index NAME] [ROWS [ROUNDS]]
+//        (default on, every index, 5000 rows, 3 rounds). --without-index drops one secondary index
+//        of SPPT_LSPOP first, to measure what keeping it costs the staging.
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -97,6 +99,8 @@ struct Timing
     double writesPerRow = 0;
 };
 
+QString g_withoutIndex;
+
 test::TestEnv::Options envOptions(bool forcedWrites)
 {
     test::TestEnv::Options o;
@@ -140,6 +144,18 @@ Timing spopImport(const SheetGrid &grid, bool forcedWrites)
 {
     test::TestEnv env(envOptions(forcedWrites));
     IBMaster &m = env.master();
+    if (!g_withoutIndex.isEmpty()) {
+        // Checked against the catalogue, never spliced from outside unchecked.
+        const bool known =
+            m.transfer()
+                .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                                 "RDB$RELATION_NAME='SPPT_LSPOP' AND RDB$INDEX_NAME=:N")}
+                            .bind(QStringLiteral(":N"), g_withoutIndex))
+                .toInt() == 1;
+        if (!known)
+            throw Error(QStringLiteral("no index %1 on SPPT_LSPOP").arg(g_withoutIndex));
+        env.local(QStringLiteral("DROP INDEX ") + g_withoutIndex);
+    }
     CountingSink sink;
     ImportContext ctx{.master = m, .grid = grid, .sink = sink};
     const qint64 writes = pageWrites(m);
@@ -168,6 +184,11 @@ int main(int argc, char **argv)
         }
         forcedWrites = v == QLatin1String("on");
         args.remove(fw, 2);
+    }
+    const qsizetype wi = args.indexOf(QStringLiteral("--without-index"));
+    if (wi >= 0 && wi + 1 < args.size()) {
+        g_withoutIndex = args.at(wi + 1).toUpper();
+        args.remove(wi, 2);
     }
     const int rows = args.size() > 0 ? args.at(0).toInt() : 5000;
     const int rounds = args.size() > 1 ? args.at(1).toInt() : 3;
