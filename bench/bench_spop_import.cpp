@@ -108,14 +108,22 @@ test::TestEnv::Options envOptions(bool forcedWrites)
     return o;
 }
 
-// The call prepared once, the values of the first sheet row bound again for every row, and the
-// rows committed in the session's groups: as cheaply as the program can stage a row.
+// The call prepared once, the values of every sheet row converted before the clock starts and
+// bound for their row, and the rows committed in the session's groups: as cheaply as the program
+// can stage the sheet.
 Timing bareLoop(const SheetGrid &grid, int rows, bool forcedWrites)
 {
     test::TestEnv env(envOptions(forcedWrites));
     IBMaster &m = env.master();
-    StagingCall values;
-    SpopImport::fillCall(values, SheetRow(grid, 1), m.kdPropinsi(), m.kdDati2());
+    QList<QVariantList> values;
+    for (int i = 0; i < rows; ++i) {
+        StagingCall call;
+        SpopImport::fillCall(call, SheetRow(grid, i + 1), m.kdPropinsi(), m.kdDati2());
+        QVariantList row;
+        for (int p = 0; p < StagingCall::ParamCount; ++p)
+            row << call.value(StagingCall::Param(p));
+        values << row;
+    }
     QStringList names;
     for (int p = 0; p < StagingCall::ParamCount; ++p)
         names << QLatin1Char(':') + StagingCall::name(StagingCall::Param(p));
@@ -128,15 +136,15 @@ Timing bareLoop(const SheetGrid &grid, int rows, bool forcedWrites)
         for (int i = 0; i < rows; ++i) {
             session.beginRow();
             for (int p = 0; p < StagingCall::ParamCount; ++p)
-                call.bind(names.at(p), values.value(StagingCall::Param(p)));
+                call.bind(names.at(p), values.at(i).at(p));
             call.exec();
             session.endRow();
         }
         session.commit();
     }
     const qint64 ms = std::max<qint64>(1, t.elapsed());
-    // Every call stages the same object: idempotent staging keeps one row of it.
-    return {ms, rows, double(pageWrites(m) - writes) / rows};
+    const int staged = stagedCount(m);
+    return {ms, staged, double(pageWrites(m) - writes) / std::max(1, staged)};
 }
 
 // The import: conversions, log line, gauge, clock, pump and the same call per row.
@@ -207,9 +215,9 @@ int main(int argc, char **argv)
             const Timing on = spopImport(grid, true);
             const Timing off = spopImport(grid, false);
             const Timing bare = bareLoop(grid, rows, forcedWrites);
-            if (on.staged != rows || off.staged != rows) {
-                QTextStream(stderr) << "staged " << on.staged << " and " << off.staged << " rows, not "
-                                    << rows << "\n";
+            if (on.staged != rows || off.staged != rows || bare.staged != rows) {
+                QTextStream(stderr) << "staged " << on.staged << ", " << off.staged << " and " << bare.staged
+                                    << " rows, not " << rows << "\n";
                 return 1;
             }
             out << QStringLiteral(

@@ -31,11 +31,6 @@ QString statusText(const ISC_STATUS *status)
     return msg;
 }
 
-bool failed(const ISC_STATUS *status)
-{
-    return status[0] == 1 && status[1] > 0;
-}
-
 // The session's transaction: read committed with record versions, so a read sees the latest
 // committed version without waiting, and waiting on a row another transaction holds.
 const char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,

@@ -10,6 +10,7 @@
 #include "samplebooks.h"
 #include "stagingimport.h"
 #include "testenv.h"
+#include "transferrun.h"
 #include "workbookreader.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <utility>
@@ -1065,6 +1067,73 @@ private slots:
         QCOMPARE(lspop.sink.lines.size(), books.buildings);
         QCOMPARE(staged(env).size(), books.buildings + books.landOnly);
         QCOMPARE(staged(env, QStringLiteral("WHERE BNG_KE=0")).size(), books.landOnly);
+    }
+
+    void samplesImportedTwiceThenProcessedAsOnce()
+    {
+        QTemporaryDir dir;
+        SurveySampleOptions o;
+        o.folder = dir.path();
+        o.year = kYear;
+        o.objects = 16;
+        o.blocks = {SurveyBlock{"010", "002", "003", "Sumbersari", 120, {"AB"}}};
+        const SurveySampleBooks books = writeSurveySampleBooks(o);
+        QVERIFY(books.buildings > 0);
+        const SheetGrid spopGrid = WorkbookReader::readFirstSheet(books.spopPath);
+        const SheetGrid lspopGrid = WorkbookReader::readFirstSheet(books.lspopPath);
+        QStringList errors;
+        // The objects' land and building areas in both databases after `times` imports of both
+        // sheets and one transfer run.
+        const auto figures = [&](int times) {
+            TestEnv env(envOptions());
+            for (int i = 0; i < times; ++i)
+                for (const auto &[category, grid] : {std::pair{ImportCategory::Spop, &spopGrid},
+                                                     std::pair{ImportCategory::Lspop, &lspopGrid}}) {
+                    RunResult r;
+                    runCategory(env, category, *grid, r);
+                    if (!r.error.isEmpty())
+                        errors << r.error;
+                }
+            RecordingSink sink;
+            TransferRun run(env.master(), sink);
+            TransferRun::Options t;
+            t.filter.terpilih = true;
+            t.filter.year = kYear;
+            t.year = kYear;
+            try {
+                run.run(t);
+            } catch (const Error &e) {
+                errors << e.message();
+            }
+            const Statement areas{
+                QStringLiteral("SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, "
+                               "TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG FROM DAT_OBJEK_PAJAK"),
+                QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP")};
+            QStringList out;
+            for (Connection *c : {&env.master().basdat(), &env.master().dbOra()}) {
+                Statement st = areas;
+                if (c == &env.master().dbOra())
+                    st = Statement{QString(areas.lines().at(0))
+                                       .replace(QStringLiteral("FROM "), QStringLiteral("FROM PBB.")),
+                                   areas.lines().at(1)};
+                const Rows rows = c->select(st);
+                for (int r = 0; r < rows.size(); ++r) {
+                    QStringList cells;
+                    for (int col = 0; col < rows.columnCount(); ++col)
+                        cells << rows.value(r, col).toString().trimmed();
+                    out << cells.join(QLatin1Char('|'));
+                }
+            }
+            return out;
+        };
+        const QStringList once = figures(1);
+        const QStringList twice = figures(2);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(once.size(), 2 * books.objects);
+        QCOMPARE(twice, once);
+        // Some objects have buildings, so a doubled area would show.
+        QVERIFY(std::any_of(once.begin(), once.end(),
+                            [](const QString &l) { return l.section(u'|', 6).toDouble() > 0; }));
     }
 
     void sampleWorkbooksUnderCommaDecimalLocale()
