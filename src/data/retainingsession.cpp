@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -294,9 +295,15 @@ private:
         }
         default:
             buf = value->toString().toUtf8();
+            // The client's text parameters end at 32 767 bytes; never send a text cut short.
+            if (buf.size() > SHRT_MAX)
+                throw DbError(QStringLiteral("Teks parameter %1 lebih dari %2 byte")
+                                  .arg(m_names.value(i))
+                                  .arg(SHRT_MAX),
+                              m_sql);
             v.sqltype = SQL_TEXT | 1;
             v.sqlsubtype = kUtf8;
-            v.sqllen = short(std::min<qsizetype>(buf.size(), SHRT_MAX));
+            v.sqllen = short(buf.size());
             if (buf.isEmpty())
                 buf.resize(1);
             v.sqldata = buf.data();
@@ -414,6 +421,8 @@ RetainingSession::RetainingSession(Connection &connection) : m_connection(connec
         if (!db.open())
             throw DbError(sqlErrorText(db.lastError()));
         const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "isc_db_handle") != 0)
+            throw DbError(QStringLiteral("Driver Firebird tidak memberi handle database"));
         m_dbHandle = *static_cast<const isc_db_handle *>(handle.constData());
         ISC_STATUS_ARRAY st{};
         if (isc_start_transaction(st, &m_trHandle, 1, &m_dbHandle, short(sizeof kTpb), kTpb))
