@@ -1,6 +1,7 @@
 #include "setup.h"
 
 #include "errors.h"
+#include "firebirdstatus.h"
 #include "ibmaster.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ static QByteArray quoted(const QString &text)
     return "'" + t.toUtf8() + "'";
 }
 
-static QString statusText(const ISC_STATUS *status)
-{
-    QString out;
-    char buf[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-        if (!out.isEmpty())
-            out += QLatin1Char(' ');
-        out += QString::fromLocal8Bit(buf);
-    }
-    return out;
-}
-
 void Setup::createFirebirdDatabase(const QString &path, const QString &user, const QString &password)
 {
     if (isLocalFile(path)) {
@@ -53,7 +41,7 @@ void Setup::createFirebirdDatabase(const QString &path, const QString &user, con
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
-        throw DbError(statusText(status));
+        throw DbError(firebirdStatusText(status));
     isc_detach_database(status, &db);
 }
 
@@ -69,7 +57,7 @@ void Setup::setForcedWrites(const QString &path, const QString &user, const QStr
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData()))
-        throw DbError(statusText(status));
+        throw DbError(firebirdStatusText(status));
     isc_detach_database(status, &db);
 }
 

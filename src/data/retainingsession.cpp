@@ -1,6 +1,7 @@
 #include "retainingsession.h"
 
 #include "errors.h"
+#include "firebirdstatus.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -12,14 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ibase.h>
+#include <type_traits>
 #include <vector>
 
 namespace pbb {
 
-namespace {
+static_assert(std::is_same_v<ISC_STATUS, std::intptr_t>, "ISC_STATUS is the type firebirdstatus.h names");
 
-// The client's messages for a failed call, joined as the Qt driver joins them.
-QString statusText(const ISC_STATUS *status)
+QString firebirdStatusText(const std::intptr_t *status)
 {
     QString msg;
     char buf[512];
@@ -31,6 +32,8 @@ QString statusText(const ISC_STATUS *status)
     }
     return msg;
 }
+
+namespace {
 
 // The session's transaction: read committed with record versions, so a read sees the latest
 // committed version without waiting, and waiting on a row another transaction holds.
@@ -101,7 +104,7 @@ public:
         const QByteArray text = positional(sql, m_names).toUtf8();
         ISC_STATUS_ARRAY st{};
         if (isc_dsql_allocate_statement(st, &m_db, &m_stmt))
-            throw DbError(statusText(st), m_sql);
+            throw DbError(firebirdStatusText(st), m_sql);
         m_out.reset(allocDa(1));
         if (isc_dsql_prepare(st, m_tr, &m_stmt, 0, text.constData(), SQL_DIALECT_V6, m_out.get()))
             fail(st);
@@ -214,7 +217,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const ISC_STATUS *st) { throw DbError(statusText(st), m_sql); }
+    [[noreturn]] void fail(const ISC_STATUS *st) { throw DbError(firebirdStatusText(st), m_sql); }
 
     void close()
     {
@@ -421,12 +424,12 @@ RetainingSession::RetainingSession(Connection &connection) : m_connection(connec
         if (!db.open())
             throw DbError(sqlErrorText(db.lastError()));
         const QVariant handle = db.driver()->handle();
-        if (qstrcmp(handle.typeName(), "isc_db_handle") != 0)
+        if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
             throw DbError(QStringLiteral("Driver Firebird tidak memberi handle database"));
         m_dbHandle = *static_cast<const isc_db_handle *>(handle.constData());
         ISC_STATUS_ARRAY st{};
         if (isc_start_transaction(st, &m_trHandle, 1, &m_dbHandle, short(sizeof kTpb), kTpb))
-            throw DbError(statusText(st));
+            throw DbError(firebirdStatusText(st));
     } catch (...) {
         release();
         throw;
@@ -477,7 +480,7 @@ void RetainingSession::immediate(const char *sql)
 {
     ISC_STATUS_ARRAY st{};
     if (isc_dsql_execute_immediate(st, &m_dbHandle, &m_trHandle, 0, sql, SQL_DIALECT_V6, nullptr))
-        throw DbError(statusText(st), QString::fromLatin1(sql));
+        throw DbError(firebirdStatusText(st), QString::fromLatin1(sql));
 }
 
 // Values matched to the placeholders by name (a name may stand more than once).
@@ -569,7 +572,7 @@ void RetainingSession::commit()
         return;
     ISC_STATUS_ARRAY st{};
     if (isc_commit_retaining(st, &m_trHandle))
-        throw DbError(statusText(st), QStringLiteral("COMMIT RETAIN"));
+        throw DbError(firebirdStatusText(st), QStringLiteral("COMMIT RETAIN"));
     m_uncommitted = false;
     ++m_commits;
 }

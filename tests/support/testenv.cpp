@@ -39,14 +39,13 @@ static QString writeIni(const QString &dir, const TestEnv::Options &o, const QSt
         db = qEnvironmentVariable("PBB_FB_SERVER") + QLatin1Char(':') + db;
     QString text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
                                   "[Data]\nORACLE=%3\nNATIONAL DRIVER=%4\nNATIONAL DATABASE=%5\n")
-                       .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"),
-                            o.nationalDriver, dir + QStringLiteral("/PBB-NASIONAL.DB"));
+                       .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), o.nationalDriver,
+                            dir + QStringLiteral("/PBB-NASIONAL.DB"));
     if (!pgDatabase.isEmpty())
-        text =
-            QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
-                           "[Data]\nORACLE=%3\nNATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%4\n"
-                           "NATIONAL HOST=%5\nNATIONAL USER=postgres\n")
-                .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), pgDatabase, pgHost());
+        text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
+                              "[Data]\nORACLE=%3\nNATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%4\n"
+                              "NATIONAL HOST=%5\nNATIONAL USER=postgres\n")
+                   .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), pgDatabase, pgHost());
     if (o.firebirdServer)
         text.replace(QStringLiteral("[Database]\n"),
                      QStringLiteral("[Database]\nUSER=SYSDBA\nPASSWORD=%1\n").arg(fbServerPassword()));
@@ -122,8 +121,7 @@ TestEnv::TestEnv(const Options &options)
     } else {
         writeIni(dir(), options);
     }
-    m_master = std::make_unique<IBMaster>(iniPath(), executablePath(),
-                                          [this](const QString &m) { m_reported << m; });
+    m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
 }
 
 TestEnv::~TestEnv()
