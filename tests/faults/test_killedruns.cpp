@@ -419,22 +419,19 @@ private slots:
             const Rows rows = stagedRows(*m);
             staged = rows.size();
             qInfo("killed after %d rows begun: %d rows staged", k.linesTotal, staged);
-            // Each printed line announces a row; the row is committed after its line.
-            QVERIFY2(staged == k.linesTotal || staged == k.linesTotal - 1,
+            // Each printed line announces a row; rows are committed in groups at most 0,2 s apart,
+            // so those of the last moments before the kill may be missing, never a row in between.
+            QVERIFY2(staged <= k.linesTotal,
                      qPrintable(QStringLiteral("%1 rows staged, %2 lines printed").arg(staged).arg(k.linesTotal)));
-            QVERIFY(staged >= 999 && staged < total);
+            QVERIFY(staged < total);
             const QString fault = checkStagedPrefix(rows, sheet);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
 
-        // Again with the rows not staged yet.
-        const QString rest = office.dir() + QStringLiteral("/SPOP-sisa.xlsx");
-        QVERIFY(writeSurvey(rest, sheet.mid(staged)));
-        const ProgramRun again = runProgram(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), rest}));
+        // The same command again: the rows staged before are replaced, not doubled.
+        const ProgramRun again = runProgram(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}));
         QVERIFY2(again.finished && again.exitCode == 0, qPrintable(again.describe()));
-        QCOMPARE(again.outLines().filter(QStringLiteral("Proses NOP.")).size(), total - staged);
-        QVERIFY(again.outLines().contains(QStringLiteral("Proses NOP.") + sheet.at(staged).displayNop() + QStringLiteral(" - ") +
-                                          sheet.at(staged).name));
+        QCOMPARE(again.outLines().filter(QStringLiteral("Proses NOP.")).size(), total);
 
         const auto m = office.open();
         const Rows rows = stagedRows(*m);
