@@ -1,6 +1,9 @@
 // Loading a survey workbook into the sheet grid: a 20 000-row SPOP sheet (31 columns A to AE)
-// written as .xlsx with libxlsxwriter and as .xls with python3-xlwt, each read a few times.
-// Prints rows per second; no figure is checked here.
+// written as .xlsx with libxlsxwriter (shared strings, and once more with inline strings) and as
+// .xls with python3-xlwt, each read a few times. Each read runs in a child process of its own, so
+// its processor time and peak memory are its alone. When xlsx2csv is installed, it converts the
+// same .xlsx files in the same run, and the ratio of its time to the reader's is printed (the
+// reader's goal: 10x on the shared-string sheet, 5x on the inline one). No figure is checked here.
 //
 //   bench_workbook_load [rows] [repeats]
 
@@ -19,8 +22,9 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <ctime>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pbb;
 
@@ -70,9 +74,12 @@ double landArea(int i)
     return 100 + (i % 900) + (i % 4) * 0.25;
 }
 
-bool writeXlsx(const QString &path, int rows)
+bool writeXlsx(const QString &path, int rows, bool inlineStrings)
 {
-    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    // The constant-memory mode writes every text into its cell instead of the shared strings.
+    lxw_workbook_options options = {};
+    options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *date = workbook_add_format(book);
     format_set_num_format(date, "dd/mm/yyyy");
@@ -153,30 +160,106 @@ bool writeXls(const QString &path, int rows, QString *why)
     return true;
 }
 
-void measure(const char *label, const QString &path, int rows, int repeats)
+struct ChildRun
+{
+    bool ok = false;
+    double seconds = 0;   // wall clock
+    double processor = 0; // user + system time of the child
+    long peakKb = 0;
+};
+
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+/// Runs `work` in a child process and measures it there: a load in a process of its own has its
+/// own processor time and peak memory, as does xlsx2csv.
+template <typename Work>
+ChildRun inChild(Work work)
+{
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work() ? 0 : 1);
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.peakKb = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+ChildRun best(const QList<ChildRun> &runs)
+{
+    ChildRun b;
+    for (const ChildRun &r : runs)
+        if (r.ok && (!b.ok || r.processor < b.processor))
+            b = r;
+    return b;
+}
+
+ChildRun measure(const char *label, const QString &path, int rows, int repeats)
 {
     const qint64 bytes = QFileInfo(path).size();
-    double best = 0;
+    QList<ChildRun> runs;
     for (int r = 0; r < repeats; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        const std::clock_t cpuStart = std::clock();
-        const SheetGrid grid = WorkbookReader::readFirstSheet(path);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        if (grid.rowCount() != rows + 1 || grid.columnCount() != 31 ||
-            grid.cell(rows, 6) != QLatin1String("010"))
-            std::printf("%s: unexpected grid %d x %d\n", label, grid.rowCount(), grid.columnCount());
-        const double rate = rows / seconds;
-        best = std::max(best, rate);
+        const ChildRun run = inChild([&] {
+            try {
+                const SheetGrid grid = WorkbookReader::readFirstSheet(path);
+                if (grid.rowCount() == rows + 1 && grid.columnCount() == 31 &&
+                    grid.cell(rows, 6) == QLatin1String("010"))
+                    return true;
+                std::printf("%s: unexpected grid %d x %d\n", label, grid.rowCount(), grid.columnCount());
+            } catch (const Error &e) {
+                std::printf("%s: %s\n", label, qPrintable(e.message()));
+            }
+            std::fflush(stdout);
+            return false;
+        });
+        runs << run;
         // On a shared machine the processor time says more than the wall clock.
-        std::printf("%-5s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s (%lld "
-                    "KB file)\n",
-                    label, r + 1, rows, seconds, rate, cpu, cpu > 0 ? rows / cpu : 0.0, bytes / 1024);
+        std::printf("%-11s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s; peak "
+                    "%ld MB (%lld KB file)%s\n",
+                    label, r + 1, rows, run.seconds, rows / run.seconds, run.processor,
+                    run.processor > 0 ? rows / run.processor : 0.0, run.peakKb / 1024, bytes / 1024,
+                    run.ok ? "" : " FAILED");
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%-5s best: %.0f rows/s (peak memory so far %ld MB)\n", label, best, usage.ru_maxrss / 1024);
+    const ChildRun b = best(runs);
+    std::printf("%-11s best: %.0f rows/s (processor %.3f s, wall %.3f s, peak memory %ld MB)\n", label,
+                b.processor > 0 ? rows / b.processor : 0.0, b.processor, b.seconds, b.peakKb / 1024);
+    return b;
+}
+
+/// xlsx2csv on the same file, best of `repeats`, and the ratio of its time to the reader's.
+void compareWithXlsx2csv(const char *label, const QString &path, const ChildRun &ours, int repeats)
+{
+    const QByteArray program = QFile::encodeName(qEnvironmentVariable("PBB_XLSX2CSV", QStringLiteral("xlsx2csv")));
+    const QByteArray input = QFile::encodeName(path);
+    const QByteArray output = QFile::encodeName(path + QStringLiteral(".csv"));
+    QList<ChildRun> runs;
+    for (int r = 0; r < repeats; ++r) {
+        runs << inChild([&] {
+            execlp(program.constData(), program.constData(), input.constData(), output.constData(), nullptr);
+            return false; // not installed
+        });
+    }
+    const ChildRun theirs = best(runs);
+    if (!theirs.ok) {
+        std::printf("%-11s xlsx2csv skipped: not installed or it failed (apt-get install xlsx2csv)\n", label);
+        return;
+    }
+    std::printf("%-11s xlsx2csv: processor %.3f s, wall %.3f s, peak memory %ld MB\n", label, theirs.processor,
+                theirs.seconds, theirs.peakKb / 1024);
+    if (ours.ok)
+        std::printf("%-11s ratio xlsx2csv / reader: processor %.1fx, wall %.1fx\n", label,
+                    theirs.processor / ours.processor, theirs.seconds / ours.seconds);
 }
 
 } // namespace
@@ -193,20 +276,19 @@ int main(int argc, char **argv)
     const QString xls = dir.filePath(QStringLiteral("spop.xls"));
 
     std::printf("SPOP sheet: %d data rows x 31 columns\n", rows);
-    try {
-        if (!writeXlsx(xlsx, rows)) {
-            std::printf("could not write %s\n", qPrintable(xlsx));
-            return 1;
-        }
-        measure("xlsx", xlsx, rows, repeats);
-        QString why;
-        if (writeXls(xls, rows, &why))
-            measure("xls", xls, rows, repeats);
-        else
-            std::printf("xls skipped: %s\n", qPrintable(why));
-    } catch (const Error &e) {
-        std::printf("error: %s\n", qPrintable(e.message()));
+    const QString inlineXlsx = dir.filePath(QStringLiteral("spop-inline.xlsx"));
+    if (!writeXlsx(xlsx, rows, false) || !writeXlsx(inlineXlsx, rows, true)) {
+        std::printf("could not write %s\n", qPrintable(xlsx));
         return 1;
     }
+    const ChildRun shared = measure("xlsx", xlsx, rows, repeats);
+    compareWithXlsx2csv("xlsx", xlsx, shared, repeats);
+    const ChildRun inlined = measure("xlsx inline", inlineXlsx, rows, repeats);
+    compareWithXlsx2csv("xlsx inline", inlineXlsx, inlined, repeats);
+    QString why;
+    if (writeXls(xls, rows, &why))
+        measure("xls", xls, rows, repeats);
+    else
+        std::printf("xls skipped: %s\n", qPrintable(why));
     return 0;
 }

@@ -38,6 +38,12 @@ void fail(const QString &path, Failure why, const QString &detail)
     case Failure::TooLarge:
         reason = QStringLiteral("sheet terlalu besar");
         break;
+    case Failure::TextTooLong:
+        reason = QStringLiteral("teks terlalu panjang: satu sel paling banyak %1 karakter, satu sheet paling "
+                                "banyak %2 juta karakter")
+                     .arg(MaxCellText)
+                     .arg(MaxSheetText / 1000000);
+        break;
     }
     if (!detail.isEmpty())
         reason += QStringLiteral(" (") + detail + QLatin1Char(')');
@@ -226,6 +232,13 @@ void SheetBuilder::setText(int row, int col, QString text)
         fail(m_path, Failure::Corrupt, QStringLiteral("alamat sel di luar batas sheet"));
     if (qint64(m_cells.size()) >= MaxCells)
         fail(m_path, Failure::TooLarge, QStringLiteral("lebih dari %1 sel").arg(MaxCells));
+    if (text.size() > MaxCellText)
+        fail(m_path, Failure::TextTooLong,
+             QStringLiteral("di sel %1%2").arg(SheetGrid::columnName(col)).arg(row + 1));
+    m_textTotal += text.size();
+    if (m_textTotal > MaxSheetText)
+        fail(m_path, Failure::TextTooLong,
+             QStringLiteral("sampai sel %1%2").arg(SheetGrid::columnName(col)).arg(row + 1));
     m_lastRow = std::max(m_lastRow, row);
     m_lastCol = std::max(m_lastCol, col);
     m_lastValueRow = std::max(m_lastValueRow, row);

@@ -14,7 +14,14 @@
 namespace pbb::workbook {
 
 /// Why a workbook could not be read; each maps to one Indonesian reason in the message.
-enum class Failure { NotFound, Locked, NotWorkbook, Encrypted, OldFormat, Truncated, Corrupt, TooLarge };
+enum class Failure { NotFound, Locked, NotWorkbook, Encrypted, OldFormat, Truncated, Corrupt, TooLarge, TextTooLong };
+
+/// The longest text a cell may hold, the spreadsheet programs' own limit.
+constexpr int MaxCellText = 32767;
+/// The most text (in characters, every use of a shared text counted) one sheet may expand to:
+/// about ten times the text of the largest survey sheets, and still a bound on memory (256 MB)
+/// and on the time the checks and runs spend on the cells.
+constexpr qint64 MaxSheetText = qint64(128) * 1000 * 1000;
 
 /// The InputError for `path`: names the file and the reason; `detail` (optional) is appended.
 [[noreturn]] void fail(const QString &path, Failure why, const QString &detail = {});
@@ -69,6 +76,8 @@ public:
 
     explicit SheetBuilder(const QString &path) : m_path(path) {}
 
+    /// Refuses a text longer than MaxCellText and a sheet whose texts add up to more than
+    /// MaxSheetText characters.
     void setText(int row, int col, QString text);
     /// A cell without a value that still belongs to the used area (a styled blank).
     void touch(int row, int col);
@@ -90,6 +99,7 @@ private:
     int m_lastCol = -1;
     int m_lastValueRow = -1;
     int m_lastValueCol = -1;
+    qint64 m_textTotal = 0;
 };
 
 /// Bounds of the grid: the largest sheet the spreadsheet formats allow.

@@ -1,10 +1,14 @@
-// The first worksheet of an .xlsx package: libzip for the container, QXmlStreamReader for the parts.
+// The first worksheet of an .xlsx package: libzip for the container, QXmlStreamReader for the small
+// parts, and a byte-level scanner for the sheet and its shared strings, which hold nearly all bytes.
 //
 // Parts are found through their relationships, never by fixed names, because writers other than
 // the spreadsheet program itself name them freely. Elements are matched by namespace and local
 // name, so prefixed documents and the Strict namespace read the same as the usual form.
 
 #include "workbookcells.h"
+#include "xmlscanner.h"
+
+#include "applocale.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -12,6 +16,8 @@
 #include <QXmlStreamReader>
 #include <zip.h>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -136,6 +142,13 @@ public:
 
     std::unique_ptr<ZipEntryDevice> open(const QString &name, qint64 cap) const
     {
+        auto device = std::make_unique<ZipEntryDevice>(openFile(name), cap);
+        device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        return device;
+    }
+
+    zip_file_t *openFile(const QString &name) const
+    {
         const zip_int64_t index = locate(name);
         if (index < 0)
             fail(m_path, Failure::Corrupt, QStringLiteral("bagian %1 tidak ada").arg(name));
@@ -147,9 +160,7 @@ public:
             fail(m_path, Failure::Corrupt,
                  QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_strerror(m_zip))));
         }
-        auto device = std::make_unique<ZipEntryDevice>(file, cap);
-        device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        return device;
+        return file;
     }
 
     QByteArray readAll(const QString &name) const
@@ -257,42 +268,110 @@ const Relationship *findByType(const std::vector<Relationship> &rels, QLatin1Str
     return nullptr;
 }
 
-/// The text of an <si> or <is>: every <t>, runs included, phonetic hints left out.
-/// Called on the start element; returns after its end element.
-QString readRichText(QXmlStreamReader &xml, const QString &path)
+/// A package entry as the scanner's byte source. The scanner reads it to its end, so libzip
+/// compares the entry's checksum and a damaged entry is refused rather than read as data.
+class EntrySource
 {
-    QString text;
+public:
+    EntrySource(const Package &pkg, const QString &name, qint64 cap)
+        : m_pkg(pkg), m_name(name), m_file(pkg.openFile(name)), m_cap(cap)
+    {
+    }
+    ~EntrySource() { zip_fclose(m_file); }
+    EntrySource(const EntrySource &) = delete;
+    EntrySource &operator=(const EntrySource &) = delete;
+
+    size_t read(char *buffer, size_t size)
+    {
+        const zip_int64_t n = zip_fread(m_file, buffer, zip_uint64_t(size));
+        if (n < 0)
+            fail(m_pkg.path(), Failure::Corrupt,
+                 QStringLiteral("%1: %2").arg(m_name,
+                                              QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(m_file)))));
+        m_read += n;
+        if (m_read > m_cap)
+            fail(m_pkg.path(), Failure::TooLarge, QStringLiteral("bagian %1").arg(m_name));
+        return size_t(n);
+    }
+
+    XmlScanner scanner()
+    {
+        return XmlScanner([this](char *buffer, size_t size) { return read(buffer, size); },
+                          [this](const QString &what) {
+                              fail(m_pkg.path(), Failure::Corrupt, QStringLiteral("XML %1 %2").arg(m_name, what));
+                          });
+    }
+
+private:
+    const Package &m_pkg;
+    QString m_name;
+    zip_file_t *m_file;
+    qint64 m_cap;
+    qint64 m_read = 0;
+};
+
+// A text of at most MaxCellText characters takes at most three UTF-8 bytes per character, and
+// seven where every character is an _xHHHH_ escape; more bytes than that is refused unread.
+constexpr size_t MaxTextBytes = size_t(MaxCellText) * 7;
+
+/// The text of an <si> or <is>: every <t>, runs included, phonetic hints left out, as UTF-8
+/// (escapes still in). Called on the start element; returns after its end element; false when
+/// the text outgrows MaxTextBytes.
+bool readRichText(XmlScanner &xml, std::string &out)
+{
+    out.clear();
     int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        const auto token = nextToken(xml, path);
-        if (token == QXmlStreamReader::StartElement) {
-            if (is(xml, u"rPh")) {
-                xml.skipCurrentElement();
-            } else if (is(xml, u"t")) {
-                text += xml.readElementText();
+    while (depth > 0) {
+        const auto event = xml.next();
+        if (event == XmlScanner::StartElement) {
+            if (xml.is("rPh")) {
+                xml.skipElement();
+            } else if (xml.is("t")) {
+                if (!xml.readText(out, MaxTextBytes))
+                    return false;
             } else {
                 ++depth;
             }
-        } else if (token == QXmlStreamReader::EndElement) {
+        } else if (event == XmlScanner::EndElement) {
             --depth;
+        } else {
+            return true; // cut short: the scanner has already refused it
         }
     }
-    return decodeEscapes(text);
+    return true;
+}
+
+/// UTF-8 text as a cell's text, _xHHHH_ escapes decoded; null when it is longer than a cell takes.
+QString cellText(const std::string &utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (utf8.find("_x") != std::string::npos)
+        text = decodeEscapes(text);
+    return text.size() > MaxCellText ? QString() : text;
 }
 
 std::vector<QString> readSharedStrings(const Package &pkg, const QString &part)
 {
     std::vector<QString> strings;
-    auto device = pkg.open(part, MaxSharedStrings);
-    QXmlStreamReader xml(device.get());
-    while (!xml.atEnd()) {
-        if (nextToken(xml, pkg.path()) == QXmlStreamReader::StartElement && is(xml, u"si")) {
-            if (qsizetype(strings.size()) >= MaxStringCount)
-                fail(pkg.path(), Failure::TooLarge, QStringLiteral("terlalu banyak teks"));
-            strings.push_back(readRichText(xml, pkg.path()));
-        }
+    EntrySource source(pkg, part, MaxSharedStrings);
+    XmlScanner xml = source.scanner();
+    std::string utf8;
+    qint64 total = 0;
+    for (auto event = xml.next(); event != XmlScanner::EndOfDocument; event = xml.next()) {
+        if (event != XmlScanner::StartElement || !xml.is("si"))
+            continue;
+        if (qsizetype(strings.size()) >= MaxStringCount)
+            fail(pkg.path(), Failure::TooLarge, QStringLiteral("terlalu banyak teks"));
+        const QString where = QStringLiteral("teks bersama ke-%1").arg(strings.size() + 1);
+        QString text;
+        if (!readRichText(xml, utf8) || (text = cellText(utf8)).isNull())
+            fail(pkg.path(), Failure::TextTooLong, where);
+        total += text.size();
+        if (total > MaxSheetText)
+            fail(pkg.path(), Failure::TextTooLong, QStringLiteral("seluruh teks bersama"));
+        strings.push_back(std::move(text));
     }
-    pkg.checkXml(xml, device.get(), part);
+    xml.drain();
     return strings;
 }
 
@@ -387,12 +466,12 @@ WorkbookInfo readWorkbook(const Package &pkg)
 }
 
 /// "AB12" -> column 27, row 11 (from 0); false for anything else.
-bool parseCellRef(QStringView ref, int &row, int &col)
+bool parseCellRef(std::string_view ref, int &row, int &col)
 {
-    qsizetype i = 0;
+    size_t i = 0;
     int c = 0;
     while (i < ref.size() && i < 4) {
-        const char16_t ch = ref.at(i).unicode();
+        const char ch = ref[i];
         if (ch >= 'A' && ch <= 'Z')
             c = c * 26 + (ch - 'A' + 1);
         else if (ch >= 'a' && ch <= 'z')
@@ -405,7 +484,7 @@ bool parseCellRef(QStringView ref, int &row, int &col)
         return false;
     int r = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t ch = ref.at(i).unicode();
+        const char ch = ref[i];
         if (ch < '0' || ch > '9')
             return false;
         r = r * 10 + (ch - '0');
@@ -419,45 +498,132 @@ bool parseCellRef(QStringView ref, int &row, int &col)
     return true;
 }
 
+/// A whole number as attributes write it ("12", " 7"); `fallback` for anything else, as
+/// QString::toInt would give 0.
+int attributeInt(std::string_view text, int fallback, bool *ok = nullptr)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
+        text.remove_suffix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool good = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    if (ok)
+        *ok = good;
+    return good ? value : fallback;
+}
+
+/// The program's text of a stored number when the stored digits already are that text but for
+/// the decimal point: at most 15 digits, no exponent, no leading zero, no "-0". Most cells are
+/// such numbers, and this spares them the round trip through a double. Null otherwise.
+QString plainDigits(std::string_view v, QChar decimal)
+{
+    size_t i = 0;
+    const bool negative = !v.empty() && v[0] == '-';
+    if (negative)
+        i = 1;
+    const size_t intStart = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+        ++i;
+    const size_t intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && v[intStart] == '0'))
+        return {};
+    size_t fracDigits = 0;
+    size_t last = i; // one past the last significant character
+    bool nonZero = v[intStart] != '0';
+    if (i < v.size() && v[i] == '.') {
+        ++i;
+        const size_t fracStart = i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9') {
+            if (v[i] != '0') {
+                last = i + 1;
+                nonZero = true;
+            }
+            ++i;
+        }
+        fracDigits = i - fracStart;
+        if (fracDigits == 0)
+            return {};
+    }
+    if (i != v.size() || intDigits + fracDigits > 15 || (negative && !nonZero))
+        return {};
+    QString text(qsizetype(last), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (size_t k = 0; k < last; ++k)
+        out[k] = v[k] == '.' ? decimal : QChar(char16_t(v[k]));
+    return text;
+}
+
+enum class CellType { Number, Shared, Inline, Formula, Boolean, Error, Date, Unknown };
+
+CellType cellType(std::string_view t)
+{
+    if (t.empty() || t == "n")
+        return CellType::Number;
+    if (t == "s")
+        return CellType::Shared;
+    if (t == "inlineStr")
+        return CellType::Inline;
+    if (t == "str")
+        return CellType::Formula;
+    if (t == "b")
+        return CellType::Boolean;
+    if (t == "e")
+        return CellType::Error;
+    if (t == "d")
+        return CellType::Date;
+    return CellType::Unknown;
+}
+
+std::string_view trimmed(std::string_view v)
+{
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r'))
+        v.remove_suffix(1);
+    return v;
+}
+
 class SheetReader
 {
 public:
     SheetReader(const Package &pkg, const WorkbookInfo &info, const std::vector<QString> &strings,
                 const DateStyles &styles)
-        : m_pkg(pkg), m_info(info), m_strings(strings), m_styles(styles), m_builder(pkg.path())
+        : m_pkg(pkg), m_info(info), m_strings(strings), m_styles(styles), m_builder(pkg.path()),
+          m_decimal(AppLocale::instance().decimalSeparator())
     {
     }
 
     SheetGrid read()
     {
-        auto device = m_pkg.open(m_info.sheetPart, MaxSheetPart);
-        QXmlStreamReader xml(device.get());
+        EntrySource source(m_pkg, m_info.sheetPart, MaxSheetPart);
+        XmlScanner xml = source.scanner();
         bool inData = false;
         int row = -1;
         int col = -1;
-        while (!xml.atEnd()) {
-            const auto token = nextToken(xml, m_pkg.path());
-            if (token == QXmlStreamReader::StartElement) {
+        for (auto event = xml.next(); event != XmlScanner::EndOfDocument; event = xml.next()) {
+            if (event == XmlScanner::StartElement) {
                 if (!inData) {
-                    inData = is(xml, u"sheetData");
-                } else if (is(xml, u"row")) {
-                    const auto attrs = xml.attributes();
-                    const QStringView r = attrs.value(QLatin1String("r"));
+                    inData = xml.is("sheetData");
+                } else if (xml.is("row")) {
                     bool ok = false;
-                    const int number = r.isEmpty() ? 0 : r.toInt(&ok);
+                    const int number = attributeInt(xml.attribute("r"), 0, &ok);
                     // A row without a number follows the previous one.
                     row = ok && number >= 1 ? number - 1 : row + 1;
                     col = -1;
-                    if (isTrue(attrs.value(QLatin1String("customFormat"))))
+                    const std::string_view custom = xml.attribute("customFormat");
+                    if (custom == "1" || custom == "true")
                         m_builder.touchRow(row);
-                } else if (is(xml, u"c")) {
+                } else if (xml.is("c")) {
                     readCell(xml, row < 0 ? (row = 0) : row, col);
                 }
-            } else if (token == QXmlStreamReader::EndElement && inData && is(xml, u"sheetData")) {
+            } else if (inData && xml.is("sheetData")) {
                 break;
             }
         }
-        m_pkg.checkXml(xml, device.get(), m_info.sheetPart);
+        // The rest of the part is not needed, but reading it checks the entry's checksum.
+        xml.drain();
         return m_builder.finish();
     }
 
@@ -467,14 +633,21 @@ private:
         fail(m_pkg.path(), Failure::Corrupt,
              QStringLiteral("%1 di sel %2%3").arg(what, SheetGrid::columnName(col)).arg(row + 1));
     }
-
-    void readCell(QXmlStreamReader &xml, int rowOfRow, int &col)
+    QString cellName(int row, int col) const
     {
-        const auto attrs = xml.attributes();
+        return QStringLiteral("di sel %1%2").arg(SheetGrid::columnName(col)).arg(row + 1);
+    }
+    QString quoted(std::string_view v) const
+    {
+        return QString::fromUtf8(v.data(), qsizetype(std::min<size_t>(v.size(), 40)));
+    }
+
+    void readCell(XmlScanner &xml, int rowOfRow, int &col)
+    {
         int row = rowOfRow;
         int c = col + 1; // a cell without a reference follows the previous one
-        const QStringView ref = attrs.value(QLatin1String("r"));
-        if (!ref.isEmpty()) {
+        const std::string_view ref = xml.attribute("r");
+        if (!ref.empty()) {
             int refRow = 0, refCol = 0;
             if (parseCellRef(ref, refRow, refCol)) {
                 row = refRow;
@@ -482,66 +655,100 @@ private:
             }
         }
         col = c;
-        const QStringView type = attrs.value(QLatin1String("t")); // attrs keeps the text alive
-        const int style = attrs.value(QLatin1String("s")).toInt();
+        const std::string_view typeText = xml.attribute("t");
+        const CellType type = cellType(typeText);
+        if (type == CellType::Unknown)
+            corrupt(row, c, QStringLiteral("jenis sel tidak dikenal \"%1\"").arg(quoted(typeText).left(20)));
+        const int style = attributeInt(xml.attribute("s"), 0);
 
-        QString value;
+        std::string &value = m_value;
+        value.clear();
         bool hasValue = false;
+        bool fits = true;
         int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const auto token = nextToken(xml, m_pkg.path());
-            if (token == QXmlStreamReader::StartElement) {
-                if (is(xml, u"v")) {
-                    value = xml.readElementText();
+        while (depth > 0) {
+            const auto event = xml.next();
+            if (event == XmlScanner::StartElement) {
+                if (xml.is("v")) {
+                    value.clear();
+                    fits = xml.readText(value, MaxTextBytes);
                     hasValue = true;
-                } else if (is(xml, u"is")) {
-                    value = readRichText(xml, m_pkg.path());
+                } else if (xml.is("is")) {
+                    fits = readRichText(xml, value);
                     hasValue = true;
                 } else {
-                    xml.skipCurrentElement(); // <f>, extensions
+                    xml.skipElement(); // <f>, extensions
                 }
-            } else if (token == QXmlStreamReader::EndElement) {
+                if (!fits)
+                    fail(m_pkg.path(), Failure::TextTooLong, cellName(row, c));
+            } else if (event == XmlScanner::EndElement) {
                 --depth;
+            } else {
+                return; // cut short: the scanner has already refused it
             }
         }
-        if (xml.hasError())
-            return; // reported by the caller with the part's name
 
         // A formula whose writer left no cached value, or a styled blank.
-        if (!hasValue || (value.isEmpty() && type != u"s" && type != u"str" && type != u"inlineStr")) {
+        if (!hasValue ||
+            (value.empty() && type != CellType::Shared && type != CellType::Formula && type != CellType::Inline)) {
             m_builder.touch(row, c);
             return;
         }
-        if (type.isEmpty() || type == u"n") {
+        switch (type) {
+        case CellType::Number: {
+            if (!m_styles.isDate(style)) {
+                QString text = plainDigits(value, m_decimal);
+                if (!text.isNull()) {
+                    m_builder.setText(row, c, std::move(text));
+                    break;
+                }
+            }
             bool ok = false;
-            const double number = value.toDouble(&ok); // always the C locale
+            const double number = QString::fromUtf8(value).toDouble(&ok); // always the C locale
             if (!ok)
-                corrupt(row, c, QStringLiteral("angka tidak sah \"%1\"").arg(value.left(40)));
+                corrupt(row, c, QStringLiteral("angka tidak sah \"%1\"").arg(quoted(value)));
             if (m_styles.isDate(style)) {
                 const QString date = serialDateText(number, m_info.date1904);
                 m_builder.setText(row, c, date.isNull() ? numberText(number) : date);
             } else {
                 m_builder.setText(row, c, numberText(number));
             }
-        } else if (type == u"s") {
-            bool ok = false;
-            const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= qsizetype(m_strings.size()))
-                corrupt(row, c, QStringLiteral("nomor teks bersama tidak sah \"%1\"").arg(value.left(40)));
+            break;
+        }
+        case CellType::Shared: {
+            const std::string_view digits = trimmed(value);
+            qint64 index = -1;
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index < 0 ||
+                index >= qint64(m_strings.size()))
+                corrupt(row, c, QStringLiteral("nomor teks bersama tidak sah \"%1\"").arg(quoted(value)));
             m_builder.setText(row, c, m_strings[size_t(index)]);
-        } else if (type == u"inlineStr") {
-            m_builder.setText(row, c, value);
-        } else if (type == u"str") {
-            m_builder.setText(row, c, decodeEscapes(value));
-        } else if (type == u"b") {
-            m_builder.setText(row, c, booleanText(isTrue(value.trimmed())));
-        } else if (type == u"e") {
-            m_builder.setText(row, c, value);
-        } else if (type == u"d") {
-            const QString date = isoDateText(value);
-            m_builder.setText(row, c, date.isNull() ? value : date);
-        } else {
-            corrupt(row, c, QStringLiteral("jenis sel tidak dikenal \"%1\"").arg(type.left(20)));
+            break;
+        }
+        case CellType::Inline:
+        case CellType::Formula: {
+            QString text = cellText(value);
+            if (text.isNull())
+                fail(m_pkg.path(), Failure::TextTooLong, cellName(row, c));
+            m_builder.setText(row, c, std::move(text));
+            break;
+        }
+        case CellType::Boolean: {
+            const std::string_view b = trimmed(value);
+            m_builder.setText(row, c, booleanText(b == "1" || b == "true"));
+            break;
+        }
+        case CellType::Error:
+            m_builder.setText(row, c, QString::fromUtf8(value));
+            break;
+        case CellType::Date: {
+            const QString iso = QString::fromUtf8(value);
+            const QString date = isoDateText(iso);
+            m_builder.setText(row, c, date.isNull() ? iso : date);
+            break;
+        }
+        case CellType::Unknown:
+            break;
         }
     }
 
@@ -550,6 +757,8 @@ private:
     const std::vector<QString> &m_strings;
     const DateStyles &m_styles;
     SheetBuilder m_builder;
+    QChar m_decimal;
+    std::string m_value;
 };
 
 } // namespace

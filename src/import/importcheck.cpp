@@ -289,8 +289,15 @@ void logImportCheck(RunSink &sink, ImportCategory category, const ImportCheck &c
 {
     const QString name = importCategoryNames().value(int(category));
     sink.log(QStringLiteral("Periksa %1: %2 baris data").arg(name).arg(check.checkedRows));
-    for (const CheckFinding &f : check.findings)
-        sink.log(f.line());
+    // A sheet wrong from top to bottom would otherwise bury the log under a line per cell: the
+    // first lines show the pattern, the summary gives the count.
+    const qsizetype shown = std::min<qsizetype>(check.findings.size(), MaxLoggedFindings);
+    for (qsizetype i = 0; i < shown; ++i)
+        sink.log(check.findings.at(i).line());
+    if (shown < check.findings.size())
+        sink.log(QStringLiteral("... dan %1 temuan lain tidak ditampilkan (%2 temuan seluruhnya)")
+                     .arg(check.findings.size() - shown)
+                     .arg(check.findings.size()));
     if (check.clean()) {
         sink.log(QStringLiteral("Hasil periksa: semua baris dapat di-import"));
         return;

@@ -48,7 +48,11 @@ struct ImportCheck
 /// holds (an object that does not exist, a missing date there) is not checked.
 ImportCheck checkImportSheet(ImportCategory category, const SheetGrid &grid);
 
-/// Writes the check into the log: a heading, one line per finding and a summary.
+/// The most findings the log lists one by one; the rest are counted.
+constexpr int MaxLoggedFindings = 300;
+
+/// Writes the check into the log: a heading, one line per finding (the first MaxLoggedFindings)
+/// and a summary.
 void logImportCheck(RunSink &sink, ImportCategory category, const ImportCheck &check);
 
 /// A text cell the category stages into the local database, and the most characters the

@@ -305,6 +305,27 @@ private slots:
         QCOMPARE(clean.lines.last(), QStringLiteral("Hasil periksa: semua baris dapat di-import"));
     }
 
+    // A sheet wrong in every row lists the first findings and counts the rest, instead of a
+    // line per cell.
+    void logLinesCapped()
+    {
+        SheetGrid grid = makeGrid(with(baseRow(ImportCategory::Spop), {{"X", "12a"}}));
+        const int rows = MaxLoggedFindings + 150;
+        grid.resize(rows + 1, grid.columnCount());
+        for (int r = 2; r <= rows; ++r)
+            for (int c = 0; c < grid.columnCount(); ++c)
+                grid.setCell(r, c, grid.cell(1, c));
+        RecordingSink sink;
+        logImportCheck(sink, ImportCategory::Spop, checkImportSheet(ImportCategory::Spop, grid));
+        QCOMPARE(sink.lines.size(), 1 + MaxLoggedFindings + 2);
+        QCOMPARE(sink.lines.at(MaxLoggedFindings),
+                 QStringLiteral("Baris %1 kolom X: \"12a\" bukan angka").arg(MaxLoggedFindings + 1));
+        QCOMPARE(sink.lines.at(MaxLoggedFindings + 1),
+                 QStringLiteral("... dan 150 temuan lain tidak ditampilkan (%1 temuan seluruhnya)").arg(rows));
+        QCOMPARE(sink.lines.last(),
+                 QStringLiteral("Hasil periksa: %1 baris akan ditolak, 0 baris perlu diperiksa").arg(rows));
+    }
+
     // Only data rows count: the heading and rows with a blank column A are not the runs' either.
     void rowsLikeTheRuns()
     {
