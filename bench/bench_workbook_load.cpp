@@ -6,12 +6,14 @@
 // reader's goal: 10x on the shared-string sheet, 5x on the inline one). No figure is checked here.
 //
 //   bench_workbook_load [rows] [repeats]
+//   bench_workbook_load FILE [repeats]      (reads FILE only, as often as asked)
 
 #include "applocale.h"
 #include "errors.h"
 #include "workbookreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -267,11 +269,24 @@ void compareWithXlsx2csv(const char *label, const QString &path, const ChildRun 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
+        const int times = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+        for (int r = 0; r < times; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            const SheetGrid grid = WorkbookReader::readFirstSheet(QString::fromLocal8Bit(argv[1]));
+            std::printf("%d x %d cells in %.3f s\n", grid.rowCount(), grid.columnCount(),
+                        double(timer.nsecsElapsed()) / 1e9);
+        }
+        return 0;
+    }
     const int rows = argc > 1 ? std::max(1, std::min(65535, std::atoi(argv[1]))) : 20000;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     AppLocale::instance().configure(QStringLiteral(","), QStringLiteral("."), QStringLiteral("/"),
                                     QStringLiteral("dd/mm/yyyy"));
-    QTemporaryDir dir;
+    // PBB_BENCH_DIR keeps the workbooks there, to profile the reader on them afterwards.
+    QTemporaryDir temporary;
+    const QDir dir(qEnvironmentVariable("PBB_BENCH_DIR", temporary.path()));
     const QString xlsx = dir.filePath(QStringLiteral("spop.xlsx"));
     const QString xls = dir.filePath(QStringLiteral("spop.xls"));
 

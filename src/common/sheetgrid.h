@@ -3,15 +3,26 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 namespace pbb {
 
 /// A worksheet as text cells, row-major: sheet row r, column c (from 1) is cell (r-1, c-1).
 /// Reading outside the grid gives an empty text, so runs may read any column of any row.
+///
+/// Cells hold numbers into a table of texts rather than texts, so a text used in many cells (a
+/// workbook's shared strings) is stored once, and a cell costs four bytes.
 class SheetGrid
 {
 public:
     SheetGrid() = default;
-    SheetGrid(int rows, int cols) : m_rows(rows), m_cols(cols), m_cells(size_t(rows) * size_t(cols)) {}
+    SheetGrid(int rows, int cols) : m_rows(rows), m_cols(cols), m_cells(size_t(rows) * size_t(cols), 0) {}
+    /// A grid over `texts`: cell (r, c) holds texts[cells[r * cols + c] - 1], 0 being the empty
+    /// text. `cells` has rows * cols entries, each at most texts.size().
+    SheetGrid(int rows, int cols, QVector<QString> texts, std::vector<quint32> cells)
+        : m_rows(rows), m_cols(cols), m_texts(std::move(texts)), m_cells(std::move(cells))
+    {
+    }
 
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
@@ -19,16 +30,12 @@ public:
     {
         if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
             return {};
-        return m_cells.at(qsizetype(row) * m_cols + col);
+        const quint32 index = m_cells[size_t(row) * size_t(m_cols) + size_t(col)];
+        return index == 0 ? QString() : m_texts.at(qsizetype(index) - 1);
     }
     /// Column by letters ("A", "AB"), for readable run code.
     QString cell(int row, const char *column) const { return cell(row, columnIndex(column)); }
-    void setCell(int row, int col, const QString &text)
-    {
-        if (row >= m_rows || col >= m_cols)
-            resize(std::max(row + 1, m_rows), std::max(col + 1, m_cols));
-        m_cells[qsizetype(row) * m_cols + col] = text;
-    }
+    void setCell(int row, int col, const QString &text);
     void resize(int rows, int cols);
 
     /// "A" -> 0, "Z" -> 25, "AA" -> 26.
@@ -39,7 +46,8 @@ public:
 private:
     int m_rows = 0;
     int m_cols = 0;
-    QVector<QString> m_cells;
+    QVector<QString> m_texts;
+    std::vector<quint32> m_cells;
 };
 
 } // namespace pbb

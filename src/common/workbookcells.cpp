@@ -226,16 +226,17 @@ QString decodeEscapes(const QString &text)
     return out;
 }
 
-void SheetBuilder::setText(int row, int col, QString text)
+void SheetBuilder::place(int row, int col, qsizetype textIndex)
 {
     if (row < 0 || col < 0 || row >= MaxSheetRows || col >= MaxSheetColumns)
         fail(m_path, Failure::Corrupt, QStringLiteral("alamat sel di luar batas sheet"));
     if (qint64(m_cells.size()) >= MaxCells)
         fail(m_path, Failure::TooLarge, QStringLiteral("lebih dari %1 sel").arg(MaxCells));
-    if (text.size() > MaxCellText)
+    const qsizetype size = m_texts.at(textIndex).size();
+    if (size > MaxCellText)
         fail(m_path, Failure::TextTooLong,
              QStringLiteral("di sel %1%2").arg(SheetGrid::columnName(col)).arg(row + 1));
-    m_textTotal += text.size();
+    m_textTotal += size;
     if (m_textTotal > MaxSheetText)
         fail(m_path, Failure::TextTooLong,
              QStringLiteral("sampai sel %1%2").arg(SheetGrid::columnName(col)).arg(row + 1));
@@ -243,7 +244,18 @@ void SheetBuilder::setText(int row, int col, QString text)
     m_lastCol = std::max(m_lastCol, col);
     m_lastValueRow = std::max(m_lastValueRow, row);
     m_lastValueCol = std::max(m_lastValueCol, col);
-    m_cells.push_back(Cell{row, col, std::move(text)});
+    m_cells.push_back(Cell{row, col, quint32(textIndex + 1)});
+}
+
+void SheetBuilder::setText(int row, int col, QString text)
+{
+    m_texts.append(std::move(text));
+    place(row, col, m_texts.size() - 1);
+}
+
+void SheetBuilder::setShared(int row, int col, qsizetype index)
+{
+    place(row, col, index);
 }
 
 void SheetBuilder::touch(int row, int col)
@@ -274,13 +286,13 @@ SheetGrid SheetBuilder::finish()
         if (qint64(rows) * cols > MaxCells)
             fail(m_path, Failure::TooLarge, QStringLiteral("%1 baris x %2 kolom").arg(rows).arg(cols));
     }
-    SheetGrid grid(rows, cols);
-    for (Cell &c : m_cells)
+    std::vector<quint32> cells(size_t(rows) * size_t(cols), 0);
+    for (const Cell &c : m_cells)
         if (c.row < rows && c.col < cols)
-            grid.setCell(c.row, c.col, std::move(c.text));
+            cells[size_t(c.row) * size_t(cols) + size_t(c.col)] = c.text;
     m_cells.clear();
     m_cells.shrink_to_fit();
-    return grid;
+    return SheetGrid(rows, cols, std::move(m_texts), std::move(cells));
 }
 
 } // namespace pbb::workbook

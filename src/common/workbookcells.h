@@ -68,17 +68,25 @@ inline QString booleanText(bool value)
 
 /// Collects the cells of one sheet in reading order and builds the grid of the used area:
 /// A1 to the last row and column that hold a cell, a styled empty cell or a formatted row.
+/// Texts go into one table that the grid keeps; cells only point into it.
 class SheetBuilder
 {
 public:
-    /// More cells than this (about 200 MB of empty texts) is refused rather than allocated.
+    /// More cells than this is refused rather than allocated.
     static constexpr qint64 MaxCells = qint64(8) * 1024 * 1024;
 
-    explicit SheetBuilder(const QString &path) : m_path(path) {}
+    /// `shared`: the workbook's shared strings, which setShared() refers to by number.
+    explicit SheetBuilder(const QString &path, QVector<QString> shared = {})
+        : m_path(path), m_texts(std::move(shared)), m_sharedCount(m_texts.size())
+    {
+    }
 
     /// Refuses a text longer than MaxCellText and a sheet whose texts add up to more than
-    /// MaxSheetText characters.
+    /// MaxSheetText characters (a shared string counted at every use).
     void setText(int row, int col, QString text);
+    /// Shared string number `index` (checked by the caller against sharedCount()).
+    void setShared(int row, int col, qsizetype index);
+    qsizetype sharedCount() const { return m_sharedCount; }
     /// A cell without a value that still belongs to the used area (a styled blank).
     void touch(int row, int col);
     /// A row formatted as a whole: it enlarges the used area downwards.
@@ -87,13 +95,17 @@ public:
     SheetGrid finish();
 
 private:
+    void place(int row, int col, qsizetype textIndex);
+
     struct Cell
     {
         int row;
         int col;
-        QString text;
+        quint32 text; // into m_texts, from 1
     };
     QString m_path;
+    QVector<QString> m_texts;
+    qsizetype m_sharedCount;
     std::vector<Cell> m_cells;
     int m_lastRow = -1;
     int m_lastCol = -1;

@@ -350,9 +350,9 @@ QString cellText(const std::string &utf8)
     return text.size() > MaxCellText ? QString() : text;
 }
 
-std::vector<QString> readSharedStrings(const Package &pkg, const QString &part)
+QVector<QString> readSharedStrings(const Package &pkg, const QString &part)
 {
-    std::vector<QString> strings;
+    QVector<QString> strings;
     EntrySource source(pkg, part, MaxSharedStrings);
     XmlScanner xml = source.scanner();
     std::string utf8;
@@ -362,14 +362,13 @@ std::vector<QString> readSharedStrings(const Package &pkg, const QString &part)
             continue;
         if (qsizetype(strings.size()) >= MaxStringCount)
             fail(pkg.path(), Failure::TooLarge, QStringLiteral("terlalu banyak teks"));
-        const QString where = QStringLiteral("teks bersama ke-%1").arg(strings.size() + 1);
         QString text;
         if (!readRichText(xml, utf8) || (text = cellText(utf8)).isNull())
-            fail(pkg.path(), Failure::TextTooLong, where);
+            fail(pkg.path(), Failure::TextTooLong, QStringLiteral("teks bersama ke-%1").arg(strings.size() + 1));
         total += text.size();
         if (total > MaxSheetText)
             fail(pkg.path(), Failure::TextTooLong, QStringLiteral("seluruh teks bersama"));
-        strings.push_back(std::move(text));
+        strings.append(std::move(text));
     }
     xml.drain();
     return strings;
@@ -588,9 +587,8 @@ std::string_view trimmed(std::string_view v)
 class SheetReader
 {
 public:
-    SheetReader(const Package &pkg, const WorkbookInfo &info, const std::vector<QString> &strings,
-                const DateStyles &styles)
-        : m_pkg(pkg), m_info(info), m_strings(strings), m_styles(styles), m_builder(pkg.path()),
+    SheetReader(const Package &pkg, const WorkbookInfo &info, QVector<QString> strings, const DateStyles &styles)
+        : m_pkg(pkg), m_info(info), m_styles(styles), m_builder(pkg.path(), std::move(strings)),
           m_decimal(AppLocale::instance().decimalSeparator())
     {
     }
@@ -720,9 +718,9 @@ private:
             qint64 index = -1;
             const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
             if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index < 0 ||
-                index >= qint64(m_strings.size()))
+                index >= qint64(m_builder.sharedCount()))
                 corrupt(row, c, QStringLiteral("nomor teks bersama tidak sah \"%1\"").arg(quoted(value)));
-            m_builder.setText(row, c, m_strings[size_t(index)]);
+            m_builder.setShared(row, c, qsizetype(index));
             break;
         }
         case CellType::Inline:
@@ -754,7 +752,6 @@ private:
 
     const Package &m_pkg;
     const WorkbookInfo &m_info;
-    const std::vector<QString> &m_strings;
     const DateStyles &m_styles;
     SheetBuilder m_builder;
     QChar m_decimal;
@@ -767,13 +764,13 @@ SheetGrid readXlsx(const QString &path)
 {
     Package pkg(path);
     const WorkbookInfo info = readWorkbook(pkg);
-    std::vector<QString> strings;
+    QVector<QString> strings;
     if (!info.sharedStringsPart.isEmpty() && pkg.has(info.sharedStringsPart))
         strings = readSharedStrings(pkg, info.sharedStringsPart);
     DateStyles styles;
     if (!info.stylesPart.isEmpty() && pkg.has(info.stylesPart))
         styles = readStyles(pkg, info.stylesPart);
-    return SheetReader(pkg, info, strings, styles).read();
+    return SheetReader(pkg, info, std::move(strings), styles).read();
 }
 
 } // namespace pbb::workbook

@@ -282,27 +282,37 @@ XmlScanner::Event XmlScanner::parseStartTag()
 {
     // At "<" followed by a name. Buffer the whole tag first, so the views below stay valid.
     m_mark = m_pos;
-    size_t i = m_pos + 1;
+    size_t i = m_pos + 1;     // where to look for the next ">"
+    size_t scanned = m_pos + 1; // quotes are counted up to here
     char quote = 0;
     for (;;) {
-        const char *data = m_buf.data();
-        for (; i < m_end; ++i) {
-            const char c = data[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
+        // The first ">" ends the tag unless it stands inside a quoted value; the quotes before
+        // it tell, counted once however many ">" there are in values.
+        const void *gt = std::memchr(m_buf.data() + i, '>', m_end - i);
+        if (gt) {
+            const size_t at = size_t(static_cast<const char *>(gt) - m_buf.data());
+            for (; scanned < at; ++scanned) {
+                const char c = m_buf[scanned];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                }
+            }
+            if (!quote) {
+                i = at;
                 break;
             }
+            i = at + 1;
+            continue;
         }
-        if (i < m_end)
-            break;
-        const size_t offset = i - m_pos;
+        const size_t offset = m_end - m_pos;
+        const size_t scannedOffset = scanned - m_pos;
         if (!fill())
             error("XML terpotong");
         i = m_pos + offset;
+        scanned = m_pos + scannedOffset;
     }
     const char *data = m_buf.data();
     const size_t tagEnd = i; // at '>'
