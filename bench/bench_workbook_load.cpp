@@ -1,7 +1,8 @@
 // Loading a survey workbook into the sheet grid: a 20 000-row SPOP sheet (31 columns A to AE)
 // written as .xlsx with libxlsxwriter (shared strings, and once more with inline strings) and as
-// .xls with python3-xlwt, each read a few times. Each read runs in a child process of its own, so
-// its processor time and peak memory are its alone. When xlsx2csv is installed, it converts the
+// .xls with python3-xlwt, each read a few times. Each read runs in a fresh process (this program
+// with the file as argument), so its processor time and peak memory, start-up included, are its
+// alone. When xlsx2csv is installed, it converts the
 // same .xlsx files in the same run, and the ratio of its time to the reader's is printed (the
 // reader's goal: 10x on the shared-string sheet, 5x on the inline one). No figure is checked here.
 //
@@ -24,6 +25,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,8 +177,8 @@ double seconds(const timeval &t)
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
-/// Runs `work` in a child process and measures it there: a load in a process of its own has its
-/// own processor time and peak memory, as does xlsx2csv.
+/// Runs `work` in a child process (which replaces itself with a program) and measures it: each
+/// load runs in a fresh process with its own processor time and peak memory, as xlsx2csv does.
 template <typename Work>
 ChildRun inChild(Work work)
 {
@@ -210,19 +212,23 @@ ChildRun best(const QList<ChildRun> &runs)
 ChildRun measure(const char *label, const QString &path, int rows, int repeats)
 {
     const qint64 bytes = QFileInfo(path).size();
+    try {
+        // Checked once here; the timed reads below run in fresh processes of their own.
+        const SheetGrid grid = WorkbookReader::readFirstSheet(path);
+        if (grid.rowCount() != rows + 1 || grid.columnCount() != 31 || grid.cell(rows, 6) != QLatin1String("010"))
+            std::printf("%s: unexpected grid %d x %d\n", label, grid.rowCount(), grid.columnCount());
+    } catch (const Error &e) {
+        std::printf("%s: %s\n", label, qPrintable(e.message()));
+        return {};
+    }
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray file = QFile::encodeName(path);
     QList<ChildRun> runs;
     for (int r = 0; r < repeats; ++r) {
         const ChildRun run = inChild([&] {
-            try {
-                const SheetGrid grid = WorkbookReader::readFirstSheet(path);
-                if (grid.rowCount() == rows + 1 && grid.columnCount() == 31 &&
-                    grid.cell(rows, 6) == QLatin1String("010"))
-                    return true;
-                std::printf("%s: unexpected grid %d x %d\n", label, grid.rowCount(), grid.columnCount());
-            } catch (const Error &e) {
-                std::printf("%s: %s\n", label, qPrintable(e.message()));
-            }
-            std::fflush(stdout);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            execl(self.constData(), self.constData(), file.constData(), nullptr);
             return false;
         });
         runs << run;

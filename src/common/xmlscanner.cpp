@@ -223,7 +223,7 @@ void XmlScanner::parseMarkup()
 
 bool XmlScanner::resolve(std::string_view prefix)
 {
-    if (m_cacheGeneration == m_bindingsGeneration && prefix == m_cachePrefix)
+    if (m_cacheGeneration == m_bindingsGeneration && same(prefix, m_cachePrefix))
         return m_cacheMain;
     bool main = false;
     bool found = false;
@@ -288,9 +288,11 @@ XmlScanner::Event XmlScanner::parseStartTag()
     for (;;) {
         // The first ">" ends the tag unless it stands inside a quoted value; the quotes before
         // it tell, counted once however many ">" there are in values.
-        const void *gt = std::memchr(m_buf.data() + i, '>', m_end - i);
-        if (gt) {
-            const size_t at = size_t(static_cast<const char *>(gt) - m_buf.data());
+        const char *data = m_buf.data();
+        size_t at = i;
+        while (at < m_end && data[at] != '>')
+            ++at;
+        if (at < m_end) {
             for (; scanned < at; ++scanned) {
                 const char c = m_buf[scanned];
                 if (quote) {
@@ -380,7 +382,7 @@ XmlScanner::Event XmlScanner::parseStartTag()
             }
             value = std::string_view(m_attributeText.data() + from, m_attributeText.size() - from);
         }
-        if (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:") {
+        if (attrName.size() >= 5 && attrName[0] == 'x' && (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:")) {
             const std::string_view prefix = attrName.size() > 5 ? attrName.substr(6) : std::string_view();
             m_bindings.push_back(Binding{std::string(prefix), isMainNamespace(value), depth});
             bound = true;
@@ -405,11 +407,11 @@ XmlScanner::Event XmlScanner::parseEndTag()
     m_mark = m_pos;
     size_t i = m_pos + 2;
     for (;;) {
-        const void *gt = std::memchr(m_buf.data() + i, '>', m_end - i);
-        if (gt) {
-            i = size_t(static_cast<const char *>(gt) - m_buf.data());
+        const char *data = m_buf.data();
+        while (i < m_end && data[i] != '>')
+            ++i;
+        if (i < m_end)
             break;
-        }
         const size_t offset = m_end - m_pos;
         if (offset > 1024 || !fill())
             error("XML terpotong");
@@ -420,7 +422,7 @@ XmlScanner::Event XmlScanner::parseEndTag()
         qname.remove_suffix(1);
     if (m_nameStarts.empty())
         error("tag penutup tanpa pembuka");
-    if (std::string_view(m_names).substr(m_nameStarts.back()) != qname)
+    if (!same(std::string_view(m_names).substr(m_nameStarts.back()), qname))
         error("tag penutup tidak cocok");
     setCurrent(qname); // before the element's own namespace declarations go
     popElement();
@@ -437,7 +439,10 @@ XmlScanner::Event XmlScanner::next()
         return EndElement;
     }
     for (;;) {
-        const void *lt = std::memchr(m_buf.data() + m_pos, '<', m_end - m_pos);
+        // Tags mostly follow each other directly: look at the next byte before searching.
+        const void *lt = m_pos < m_end && m_buf[m_pos] == '<'
+                             ? m_buf.data() + m_pos
+                             : std::memchr(m_buf.data() + m_pos, '<', m_end - m_pos);
         if (!lt) {
             m_pos = m_end;
             m_mark = m_pos;
@@ -470,7 +475,7 @@ XmlScanner::Event XmlScanner::next()
 std::string_view XmlScanner::attribute(std::string_view name) const
 {
     for (const Attribute &a : m_attributes)
-        if (a.name == name)
+        if (same(a.name, name))
             return a.value;
     return {};
 }

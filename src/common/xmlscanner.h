@@ -32,7 +32,18 @@ public:
 
     /// The current element (after next()) is in the spreadsheet namespace, transitional or
     /// Strict, and has this local name.
-    bool is(std::string_view localName) const { return m_currentIsMain && m_currentLocal == localName; }
+    bool is(std::string_view localName) const { return m_currentIsMain && same(m_currentLocal, localName); }
+
+    /// Equality of short names without a call to memcmp, which costs more than the compare.
+    static bool same(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     /// An unprefixed attribute of the current start tag, entities decoded; empty when absent.
     /// Valid until the next call of next(), readText() or skipElement().
     std::string_view attribute(std::string_view name) const;
