@@ -2,7 +2,7 @@
 // written as .xlsx with libxlsxwriter (shared strings, and once more with inline strings) and as
 // .xls with python3-xlwt, each read a few times. Each read runs in a fresh process (this program
 // with the file as argument), so its processor time and peak memory, start-up included, are its
-// alone. When xlsx2csv is installed, it converts the
+// alone, measured the same way as xlsx2csv's. When xlsx2csv is installed, it converts the
 // same .xlsx files in the same run, and the ratio of its time to the reader's is printed (the
 // reader's goal: 10x on the shared-string sheet, 5x on the inline one). No figure is checked here.
 //
@@ -25,6 +25,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -177,26 +178,45 @@ double seconds(const timeval &t)
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
-/// Runs `work` in a child process (which replaces itself with a program) and measures it: each
-/// load runs in a fresh process with its own processor time and peak memory, as xlsx2csv does.
-template <typename Work>
-ChildRun inChild(Work work)
+/// `--measure PROGRAM ARGS...`: runs the program and prints its wall and processor seconds, peak
+/// memory and success. Done by this small process, started before anything else, because a child
+/// forked from the large bench process would count the bench's memory as its own peak.
+int measureChild(char **command)
 {
-    std::fflush(stdout);
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = fork();
-    if (pid == 0)
-        _exit(work() ? 0 : 1);
-    ChildRun run;
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        execvp(command[0], command);
+        _exit(127);
+    }
     int status = 0;
     rusage usage{};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    std::printf("%f %f %ld %d\n", double(timer.nsecsElapsed()) / 1e9,
+                seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
+                WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0);
+    return 0;
+}
+
+/// Runs a program through `--measure` and reads what it printed.
+ChildRun inChild(const QStringList &command)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--measure")} + command);
+    ChildRun run;
+    if (!p.waitForFinished(600000))
         return run;
-    run.seconds = double(timer.nsecsElapsed()) / 1e9;
-    run.processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.peakKb = usage.ru_maxrss;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (f.size() != 4)
+        return run;
+    run.seconds = f[0].toDouble();
+    run.processor = f[1].toDouble();
+    run.peakKb = f[2].toLong();
+    run.ok = f[3].trimmed() == QLatin1String("1");
     return run;
 }
 
@@ -221,16 +241,9 @@ ChildRun measure(const char *label, const QString &path, int rows, int repeats)
         std::printf("%s: %s\n", label, qPrintable(e.message()));
         return {};
     }
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QByteArray file = QFile::encodeName(path);
     QList<ChildRun> runs;
     for (int r = 0; r < repeats; ++r) {
-        const ChildRun run = inChild([&] {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            execl(self.constData(), self.constData(), file.constData(), nullptr);
-            return false;
-        });
+        const ChildRun run = inChild({QCoreApplication::applicationFilePath(), path});
         runs << run;
         // On a shared machine the processor time says more than the wall clock.
         std::printf("%-11s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s; peak "
@@ -248,16 +261,10 @@ ChildRun measure(const char *label, const QString &path, int rows, int repeats)
 /// xlsx2csv on the same file, best of `repeats`, and the ratio of its time to the reader's.
 void compareWithXlsx2csv(const char *label, const QString &path, const ChildRun &ours, int repeats)
 {
-    const QByteArray program = QFile::encodeName(qEnvironmentVariable("PBB_XLSX2CSV", QStringLiteral("xlsx2csv")));
-    const QByteArray input = QFile::encodeName(path);
-    const QByteArray output = QFile::encodeName(path + QStringLiteral(".csv"));
+    const QString program = qEnvironmentVariable("PBB_XLSX2CSV", QStringLiteral("xlsx2csv"));
     QList<ChildRun> runs;
-    for (int r = 0; r < repeats; ++r) {
-        runs << inChild([&] {
-            execlp(program.constData(), program.constData(), input.constData(), output.constData(), nullptr);
-            return false; // not installed
-        });
-    }
+    for (int r = 0; r < repeats; ++r)
+        runs << inChild({program, path, path + QStringLiteral(".csv")});
     const ChildRun theirs = best(runs);
     if (!theirs.ok) {
         std::printf("%-11s xlsx2csv skipped: not installed or it failed (apt-get install xlsx2csv)\n", label);
@@ -274,6 +281,8 @@ void compareWithXlsx2csv(const char *label, const QString &path, const ChildRun 
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
+        return measureChild(argv + 2);
     QCoreApplication app(argc, argv);
     if (argc > 1 && QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
         const int times = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;

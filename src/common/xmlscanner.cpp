@@ -244,8 +244,10 @@ bool XmlScanner::resolve(std::string_view prefix)
 
 void XmlScanner::setCurrent(std::string_view qname)
 {
-    const size_t colon = qname.find(':');
-    if (colon == std::string_view::npos) {
+    size_t colon = 0;
+    while (colon < qname.size() && qname[colon] != ':')
+        ++colon;
+    if (colon == qname.size()) {
         m_currentLocal = qname;
         m_currentIsMain = resolve({});
     } else {
@@ -364,9 +366,13 @@ XmlScanner::Event XmlScanner::parseStartTag()
             error("atribut rusak");
         std::string_view value(data + valueStart, p - valueStart);
         ++p;
-        if (value.find('<') != std::string_view::npos)
-            error("atribut rusak");
-        if (value.find('&') != std::string_view::npos) {
+        bool entity = false;
+        for (const char c : value) {
+            if (c == '<')
+                error("atribut rusak");
+            entity = entity || c == '&';
+        }
+        if (entity) {
             // Decode into the reserved text, which never reallocates within one tag.
             const size_t from = m_attributeText.size();
             for (size_t k = 0; k < value.size();) {
