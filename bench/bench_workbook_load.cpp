@@ -235,7 +235,8 @@ ChildRun measure(const char *label, const QString &path, int rows, int repeats)
     try {
         // Checked once here; the timed reads below run in fresh processes of their own.
         const SheetGrid grid = WorkbookReader::readFirstSheet(path);
-        if (grid.rowCount() != rows + 1 || grid.columnCount() != 31 || grid.cell(rows, 6) != QLatin1String("010"))
+        if (grid.rowCount() != rows + 1 || grid.columnCount() != 31 ||
+            grid.cell(rows, 6) != QLatin1String("010"))
             std::printf("%s: unexpected grid %d x %d\n", label, grid.rowCount(), grid.columnCount());
     } catch (const Error &e) {
         std::printf("%s: %s\n", label, qPrintable(e.message()));
@@ -246,11 +247,12 @@ ChildRun measure(const char *label, const QString &path, int rows, int repeats)
         const ChildRun run = inChild({QCoreApplication::applicationFilePath(), path});
         runs << run;
         // On a shared machine the processor time says more than the wall clock.
-        std::printf("%-11s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s; peak "
-                    "%ld MB (%lld KB file)%s\n",
-                    label, r + 1, rows, run.seconds, rows / run.seconds, run.processor,
-                    run.processor > 0 ? rows / run.processor : 0.0, run.peakKb / 1024, bytes / 1024,
-                    run.ok ? "" : " FAILED");
+        std::printf(
+            "%-11s run %d: %6d rows in %7.3f s = %9.0f rows/s; processor %6.3f s = %9.0f rows/s; peak "
+            "%ld MB (%lld KB file)%s\n",
+            label, r + 1, rows, run.seconds, rows / run.seconds, run.processor,
+            run.processor > 0 ? rows / run.processor : 0.0, run.peakKb / 1024, bytes / 1024,
+            run.ok ? "" : " FAILED");
     }
     const ChildRun b = best(runs);
     std::printf("%-11s best: %.0f rows/s (processor %.3f s, wall %.3f s, peak memory %ld MB)\n", label,
@@ -270,8 +272,8 @@ void compareWithXlsx2csv(const char *label, const QString &path, const ChildRun 
         std::printf("%-11s xlsx2csv skipped: not installed or it failed (apt-get install xlsx2csv)\n", label);
         return;
     }
-    std::printf("%-11s xlsx2csv: processor %.3f s, wall %.3f s, peak memory %ld MB\n", label, theirs.processor,
-                theirs.seconds, theirs.peakKb / 1024);
+    std::printf("%-11s xlsx2csv: processor %.3f s, wall %.3f s, peak memory %ld MB\n", label,
+                theirs.processor, theirs.seconds, theirs.peakKb / 1024);
     if (ours.ok)
         std::printf("%-11s ratio xlsx2csv / reader: processor %.1fx, wall %.1fx\n", label,
                     theirs.processor / ours.processor, theirs.seconds / ours.seconds);

@@ -6,10 +6,10 @@ void SheetGrid::resize(int rows, int cols)
 {
     if (rows == m_rows && cols == m_cols)
         return;
-    std::vector<quint32> cells(size_t(rows) * size_t(cols), 0);
+    QVector<quint32> cells(qsizetype(rows) * cols, 0);
     for (int r = 0; r < std::min(rows, m_rows); ++r)
         for (int c = 0; c < std::min(cols, m_cols); ++c)
-            cells[size_t(r) * size_t(cols) + size_t(c)] = m_cells[size_t(r) * size_t(m_cols) + size_t(c)];
+            cells[qsizetype(r) * cols + c] = m_cells.at(qsizetype(r) * m_cols + c);
     m_cells = std::move(cells);
     m_rows = rows;
     m_cols = cols;
@@ -19,7 +19,7 @@ void SheetGrid::setCell(int row, int col, const QString &text)
 {
     if (row >= m_rows || col >= m_cols)
         resize(std::max(row + 1, m_rows), std::max(col + 1, m_cols));
-    quint32 &index = m_cells[size_t(row) * size_t(m_cols) + size_t(col)];
+    quint32 &index = m_cells[qsizetype(row) * m_cols + col];
     // A text may be shared with other cells: a new one goes to the end of the table.
     if (text.isEmpty()) {
         index = 0;

@@ -3,23 +3,22 @@
 #include <QString>
 #include <QVector>
 
-#include <vector>
-
 namespace pbb {
 
 /// A worksheet as text cells, row-major: sheet row r, column c (from 1) is cell (r-1, c-1).
 /// Reading outside the grid gives an empty text, so runs may read any column of any row.
 ///
 /// Cells hold numbers into a table of texts rather than texts, so a text used in many cells (a
-/// workbook's shared strings) is stored once, and a cell costs four bytes.
+/// workbook's shared strings) is stored once, and a cell costs four bytes. Copies share both
+/// until one of them changes.
 class SheetGrid
 {
 public:
     SheetGrid() = default;
-    SheetGrid(int rows, int cols) : m_rows(rows), m_cols(cols), m_cells(size_t(rows) * size_t(cols), 0) {}
+    SheetGrid(int rows, int cols) : m_rows(rows), m_cols(cols), m_cells(qsizetype(rows) * cols, 0) {}
     /// A grid over `texts`: cell (r, c) holds texts[cells[r * cols + c] - 1], 0 being the empty
     /// text. `cells` has rows * cols entries, each at most texts.size().
-    SheetGrid(int rows, int cols, QVector<QString> texts, std::vector<quint32> cells)
+    SheetGrid(int rows, int cols, QVector<QString> texts, QVector<quint32> cells)
         : m_rows(rows), m_cols(cols), m_texts(std::move(texts)), m_cells(std::move(cells))
     {
     }
@@ -30,7 +29,7 @@ public:
     {
         if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
             return {};
-        const quint32 index = m_cells[size_t(row) * size_t(m_cols) + size_t(col)];
+        const quint32 index = m_cells.at(qsizetype(row) * m_cols + col);
         return index == 0 ? QString() : m_texts.at(qsizetype(index) - 1);
     }
     /// Column by letters ("A", "AB"), for readable run code.
@@ -47,7 +46,7 @@ private:
     int m_rows = 0;
     int m_cols = 0;
     QVector<QString> m_texts;
-    std::vector<quint32> m_cells;
+    QVector<quint32> m_cells;
 };
 
 } // namespace pbb

@@ -286,10 +286,10 @@ SheetGrid SheetBuilder::finish()
         if (qint64(rows) * cols > MaxCells)
             fail(m_path, Failure::TooLarge, QStringLiteral("%1 baris x %2 kolom").arg(rows).arg(cols));
     }
-    std::vector<quint32> cells(size_t(rows) * size_t(cols), 0);
+    QVector<quint32> cells(qsizetype(rows) * cols, 0);
     for (const Cell &c : m_cells)
         if (c.row < rows && c.col < cols)
-            cells[size_t(c.row) * size_t(cols) + size_t(c.col)] = c.text;
+            cells[qsizetype(c.row) * cols + c.col] = c.text;
     m_cells.clear();
     m_cells.shrink_to_fit();
     return SheetGrid(rows, cols, std::move(m_texts), std::move(cells));

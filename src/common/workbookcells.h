@@ -14,7 +14,17 @@
 namespace pbb::workbook {
 
 /// Why a workbook could not be read; each maps to one Indonesian reason in the message.
-enum class Failure { NotFound, Locked, NotWorkbook, Encrypted, OldFormat, Truncated, Corrupt, TooLarge, TextTooLong };
+enum class Failure {
+    NotFound,
+    Locked,
+    NotWorkbook,
+    Encrypted,
+    OldFormat,
+    Truncated,
+    Corrupt,
+    TooLarge,
+    TextTooLong
+};
 
 /// The longest text a cell may hold, the spreadsheet programs' own limit.
 constexpr int MaxCellText = 32767;

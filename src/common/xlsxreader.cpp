@@ -286,8 +286,8 @@ public:
         const zip_int64_t n = zip_fread(m_file, buffer, zip_uint64_t(size));
         if (n < 0)
             fail(m_pkg.path(), Failure::Corrupt,
-                 QStringLiteral("%1: %2").arg(m_name,
-                                              QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(m_file)))));
+                 QStringLiteral("%1: %2").arg(
+                     m_name, QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(m_file)))));
         m_read += n;
         if (m_read > m_cap)
             fail(m_pkg.path(), Failure::TooLarge, QStringLiteral("bagian %1").arg(m_name));
@@ -298,7 +298,8 @@ public:
     {
         return XmlScanner([this](char *buffer, size_t size) { return read(buffer, size); },
                           [this](const QString &what) {
-                              fail(m_pkg.path(), Failure::Corrupt, QStringLiteral("XML %1 %2").arg(m_name, what));
+                              fail(m_pkg.path(), Failure::Corrupt,
+                                   QStringLiteral("XML %1 %2").arg(m_name, what));
                           });
     }
 
@@ -364,7 +365,8 @@ QVector<QString> readSharedStrings(const Package &pkg, const QString &part)
             fail(pkg.path(), Failure::TooLarge, QStringLiteral("terlalu banyak teks"));
         QString text;
         if (!readRichText(xml, utf8) || (text = cellText(utf8)).isNull())
-            fail(pkg.path(), Failure::TextTooLong, QStringLiteral("teks bersama ke-%1").arg(strings.size() + 1));
+            fail(pkg.path(), Failure::TextTooLong,
+                 QStringLiteral("teks bersama ke-%1").arg(strings.size() + 1));
         total += text.size();
         if (total > MaxSheetText)
             fail(pkg.path(), Failure::TextTooLong, QStringLiteral("seluruh teks bersama"));
@@ -587,7 +589,8 @@ std::string_view trimmed(std::string_view v)
 class SheetReader
 {
 public:
-    SheetReader(const Package &pkg, const WorkbookInfo &info, QVector<QString> strings, const DateStyles &styles)
+    SheetReader(const Package &pkg, const WorkbookInfo &info, QVector<QString> strings,
+                const DateStyles &styles)
         : m_pkg(pkg), m_info(info), m_styles(styles), m_builder(pkg.path(), std::move(strings)),
           m_decimal(AppLocale::instance().decimalSeparator())
     {
@@ -687,8 +690,8 @@ private:
         }
 
         // A formula whose writer left no cached value, or a styled blank.
-        if (!hasValue ||
-            (value.empty() && type != CellType::Shared && type != CellType::Formula && type != CellType::Inline)) {
+        if (!hasValue || (value.empty() && type != CellType::Shared && type != CellType::Formula &&
+                          type != CellType::Inline)) {
             m_builder.touch(row, c);
             return;
         }

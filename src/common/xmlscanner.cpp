@@ -1,5 +1,6 @@
 #include "xmlscanner.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace pbb::workbook {
@@ -46,8 +47,8 @@ void appendUtf8(std::string &out, char32_t cp)
 
 bool isXmlChar(char32_t cp)
 {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 /// The character of the entity `name` (between "&" and ";"); false for an unknown or invalid one.
@@ -105,6 +106,25 @@ XmlScanner::XmlScanner(ByteSource source, std::function<void(const QString &)> f
     m_mark = m_pos;
     if (ensure(1) && m_buf[m_pos] != '<' && !isSpace(m_buf[m_pos]))
         error("bukan XML UTF-8");
+    // The declaration may name another encoding; reading its bytes as UTF-8 would change texts.
+    ensure(256);
+    const std::string_view head(m_buf.data() + m_pos, std::min<size_t>(256, m_end - m_pos));
+    const size_t declEnd = head.find("?>");
+    if (head.substr(0, 5) == "<?xml" && declEnd != std::string_view::npos) {
+        const std::string_view decl = head.substr(0, declEnd);
+        const size_t at = decl.find("encoding");
+        if (at != std::string_view::npos) {
+            const size_t open = decl.find_first_of("\"'", at);
+            const size_t close = open == std::string_view::npos ? open : decl.find(decl[open], open + 1);
+            if (close == std::string_view::npos)
+                error("deklarasi XML rusak");
+            std::string name(decl.substr(open + 1, close - open - 1));
+            for (char &c : name)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (name != "utf-8" && name != "utf8")
+                error("bukan XML UTF-8");
+        }
+    }
 }
 
 void XmlScanner::error(const char *what)
@@ -284,7 +304,7 @@ XmlScanner::Event XmlScanner::parseStartTag()
 {
     // At "<" followed by a name. Buffer the whole tag first, so the views below stay valid.
     m_mark = m_pos;
-    size_t i = m_pos + 1;     // where to look for the next ">"
+    size_t i = m_pos + 1;       // where to look for the next ">"
     size_t scanned = m_pos + 1; // quotes are counted up to here
     char quote = 0;
     for (;;) {
@@ -388,7 +408,8 @@ XmlScanner::Event XmlScanner::parseStartTag()
             }
             value = std::string_view(m_attributeText.data() + from, m_attributeText.size() - from);
         }
-        if (attrName.size() >= 5 && attrName[0] == 'x' && (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:")) {
+        if (attrName.size() >= 5 && attrName[0] == 'x' &&
+            (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:")) {
             const std::string_view prefix = attrName.size() > 5 ? attrName.substr(6) : std::string_view();
             m_bindings.push_back(Binding{std::string(prefix), isMainNamespace(value), depth});
             bound = true;

@@ -11,8 +11,8 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
-#include <xlsxwriter.h>
 #include <sys/stat.h>
+#include <xlsxwriter.h>
 #include <zip.h>
 
 using namespace pbb;
@@ -125,7 +125,6 @@ bool writeCompoundFile(const QString &path, const QStringList &streams)
     return ok;
 }
 
-
 const char *const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 /// A package of the given parts plus the relationships and workbook that lead to
@@ -133,17 +132,20 @@ const char *const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006
 /// as they are in the file, so a test can damage one in place.
 bool writePackage(const QString &path, QMap<QString, QByteArray> parts, bool stored)
 {
-    parts.insert(QStringLiteral("_rels/.rels"),
-                 "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                 "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
-                 "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-    parts.insert(QStringLiteral("xl/workbook.xml"),
-                 QByteArray("<workbook xmlns=\"") + MainNs +
-                     "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-                     "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-    QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                      "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    parts.insert(
+        QStringLiteral("_rels/.rels"),
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    parts.insert(
+        QStringLiteral("xl/workbook.xml"),
+        QByteArray("<workbook xmlns=\"") + MainNs +
+            "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+            "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    QByteArray rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
     if (parts.contains(QStringLiteral("xl/sharedStrings.xml")))
         rels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                 "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
@@ -157,7 +159,8 @@ bool writePackage(const QString &path, QMap<QString, QByteArray> parts, bool sto
     QList<QByteArray> keep; // libzip reads the buffers when it closes
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
         keep << it.value();
-        zip_source_t *src = zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        zip_source_t *src =
+            zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
         const zip_int64_t index = zip_file_add(zip, it.key().toUtf8().constData(), src, ZIP_FL_OVERWRITE);
         if (index < 0)
             return false;
@@ -661,9 +664,10 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("original");
         QTest::addColumn<QByteArray>("damaged");
-        QTest::newRow("a number in the sheet") << "sheet" << QByteArray("<v>4217</v>") << QByteArray("<v>9217</v>");
-        QTest::newRow("after the sheet's data") << "sheet" << QByteArray("footer=\"0.3\"")
-                                                << QByteArray("footer=\"0.4\"");
+        QTest::newRow("a number in the sheet")
+            << "sheet" << QByteArray("<v>4217</v>") << QByteArray("<v>9217</v>");
+        QTest::newRow("after the sheet's data")
+            << "sheet" << QByteArray("footer=\"0.3\"") << QByteArray("footer=\"0.4\"");
         QTest::newRow("a shared string") << "strings" << QByteArray("KELURAHAN") << QByteArray("KELURAHAX");
     }
     void damagedEntriesRefused()
@@ -672,12 +676,13 @@ private slots:
         QFETCH(QByteArray, original);
         QFETCH(QByteArray, damaged);
         const QString path = temp(QStringLiteral("crc.xlsx"));
-        QVERIFY(writePackage(path,
-                             {{QStringLiteral("xl/worksheets/sheet1.xml"),
-                               sheetPart("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>4217</v></c>"
-                                        "</row>")},
-                              {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({"KELURAHAN"})}},
-                             true));
+        QVERIFY(writePackage(
+            path,
+            {{QStringLiteral("xl/worksheets/sheet1.xml"),
+              sheetPart("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>4217</v></c>"
+                        "</row>")},
+             {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml({"KELURAHAN"})}},
+            true));
         QCOMPARE(cellAt(WorkbookReader::readFirstSheet(path), QStringLiteral("B1")), QStringLiteral("4217"));
         QByteArray bytes = readBytes(path);
         const qsizetype at = bytes.indexOf(original);
@@ -685,10 +690,11 @@ private slots:
         bytes.replace(at, original.size(), damaged);
         writeBytes(path, bytes);
         const QString message = failure(path);
-        QVERIFY2(message.contains(QStringLiteral("isi file rusak")) && message.contains(QStringLiteral("CRC")),
+        QVERIFY2(message.contains(QStringLiteral("isi file rusak")) &&
+                     message.contains(QStringLiteral("CRC")),
                  qPrintable(message));
         QVERIFY2(message.contains(part == QLatin1String("sheet") ? QStringLiteral("sheet1.xml")
-                                                                  : QStringLiteral("sharedStrings.xml")),
+                                                                 : QStringLiteral("sharedStrings.xml")),
                  qPrintable(message));
     }
 
@@ -706,15 +712,17 @@ private slots:
             << "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>" + oneMore + "</t></is></c></row>"
             << QList<QByteArray>() << "di sel B2";
         QTest::newRow("inline text over rich text runs")
-            << "<row r=\"2\"><c r=\"C2\" t=\"inlineStr\"><is><r><t>" + justFits + "</t></r><r><t>y</t></r></is></c>"
-                  "</row>"
+            << "<row r=\"2\"><c r=\"C2\" t=\"inlineStr\"><is><r><t>" + justFits +
+                   "</t></r><r><t>y</t></r></is></c>"
+                   "</row>"
             << QList<QByteArray>() << "di sel C2";
         QTest::newRow("a megabyte of inline text, refused before it is all read")
-            << "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + QByteArray(1 << 20, 'y') + "</t></is></c></row>"
+            << "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + QByteArray(1 << 20, 'y') +
+                   "</t></is></c></row>"
             << QList<QByteArray>() << "di sel A2";
         QTest::newRow("formula text of 32 768 characters")
-            << "<row r=\"3\"><c r=\"D3\" t=\"str\"><f>A1</f><v>" + oneMore + "</v></c></row>" << QList<QByteArray>()
-            << "di sel D3";
+            << "<row r=\"3\"><c r=\"D3\" t=\"str\"><f>A1</f><v>" + oneMore + "</v></c></row>"
+            << QList<QByteArray>() << "di sel D3";
         QTest::newRow("escapes count as the character they stand for")
             << "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + QByteArray("_x0041_").repeated(32767) +
                    "</t></is></c></row>"
@@ -744,8 +752,9 @@ private slots:
             QVERIFY2(message.startsWith(QStringLiteral("read ")), qPrintable(message));
             return;
         }
-        QVERIFY2(message.contains(QStringLiteral("teks terlalu panjang: satu sel paling banyak 32767 karakter")),
-                 qPrintable(message));
+        QVERIFY2(
+            message.contains(QStringLiteral("teks terlalu panjang: satu sel paling banyak 32767 karakter")),
+            qPrintable(message));
         QVERIFY2(message.contains(where), qPrintable(message));
     }
 
@@ -756,8 +765,9 @@ private slots:
         QTest::addColumn<QByteArray>("cells");
         QTest::addColumn<QString>("expected"); // cell A1, or a part of the message
         QTest::addColumn<bool>("refused");
-        QTest::newRow("entities") << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>a&lt;b&gt;&amp;&quot;&apos;"
-                                                "&#65;&#x42;&#x20AC;</t></is></c>")
+        QTest::newRow("entities") << QByteArray(
+                                         "<c r=\"A1\" t=\"inlineStr\"><is><t>a&lt;b&gt;&amp;&quot;&apos;"
+                                         "&#65;&#x42;&#x20AC;</t></is></c>")
                                   << "a<b>&\"'AB\u20AC" << false;
         QTest::newRow("CDATA and a comment inside the text")
             << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>x<![CDATA[<&>]]><!-- no -->y</t></is></c>")
@@ -765,25 +775,28 @@ private slots:
         QTest::newRow("entity in an attribute") << QByteArray("<c r=\"&#65;1\"><v>5</v></c>") << "5" << false;
         QTest::newRow("single quotes, spaces around =")
             << QByteArray("<c r = 'A1' t = 'str' ><f>1+1</f><v>2</v></c>") << "2" << false;
-        QTest::newRow("UTF-8 text") << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>\xC3\x91o\xC3\xB1o \xE2\x82\xAC</t>"
-                                                  "</is></c>")
-                                    << "Ñoño €" << false;
+        QTest::newRow("UTF-8 text")
+            << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>\xC3\x91o\xC3\xB1o \xE2\x82\xAC</t>"
+                          "</is></c>")
+            << "Ñoño €" << false;
         QTest::newRow("elements in another namespace are not cells")
-            << QByteArray("<x:c xmlns:x=\"urn:other\" r=\"A1\"><x:v>1</x:v></x:c><c r=\"B1\"><v>2</v></c>") << ""
-            << false;
-        QTest::newRow("unknown entity") << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c>")
-                                        << "entitas" << true;
+            << QByteArray("<x:c xmlns:x=\"urn:other\" r=\"A1\"><x:v>1</x:v></x:c><c r=\"B1\"><v>2</v></c>")
+            << "" << false;
+        QTest::newRow("unknown entity")
+            << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c>") << "entitas" << true;
         QTest::newRow("entity of a character XML forbids")
             << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>&#0;</t></is></c>") << "entitas" << true;
-        QTest::newRow("end tag that does not match") << QByteArray("<c r=\"A1\"><v>1</c></v>") << "tidak cocok"
-                                                     << true;
-        QTest::newRow("element inside a value") << QByteArray("<c r=\"A1\"><v>1<b/></v></c>") << "di dalam teks"
-                                                << true;
-        QTest::newRow("undeclared prefix") << QByteArray("<y:c r=\"A1\"><v>1</v></y:c>") << "namespace" << true;
+        QTest::newRow("end tag that does not match")
+            << QByteArray("<c r=\"A1\"><v>1</c></v>") << "tidak cocok" << true;
+        QTest::newRow("element inside a value")
+            << QByteArray("<c r=\"A1\"><v>1<b/></v></c>") << "di dalam teks" << true;
+        QTest::newRow("undeclared prefix")
+            << QByteArray("<y:c r=\"A1\"><v>1</v></y:c>") << "namespace" << true;
         QTest::newRow("attribute without quotes") << QByteArray("<c r=A1><v>1</v></c>") << "atribut" << true;
-        QTest::newRow("unknown cell type") << QByteArray("<c r=\"A1\" t=\"q\"><v>1</v></c>") << "jenis sel" << true;
-        QTest::newRow("shared string index out of range") << QByteArray("<c r=\"A1\" t=\"s\"><v>3</v></c>")
-                                                          << "nomor teks bersama" << true;
+        QTest::newRow("unknown cell type")
+            << QByteArray("<c r=\"A1\" t=\"q\"><v>1</v></c>") << "jenis sel" << true;
+        QTest::newRow("shared string index out of range")
+            << QByteArray("<c r=\"A1\" t=\"s\"><v>3</v></c>") << "nomor teks bersama" << true;
     }
     void sheetXml()
     {
@@ -791,8 +804,10 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, refused);
         const QString path = temp(QStringLiteral("xml.xlsx"));
-        QVERIFY(writePackage(path, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetPart("<row r=\"1\">" + cells + "</row>")}},
-                             false));
+        QVERIFY(writePackage(
+            path,
+            {{QStringLiteral("xl/worksheets/sheet1.xml"), sheetPart("<row r=\"1\">" + cells + "</row>")}},
+            false));
         if (!refused) {
             QCOMPARE(WorkbookReader::readFirstSheet(path).cell(0, 0), expected);
             return;
@@ -802,15 +817,28 @@ private slots:
                  qPrintable(message));
     }
 
-    void cutShortSheet()
+    void brokenSheetParts_data()
     {
-        // A sheet part that ends inside its data, with a valid checksum of what is there.
-        const QString path = temp(QStringLiteral("short.xlsx"));
+        // Whole sheet parts, with valid checksums, that cannot be read as they stand.
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QString>("reason");
         const QByteArray xml = sheetPart("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
-        QVERIFY(writePackage(path, {{QStringLiteral("xl/worksheets/sheet1.xml"), xml.left(xml.indexOf("</row>"))}},
-                             false));
+        QTest::newRow("ends inside the data") << xml.left(xml.indexOf("</row>")) << "XML terpotong";
+        QByteArray latin = xml;
+        latin.replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
+        QTest::newRow("another encoding declared") << latin << "bukan XML UTF-8";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0?\0x\0", 8) << "bukan XML UTF-8";
+        QTest::newRow("empty") << QByteArray() << "dokumen XML kosong";
+    }
+    void brokenSheetParts()
+    {
+        QFETCH(QByteArray, part);
+        QFETCH(QString, reason);
+        const QString path = temp(QStringLiteral("broken.xlsx"));
+        QVERIFY(writePackage(path, {{QStringLiteral("xl/worksheets/sheet1.xml"), part}}, false));
         const QString message = failure(path);
-        QVERIFY2(message.contains(QStringLiteral("XML terpotong")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("sheet1.xml")) && message.contains(reason),
+                 qPrintable(message));
     }
 
     void storedNumbers_data()
@@ -818,10 +846,31 @@ private slots:
         // Numbers as writers store them: each must read as the program's number text of its value,
         // whether it takes the short way (digits already in that form) or the long one.
         QTest::addColumn<QByteArray>("stored");
-        for (const char *v : {"0", "7", "-12.5", "1234.5", "1.50", "100", "0.05", "007", "-0", "-0.0", "0.0",
-                              "123456789012345", "1234567890123456", "12345678901234567890", "0.30000000000000004",
-                              "1E-3", "1e20", "2.5E+2", "0.000001", "99999999999999.9", ".5", " 42 ", "-0.000",
-                              "3.14159265358979", "3.141592653589793"})
+        for (const char *v : {"0",
+                              "7",
+                              "-12.5",
+                              "1234.5",
+                              "1.50",
+                              "100",
+                              "0.05",
+                              "007",
+                              "-0",
+                              "-0.0",
+                              "0.0",
+                              "123456789012345",
+                              "1234567890123456",
+                              "12345678901234567890",
+                              "0.30000000000000004",
+                              "1E-3",
+                              "1e20",
+                              "2.5E+2",
+                              "0.000001",
+                              "99999999999999.9",
+                              ".5",
+                              " 42 ",
+                              "-0.000",
+                              "3.14159265358979",
+                              "3.141592653589793"})
             QTest::newRow(v) << QByteArray(v);
     }
     void storedNumbers()
