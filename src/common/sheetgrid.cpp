@@ -20,8 +20,9 @@ void SheetGrid::setCell(int row, int col, const QString &text)
     if (row >= m_rows || col >= m_cols)
         resize(std::max(row + 1, m_rows), std::max(col + 1, m_cols));
     quint32 &index = m_cells[qsizetype(row) * m_cols + col];
-    // A text may be shared with other cells: a new one goes to the end of the table.
-    if (text.isEmpty()) {
+    // A text may be shared with other cells: a new one goes to the end of the table. An empty
+    // text stays apart from no text, as the database tells '' from NULL.
+    if (text.isNull()) {
         index = 0;
     } else {
         m_texts.append(text);

@@ -16,8 +16,8 @@ class SheetGrid
 public:
     SheetGrid() = default;
     SheetGrid(int rows, int cols) : m_rows(rows), m_cols(cols), m_cells(qsizetype(rows) * cols, 0) {}
-    /// A grid over `texts`: cell (r, c) holds texts[cells[r * cols + c] - 1], 0 being the empty
-    /// text. `cells` has rows * cols entries, each at most texts.size().
+    /// A grid over `texts`: cell (r, c) holds texts[cells[r * cols + c] - 1], 0 being no text
+    /// (a null string). `cells` has rows * cols entries, each at most texts.size().
     SheetGrid(int rows, int cols, QVector<QString> texts, QVector<quint32> cells)
         : m_rows(rows), m_cols(cols), m_texts(std::move(texts)), m_cells(std::move(cells))
     {

@@ -342,13 +342,18 @@ bool readRichText(XmlScanner &xml, std::string &out)
     return true;
 }
 
-/// UTF-8 text as a cell's text, _xHHHH_ escapes decoded; null when it is longer than a cell takes.
-QString cellText(const std::string &utf8)
+/// UTF-8 text as a cell's text, _xHHHH_ escapes decoded; false when it is longer than a cell
+/// takes. An empty text is a null string, as a cell without text.
+bool cellText(const std::string &utf8, QString &text)
 {
-    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (utf8.empty()) {
+        text = QString();
+        return true;
+    }
+    text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     if (utf8.find("_x") != std::string::npos)
         text = decodeEscapes(text);
-    return text.size() > MaxCellText ? QString() : text;
+    return text.size() <= MaxCellText;
 }
 
 QVector<QString> readSharedStrings(const Package &pkg, const QString &part)
@@ -364,7 +369,7 @@ QVector<QString> readSharedStrings(const Package &pkg, const QString &part)
         if (qsizetype(strings.size()) >= MaxStringCount)
             fail(pkg.path(), Failure::TooLarge, QStringLiteral("terlalu banyak teks"));
         QString text;
-        if (!readRichText(xml, utf8) || (text = cellText(utf8)).isNull())
+        if (!readRichText(xml, utf8) || !cellText(utf8, text))
             fail(pkg.path(), Failure::TextTooLong,
                  QStringLiteral("teks bersama ke-%1").arg(strings.size() + 1));
         total += text.size();
@@ -499,14 +504,20 @@ bool parseCellRef(std::string_view ref, int &row, int &col)
     return true;
 }
 
+std::string_view trimmed(std::string_view v)
+{
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r'))
+        v.remove_suffix(1);
+    return v;
+}
+
 /// A whole number as attributes write it ("12", " 7"); `fallback` for anything else, as
 /// QString::toInt would give 0.
 int attributeInt(std::string_view text, int fallback, bool *ok = nullptr)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
-        text.remove_suffix(1);
+    text = trimmed(text);
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool good = !text.empty() && ec == std::errc() && end == text.data() + text.size();
@@ -575,15 +586,6 @@ CellType cellType(std::string_view t)
     if (t == "d")
         return CellType::Date;
     return CellType::Unknown;
-}
-
-std::string_view trimmed(std::string_view v)
-{
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
-        v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r'))
-        v.remove_suffix(1);
-    return v;
 }
 
 class SheetReader
@@ -728,8 +730,8 @@ private:
         }
         case CellType::Inline:
         case CellType::Formula: {
-            QString text = cellText(value);
-            if (text.isNull())
+            QString text;
+            if (!cellText(value, text))
                 fail(m_pkg.path(), Failure::TextTooLong, cellName(row, c));
             m_builder.setText(row, c, std::move(text));
             break;
