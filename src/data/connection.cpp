@@ -1,7 +1,6 @@
 #include "connection.h"
 
 #include "errors.h"
-#include "stoprequest.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -157,8 +156,6 @@ bool Connection::tryOpen()
         m_lastError = openFailureText(m_params, sqlErrorText(d.lastError()));
         return false;
     }
-    // The engine (embedded Firebird) installs its own SIGTERM/SIGINT handlers when it loads.
-    StopRequest::reassert();
     if (sqlite && !m_params.attachFile.isEmpty()) {
         QSqlQuery q(d);
         q.prepare(QStringLiteral("ATTACH DATABASE :file AS PBB"));

@@ -73,15 +73,18 @@ OutputFile::OutputFile(const QString &target, const QString &what)
     const QFileInfo info(m_target);
     const QString folder = info.absolutePath();
     if (info.isDir())
-        throw Error(QStringLiteral("%1 tidak dapat ditulis: %2: sebuah folder").arg(m_what, m_target));
+        throw failure(QStringLiteral("sebuah folder"));
     if (!QFileInfo(folder).isDir())
-        throw Error(
-            QStringLiteral("%1 tidak dapat ditulis: %2: folder %3 tidak ada").arg(m_what, m_target, folder));
+        throw failure(QStringLiteral("folder tidak ada"));
     m_file =
         std::make_unique<Device>(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!m_file->open())
-        throw Error(
-            QStringLiteral("%1 tidak dapat ditulis: %2: %3").arg(m_what, m_target, m_file->errorString()));
+        throw failure(m_file->errorString());
+}
+
+Error OutputFile::failure(const QString &reason) const
+{
+    return Error(QStringLiteral("%1 tidak dapat ditulis: %2: %3").arg(m_what, m_target, reason));
 }
 
 OutputFile::~OutputFile() = default; // the temporary file removes itself unless committed
@@ -102,7 +105,7 @@ QString OutputFile::writePath()
 void OutputFile::fail(const QString &reason)
 {
     m_file->remove();
-    throw Error(QStringLiteral("%1 tidak dapat ditulis: %2: %3").arg(m_what, m_target, reason));
+    throw failure(reason);
 }
 
 void OutputFile::commit()

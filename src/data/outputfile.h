@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors.h"
+
 #include <QString>
 #include <QTemporaryFile>
 
@@ -45,6 +47,7 @@ public:
 
 private:
     class Device;
+    Error failure(const QString &reason) const;
     QString m_target;
     QString m_what;
     std::unique_ptr<Device> m_file;

@@ -1,9 +1,10 @@
 #include "stoprequest.h"
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pbb {
@@ -14,28 +15,20 @@ std::atomic<int> g_signal{0};
 std::atomic<bool> g_installed{false};
 int g_pipe[2] = {-1, -1};
 
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-extern "C" void onStopSignal(int sig)
+sigset_t stopSignals()
 {
-    const int saved = errno;
-    g_signal.store(sig);
-    if (g_pipe[1] >= 0) {
-        const char byte = 's';
-        [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
-    }
-    errno = saved;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
 }
 
-void setHandlers()
+// Programs started from here (the spreadsheet program) get the signals back.
+void unblockInChild()
 {
-    struct sigaction sa = {};
-    sa.sa_handler = onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    // The first signal asks; the next one gets the default action and ends the program.
-    sa.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    const sigset_t set = stopSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 } // namespace
@@ -44,15 +37,29 @@ void StopRequest::install()
 {
     if (g_installed.exchange(true))
         return;
+    // Blocked in every thread (all are started after this and inherit the mask) and taken by one
+    // thread of ours with sigwait(): no thread of the database engine is ever interrupted, and a
+    // handler the engine installs never runs.
+    const sigset_t set = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    pthread_atfork(nullptr, nullptr, unblockInChild);
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_pipe[0] = g_pipe[1] = -1;
-    setHandlers();
-}
-
-void StopRequest::reassert()
-{
-    if (g_installed.load() && g_signal.load() == 0)
-        setHandlers();
+    std::thread([set] {
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&set, &sig) != 0)
+                continue;
+            // The first signal asks; a second one ends the program at once.
+            if (g_signal.load() != 0)
+                ::_exit(128 + sig);
+            g_signal.store(sig);
+            if (g_pipe[1] >= 0) {
+                const char byte = 's';
+                [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+            }
+        }
+    }).detach();
 }
 
 bool StopRequest::requested()

@@ -15,20 +15,18 @@ public:
 };
 
 /// SIGTERM and SIGINT as a request to stop at the next safe point instead of dying mid-row.
-/// The handler only records the signal and wakes a pipe; runs see it in RunSink::pump() after
-/// each local commit, and a print between pages. A second signal ends the program at once.
+/// Runs see it in RunSink::pump() after each local commit, and a print between pages; the
+/// desktop program also watches wakeDescriptor(). A second signal ends the program at once.
 ///
-/// The embedded database engine installs handlers of its own when a connection opens (and would
-/// shut its attachments down, leaving a window on a dead connection): Connection::open() calls
-/// reassert() after each open, so these stay in force.
+/// The signals are blocked in every thread and taken by a thread of their own (sigwait), so
+/// the embedded database engine, which installs handlers of its own and whose threads do not
+/// expect to be interrupted, never sees them.
 class StopRequest
 {
 public:
-    /// Installs the handlers for the whole program (call once, early in main).
+    /// Takes the signals over for the whole program: call first thing in main(), before any
+    /// other thread exists.
     static void install();
-    /// Puts the handlers back over whatever a library installed since install(); no-op before it
-    /// or once a stop was requested.
-    static void reassert();
     static bool requested();
     /// SIGTERM or SIGINT once requested, else 0.
     static int signalNumber();
