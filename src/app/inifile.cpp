@@ -99,7 +99,7 @@ bool IniFile::save(QString *error)
     // It holds database passwords: only the owner may read it, also when it was wider before.
     try {
         writeOutputFile(m_path, (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-                        QStringLiteral("File pengaturan"), true);
+                        QStringLiteral("File pengaturan tidak dapat disimpan"), true);
     } catch (const Error &e) {
         if (error)
             *error = e.message();

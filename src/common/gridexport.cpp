@@ -216,7 +216,7 @@ void WriteGridWorkbook(const ExportGrid &grid, const QString &title, const QStri
     if (qint64(grid.rows.size()) + HeadingRows > LXW_ROW_MAX)
         throw Error(QStringLiteral("Terlalu banyak baris untuk satu sheet (%1).").arg(grid.rows.size()));
 
-    OutputFile out(path, QStringLiteral("Workbook"));
+    OutputFile out(path, QStringLiteral("Workbook tidak dapat ditulis"));
     lxw_error err = LXW_NO_ERROR;
     int systemError = 0;
     {

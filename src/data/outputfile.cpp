@@ -67,8 +67,8 @@ bool syncPath(const QString &path, int flags)
 
 } // namespace
 
-OutputFile::OutputFile(const QString &target, const QString &what)
-    : m_target(QFileInfo(target).absoluteFilePath()), m_what(what)
+OutputFile::OutputFile(const QString &target, const QString &failureText)
+    : m_target(QFileInfo(target).absoluteFilePath()), m_failure(failureText)
 {
     const QFileInfo info(m_target);
     const QString folder = info.absolutePath();
@@ -84,7 +84,7 @@ OutputFile::OutputFile(const QString &target, const QString &what)
 
 Error OutputFile::failure(const QString &reason) const
 {
-    return Error(QStringLiteral("%1 tidak dapat ditulis: %2: %3").arg(m_what, m_target, reason));
+    return Error(QStringLiteral("%1: %2: %3").arg(m_failure, m_target, reason));
 }
 
 OutputFile::~OutputFile() = default; // the temporary file removes itself unless committed
@@ -127,9 +127,9 @@ void OutputFile::commit()
     syncPath(QFileInfo(m_target).absolutePath(), O_RDONLY | O_DIRECTORY); // the rename itself
 }
 
-void writeOutputFile(const QString &path, const QByteArray &bytes, const QString &what, bool ownerOnly)
+void writeOutputFile(const QString &path, const QByteArray &bytes, const QString &failure, bool ownerOnly)
 {
-    OutputFile out(path, what);
+    OutputFile out(path, failure);
     if (ownerOnly)
         out.setOwnerOnly();
     out.device().write(bytes);

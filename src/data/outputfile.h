@@ -15,14 +15,15 @@ namespace pbb {
 /// dropped without commit() (an error, an exception, a stop) removes its temporary file.
 ///
 /// Every failure throws Error with one message naming the target and the reason, in the form
-/// "<what> tidak dapat ditulis: <path>: <reason>" (a missing folder, a folder that may not be
+/// "<failure>: <path>: <reason>" (a missing folder, a folder that may not be
 /// written, a full disk). The folder is never created.
 class OutputFile
 {
 public:
-    /// `what` names the kind of file in the message ("File PDF", "Workbook", "Template").
+    /// `failureText` opens the message ("File PDF tidak dapat ditulis", "Template tidak dapat
+    /// disimpan").
     /// Throws when the temporary file cannot be made beside `target`.
-    OutputFile(const QString &target, const QString &what);
+    OutputFile(const QString &target, const QString &failureText);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
@@ -49,13 +50,13 @@ private:
     class Device;
     Error failure(const QString &reason) const;
     QString m_target;
-    QString m_what;
+    QString m_failure;
     std::unique_ptr<Device> m_file;
     bool m_ownerOnly = false;
 };
 
 /// Writes `bytes` to `path` all or nothing (see OutputFile).
-void writeOutputFile(const QString &path, const QByteArray &bytes, const QString &what,
+void writeOutputFile(const QString &path, const QByteArray &bytes, const QString &failure,
                      bool ownerOnly = false);
 
 } // namespace pbb

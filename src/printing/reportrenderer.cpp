@@ -624,7 +624,7 @@ int ReportRenderer::renderToPdf(const ReportRows &rows, const QString &pdfPath, 
 {
     // Written beside the target and moved into place when complete: a full disk or a stop while
     // rendering leaves an earlier PDF at that path as it was.
-    OutputFile out(pdfPath, QStringLiteral("File PDF"));
+    OutputFile out(pdfPath, QStringLiteral("File PDF tidak dapat ditulis"));
     int pages = 0;
     {
         QPdfWriter writer(&out.device());

@@ -554,7 +554,7 @@ ReportTemplate ReportTemplate::fromXml(const QByteArray &xml, const QString &sou
 
 void ReportTemplate::save(const QString &path) const
 {
-    writeOutputFile(path, toXml(), QStringLiteral("Template"));
+    writeOutputFile(path, toXml(), QStringLiteral("Template tidak dapat disimpan"));
 }
 
 QByteArray ReportTemplate::toXml() const
