@@ -231,7 +231,8 @@ void DesignerDocument::save()
         QFile old(m_path);
         if (!old.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Template tidak dapat dibaca: %1: %2").arg(m_path, old.errorString()));
-        writeOutputFile(backupPath(m_path), old.readAll(), QStringLiteral("Cadangan template tidak dapat disimpan"));
+        writeOutputFile(backupPath(m_path), old.readAll(),
+                        QStringLiteral("Cadangan template tidak dapat disimpan"));
     }
     m_template.save(m_path);
     m_undo->setClean();
