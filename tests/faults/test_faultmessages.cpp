@@ -450,7 +450,14 @@ private slots:
             const ProgramRun setup = runProgram(withConfig(ini, {QStringLiteral("setup")}));
             QVERIFY2(setup.finished && setup.exitCode == 0, qPrintable(setup.describe()));
             QCOMPARE(fileMode(env.nationalDb()), 0600);
-            return; // the national tables are new and empty now
+            // Nothing was written to the master database either (the national tables are new).
+            auto local = [](QMap<QString, int> counts) {
+                for (auto it = counts.begin(); it != counts.end();)
+                    it = it.key().startsWith(QLatin1String("PBB.")) ? counts.erase(it) : std::next(it);
+                return counts;
+            };
+            QCOMPARE(local(tableCounts(env)), local(before));
+            return;
         }
         if (fault == QLatin1String("in use"))
             QVERIFY2(r.errText().contains(QLatin1String("server Firebird")), qPrintable(r.errText()));
