@@ -93,15 +93,16 @@ private slots:
         QVERIFY2(r.errText().contains(QStringLiteral("Proses dihentikan (%1)").arg(name)),
                  qPrintable(r.describe()));
 
-        // Each row's line comes before its commit: the rows staged are those begun, or all but
-        // the last one begun; none half.
+        // Each row's line comes before its commit, and rows are committed in groups: the rows
+        // staged are a prefix of those begun, none half, and the rest of a group not committed
+        // is left out whole.
         const int lines = int((QString::fromUtf8(out) + r.out).count(QStringLiteral("Proses NOP.")));
         const int staged = env.master()
                                .transfer()
                                .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
                                .toInt();
         qInfo("%d rows begun, %d staged", lines, staged);
-        QVERIFY2(staged >= 100 && staged < total && (staged == lines || staged == lines - 1),
+        QVERIFY2(staged > 0 && staged <= lines && staged < total,
                  qPrintable(QStringLiteral("%1 staged, %2 begun").arg(staged).arg(lines)));
         // They are the sheet's first rows: the last staged is there, the next one is not.
         auto stagedNamed = [&](int i) {
