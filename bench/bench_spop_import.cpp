@@ -73,7 +73,7 @@ class CountingSink : public RunSink
 {
 public:
     void log(const QString &) override { ++lines; }
-    void pump() override { ++pumps; }
+    void pumpEvents() override { ++pumps; }
     int lines = 0;
     int pumps = 0;
 };

@@ -1,8 +1,10 @@
 #include "inifile.h"
 
+#include "errors.h"
+#include "outputfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace pbb {
@@ -94,23 +96,15 @@ bool IniFile::save(QString *error)
 {
     if (!m_dirty)
         return true;
-    const bool existed = QFileInfo::exists(m_path);
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // It holds database passwords: only the owner may read it, also when it was wider before.
+    try {
+        writeOutputFile(m_path, (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                        QStringLiteral("File pengaturan tidak dapat disimpan"), true);
+    } catch (const Error &e) {
         if (error)
-            *error = f.errorString();
+            *error = e.message();
         return false;
     }
-    f.write(m_lines.join(QLatin1Char('\n')).toUtf8());
-    f.write("\n");
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    // It holds database passwords: only the owner may read a file we create.
-    if (!existed)
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_dirty = false;
     return true;
 }

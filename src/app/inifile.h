@@ -19,7 +19,8 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
     /// The value, or writes the default back when the value read is empty; trimmed.
     QString read(const QString &section, const QString &key, const QString &defaultValue);
-    /// Writes the file when anything changed. Creates it readable by its owner only.
+    /// Writes the file when anything changed, all or nothing, readable by its owner only; false
+    /// with the message naming the file and the reason when it cannot be written.
     bool save(QString *error = nullptr);
     const QString &path() const { return m_path; }
 

@@ -1,14 +1,20 @@
 #include "cli.h"
 #include "ibmaster.h"
 #include "settings.h"
+#include "stoprequest.h"
 #include "tfimpspop.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // SIGTERM and SIGINT stop a run at its next commit instead of killing it mid-row.
+    pbb::StopRequest::install();
     bool batch = false;
     for (int i = 1; i < argc; ++i)
         if (pbb::isSubcommand(QString::fromLocal8Bit(argv[i])))
@@ -37,5 +43,13 @@ int main(int argc, char **argv)
     });
     pbb::TFImpSPOP window(master);
     window.show();
+    // Asked to stop: every event loop ends (also a dialog's); a run in progress stops at its next
+    // commit and shows its message without a modal box, and the connections close as usual.
+    QSocketNotifier stop(pbb::StopRequest::wakeDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &app, [&stop] {
+        stop.setEnabled(false);
+        std::fprintf(stderr, "%s\n", pbb::StopRequest::message().toLocal8Bit().constData());
+        QCoreApplication::exit(1);
+    });
     return app.exec();
 }

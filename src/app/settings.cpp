@@ -21,6 +21,16 @@ QString Settings::defaultDatabaseFor(const QString &executablePath)
 
 Settings Settings::load(const QString &iniPath, const QString &executablePath, QString *error)
 {
+    return read(iniPath, executablePath, true, error);
+}
+
+Settings Settings::peek(const QString &iniPath, const QString &executablePath)
+{
+    return read(iniPath, executablePath, false, nullptr);
+}
+
+Settings Settings::read(const QString &iniPath, const QString &executablePath, bool writeBack, QString *error)
+{
     IniFile ini(iniPath);
     ini.load();
     Settings s;
@@ -62,7 +72,7 @@ Settings Settings::load(const QString &iniPath, const QString &executablePath, Q
     s.verifyLinkPrefix = ini.read(QStringLiteral("Office"), QStringLiteral("VERIFY LINK PREFIX"),
                                   QStringLiteral("http://pbb.torvankab.go.id/x?yz="));
     QString saveError;
-    if (!ini.save(&saveError) && error)
+    if (writeBack && !ini.save(&saveError) && error)
         *error = saveError;
     return s;
 }

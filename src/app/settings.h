@@ -37,6 +37,12 @@ struct Settings
     /// Reads the file (creating it when absent) and writes missing keys back.
     /// `error` receives the reason when the file could not be written (reading goes on).
     static Settings load(const QString &iniPath, const QString &executablePath, QString *error = nullptr);
+    /// The same values without writing anything (a check that must leave the folder as it was).
+    static Settings peek(const QString &iniPath, const QString &executablePath);
+
+private:
+    static Settings read(const QString &iniPath, const QString &executablePath, bool writeBack,
+                         QString *error);
 };
 
 } // namespace pbb

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <ibase.h>
+#include <sys/stat.h>
 
 namespace pbb {
 
@@ -27,6 +28,23 @@ static QByteArray quoted(const QString &text)
     return "'" + t.toUtf8() + "'";
 }
 
+namespace {
+
+/// Files created while it lives are readable and writable by their owner only.
+class OwnerOnlyFiles
+{
+public:
+    OwnerOnlyFiles() : m_old(::umask(077)) {}
+    ~OwnerOnlyFiles() { ::umask(m_old); }
+    OwnerOnlyFiles(const OwnerOnlyFiles &) = delete;
+    OwnerOnlyFiles &operator=(const OwnerOnlyFiles &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
 void Setup::createFirebirdDatabase(const QString &path, const QString &user, const QString &password)
 {
     if (isLocalFile(path)) {
@@ -40,9 +58,15 @@ void Setup::createFirebirdDatabase(const QString &path, const QString &user, con
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
+    // The file holds taxpayers' NIK, names and addresses: an embedded engine creates it in this
+    // process, readable by the owner only from its first byte.
+    const OwnerOnlyFiles ownerOnly;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
         throw DbError(firebirdStatusText(status));
     isc_detach_database(status, &db);
+    // In case the engine sets a mode of its own.
+    if (isLocalFile(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void Setup::setForcedWrites(const QString &path, const QString &user, const QString &password, bool on)
@@ -84,7 +108,8 @@ static bool exists(Connection &c, const QString &kind, const QString &objectKind
         st.bind(QStringLiteral("N"), name.toUpper());
     } else {
         if (objectKind == QLatin1String("TABLE"))
-            st.add(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'pbb' AND table_name = :N"));
+            st.add(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'pbb' "
+                                  "AND table_name = :N"));
         else
             st.add(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'pbb' AND indexname = :N"));
         st.bind(QStringLiteral("N"), name.toLower());
@@ -95,7 +120,8 @@ static bool exists(Connection &c, const QString &kind, const QString &objectKind
 QStringList Setup::applyScript(Connection &c, const QString &script, const QString &kind)
 {
     static const QRegularExpression createRe(
-        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:PBB\\.)?([A-Za-z0-9_$]+)"),
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+"
+                       "EXISTS\\s+)?(?:PBB\\.)?([A-Za-z0-9_$]+)"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList created;
     for (const QString &stmt : Connection::splitScript(script)) {
@@ -147,14 +173,21 @@ QStringList Setup::prepareNational()
         const QDir dir = QFileInfo(p.attachFile).absoluteDir();
         if (!dir.exists())
             QDir().mkpath(dir.absolutePath());
+        p.createAttachFile = true;
     } else if (driver == QLatin1String("QPSQL")) {
         kind = QStringLiteral("pg");
     } else {
         throw Error(QStringLiteral("Skema nasional di %1 disiapkan oleh administrator server").arg(driver));
     }
     Connection c(QStringLiteral("setup-national-") + QUuid::createUuid().toString(QUuid::WithoutBraces), p);
+    const bool newStore = kind == QLatin1String("sqlite") && !QFileInfo::exists(p.attachFile);
     if (!c.tryOpen())
         throw DbError(c.lastError());
+    // Owner-only like the local files. SQLite makes a new file rw-r--r-- whatever the umask, so
+    // it is narrowed while still empty; its journal files take the store's mode from then on.
+    if (newStore && !QFile::setPermissions(p.attachFile, QFile::ReadOwner | QFile::WriteOwner))
+        throw Error(
+            QStringLiteral("Database nasional %1 tidak dapat dibatasi untuk pemiliknya").arg(p.attachFile));
     if (kind == QLatin1String("pg"))
         c.execScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")); // DDL cannot be prepared on PostgreSQL
     const QStringList tables = applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);

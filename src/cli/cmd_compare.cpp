@@ -6,36 +6,9 @@
 #include "gridexport.h"
 #include "ibmaster.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace pbb {
-
-namespace {
-
-// The export writes a file of its own naming; the command line names the file, so it is written
-// beside the target first and then moved into place, replacing an older one.
-void exportTo(const QString &target, const ExportGrid &grid, IBMaster &m)
-{
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Folder %1 tidak dapat dibuat").arg(folder));
-    QTemporaryDir work(folder + QStringLiteral("/.compare-XXXXXX"));
-    if (!work.isValid())
-        throw Error(QStringLiteral("Folder %1 tidak dapat ditulisi").arg(folder));
-    const QString written = ExportGridToWorkbook(grid, QStringLiteral("Compare Data SPPT"), m.InstitutionTitle,
-                                                 QStringLiteral("Per : ") + m.ServerDateText, work.path());
-    const QString path = info.absoluteFilePath();
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw Error(QStringLiteral("File %1 tidak dapat diganti").arg(path));
-    if (!QFile::rename(written, path))
-        throw Error(QStringLiteral("File %1 tidak dapat ditulis").arg(path));
-}
-
-} // namespace
 
 int cmdCompare(CliContext &ctx)
 {
@@ -77,8 +50,11 @@ int cmdCompare(CliContext &ctx)
         else if (differing.isEmpty())
             ctx.sink.log(QStringLiteral("Tidak ada baris yang beda: tidak ada yang diekspor"));
         else {
-            exportTo(exportPath, CompareModel::exportGrid(differing), m);
-            ctx.sink.log(QStringLiteral("Diekspor ke %1 (%2 baris)").arg(QFileInfo(exportPath).absoluteFilePath()).arg(differing.size()));
+            WriteGridWorkbook(CompareModel::exportGrid(differing), QStringLiteral("Compare Data SPPT"),
+                              m.InstitutionTitle, QStringLiteral("Per : ") + m.ServerDateText, exportPath);
+            ctx.sink.log(QStringLiteral("Diekspor ke %1 (%2 baris)")
+                             .arg(QFileInfo(exportPath).absoluteFilePath())
+                             .arg(differing.size()));
         }
     }
     return 0;

@@ -28,10 +28,10 @@ int usage(CliContext &ctx, const QString &problem)
 }
 
 // --check: the rows "Proses" would refuse, from the workbook and the settings alone (number and
-// date formats); no database is opened, so a sheet can be checked anywhere.
+// date formats); no database is opened and nothing is written, so a sheet can be checked anywhere.
 int checkOnly(CliContext &ctx, ImportCategory category, const QString &path)
 {
-    const Settings settings = Settings::load(ctx.iniPath, ctx.executablePath);
+    const Settings settings = Settings::peek(ctx.iniPath, ctx.executablePath);
     AppLocale::instance().configure(settings.decimalSeparator, settings.thousandSeparator, settings.dateSeparator,
                                     settings.shortDateFormat);
     const LoadedWorkbook loaded = loadWorkbookForImport(path, category);

@@ -4,17 +4,21 @@
 #include "cnumericlocale.h"
 #include "errors.h"
 #include "numericvariant.h"
+#include "outputfile.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace pbb {
 namespace {
@@ -35,9 +39,9 @@ QString safeFileStem(const QString &title)
     return stem.left(80);
 }
 
-/// Creates an empty file under a name nobody has taken yet, so two exports in the same second
-/// (or two programs) never write over each other.
-QString reserveFile(const QString &folder, const QString &title)
+/// A name in `folder` no file has yet, from the title and the time, so that two exports in the
+/// same second never write over each other.
+QString freshName(const QString &folder, const QString &title)
 {
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
@@ -45,20 +49,15 @@ QString reserveFile(const QString &folder, const QString &title)
                         .arg(QDir::toNativeSeparators(folder)));
     const QString base = safeFileStem(title) + QLatin1Char(' ') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString lastError;
     for (int n = 1; n < 1000; ++n) {
         const QString name =
             n == 1 ? base + QStringLiteral(".xlsx") : QStringLiteral("%1-%2.xlsx").arg(base).arg(n);
         const QString path = dir.absoluteFilePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!QFileInfo::exists(path))
             return path;
-        lastError = file.errorString();
-        if (!file.exists())
-            break; // not a name clash: the folder refuses new files
     }
-    throw Error(QStringLiteral("Folder \"%1\" tidak dapat ditulis: %2")
-                    .arg(QDir::toNativeSeparators(folder), lastError));
+    throw Error(QStringLiteral("Folder \"%1\" sudah penuh dengan workbook bernama \"%2\"")
+                    .arg(QDir::toNativeSeparators(folder), base));
 }
 
 QString textOf(const QVariant &v)
@@ -94,12 +93,11 @@ bool numberOf(const QVariant &v, double &out)
 class Writer
 {
 public:
-    explicit Writer(const QString &path)
+    explicit Writer(OutputFile &out)
     {
-        m_book = workbook_new(QFile::encodeName(path).constData());
+        m_book = workbook_new(QFile::encodeName(out.writePath()).constData());
         if (!m_book)
-            throw Error(
-                QStringLiteral("Workbook \"%1\" tidak dapat dibuat.").arg(QDir::toNativeSeparators(path)));
+            out.fail(QStringLiteral("workbook tidak dapat dibuat"));
         m_sheet = workbook_add_worksheet(m_book, nullptr);
     }
     ~Writer()
@@ -210,30 +208,40 @@ void writeGrid(Writer &w, const ExportGrid &grid, const QString &title, const QS
 
 } // namespace
 
-QString ExportGridToWorkbook(const ExportGrid &grid, const QString &title, const QString &institution,
-                             const QString &subtitle, const QString &folder)
+void WriteGridWorkbook(const ExportGrid &grid, const QString &title, const QString &institution,
+                       const QString &subtitle, const QString &path)
 {
     if (grid.columns.size() > LXW_COL_MAX)
         throw Error(QStringLiteral("Terlalu banyak kolom untuk satu sheet (%1).").arg(grid.columns.size()));
     if (qint64(grid.rows.size()) + HeadingRows > LXW_ROW_MAX)
         throw Error(QStringLiteral("Terlalu banyak baris untuk satu sheet (%1).").arg(grid.rows.size()));
 
-    const QString path = reserveFile(folder, title);
+    OutputFile out(path, QStringLiteral("Workbook tidak dapat ditulis"));
     lxw_error err = LXW_NO_ERROR;
-    try {
+    int systemError = 0;
+    {
         const CNumericLocale numericC;
-        Writer writer(path);
+        Writer writer(out);
         writeGrid(writer, grid, title, institution, subtitle);
+        errno = 0;
         err = writer.close();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
+        systemError = errno;
     }
     if (err != LXW_NO_ERROR) {
-        QFile::remove(path);
-        throw Error(QStringLiteral("Workbook \"%1\" gagal ditulis: %2")
-                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(err))));
+        // The library's own text says which step failed; the system's says why (a full disk).
+        QString reason = QString::fromUtf8(lxw_strerror(err));
+        if (systemError != 0)
+            reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+        out.fail(reason);
     }
+    out.commit();
+}
+
+QString ExportGridToWorkbook(const ExportGrid &grid, const QString &title, const QString &institution,
+                             const QString &subtitle, const QString &folder)
+{
+    const QString path = freshName(folder, title);
+    WriteGridWorkbook(grid, title, institution, subtitle, path);
     return path;
 }
 

@@ -40,4 +40,10 @@ struct ExportGrid
 QString ExportGridToWorkbook(const ExportGrid &grid, const QString &title, const QString &institution,
                              const QString &subtitle, const QString &folder);
 
+/// Writes the same workbook under `path`, all or nothing: an earlier file there is replaced only
+/// by a complete one (OutputFile). Throws Error naming the file and the reason; the folder must
+/// exist.
+void WriteGridWorkbook(const ExportGrid &grid, const QString &title, const QString &institution,
+                       const QString &subtitle, const QString &path);
+
 } // namespace pbb

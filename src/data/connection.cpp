@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -60,6 +61,52 @@ QString sqlErrorText(const QSqlError &e)
     return t;
 }
 
+namespace {
+
+/// The server a connection goes to, when it goes to one: the host of "host:/path" or
+/// "host/port:/path" for Firebird, the host setting for the national servers.
+QString serverOf(const Connection::Params &p)
+{
+    if (!p.host.isEmpty())
+        return p.host;
+    if (p.driver != QLatin1String("QIBASE") || p.database.startsWith(QLatin1Char('/')))
+        return {};
+    const int colon = int(p.database.indexOf(QLatin1Char(':')));
+    return colon > 1 ? p.database.left(colon).section(QLatin1Char('/'), 0, 0) : QString();
+}
+
+/// What a failed open means for the office, in its words, with the driver's text after it.
+QString openFailureText(const Connection::Params &p, const QString &driverText)
+{
+    if (driverText.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive))
+        return QStringLiteral(
+                   "Database %1 sedang dipakai program lain di komputer ini. Beberapa komputer atau "
+                   "program sekaligus memerlukan server Firebird (lihat README, \"Pointing it at a "
+                   "Firebird server\"). (%2)")
+            .arg(p.database, driverText);
+    static const QStringList unreachable{
+        QStringLiteral("Unable to complete network request"), QStringLiteral("could not connect to server"),
+        QStringLiteral("Connection refused"), QStringLiteral("could not translate host")};
+    const QString server = serverOf(p);
+    if (!server.isEmpty())
+        for (const QString &sign : unreachable)
+            if (driverText.contains(sign, Qt::CaseInsensitive))
+                return QStringLiteral("Server %1 tidak dapat dihubungi: %2").arg(server, driverText);
+    return driverText;
+}
+
+} // namespace
+
+QString Connection::failureText(const QSqlError &e) const
+{
+    const QString text = sqlErrorText(e);
+    // SQLite does not say which file is full.
+    if (m_params.driver == QLatin1String("QSQLITE") && text.contains(QLatin1String("disk is full")))
+        return QStringLiteral("Disk penuh: %1: %2")
+            .arg(m_params.attachFile.isEmpty() ? m_params.database : m_params.attachFile, text);
+    return text;
+}
+
 Connection::Connection(const QString &name, Params params) : m_name(name), m_params(std::move(params)) {}
 
 Connection::~Connection()
@@ -89,7 +136,15 @@ bool Connection::tryOpen()
         return false;
     }
     const bool sqlite = m_params.driver == QLatin1String("QSQLITE");
-    d.setDatabaseName(sqlite && !m_params.attachFile.isEmpty() ? QStringLiteral(":memory:") : m_params.database);
+    if (sqlite && !m_params.attachFile.isEmpty() && !m_params.createAttachFile &&
+        !QFileInfo(m_params.attachFile).isFile()) {
+        m_lastError =
+            QStringLiteral("Database nasional tidak ditemukan: %1 (dibuat oleh \"pbb-import setup\")")
+                .arg(m_params.attachFile);
+        return false;
+    }
+    d.setDatabaseName(sqlite && !m_params.attachFile.isEmpty() ? QStringLiteral(":memory:")
+                                                               : m_params.database);
     d.setUserName(m_params.user);
     d.setPassword(m_params.password);
     if (!m_params.host.isEmpty())
@@ -98,7 +153,7 @@ bool Connection::tryOpen()
         d.setPort(m_params.port);
     d.setConnectOptions(m_params.connectOptions);
     if (!d.open()) {
-        m_lastError = sqlErrorText(d.lastError());
+        m_lastError = openFailureText(m_params, sqlErrorText(d.lastError()));
         return false;
     }
     if (sqlite && !m_params.attachFile.isEmpty()) {
@@ -146,7 +201,7 @@ QSqlQuery &Connection::prepared(const QString &sql)
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(sqlErrorText(q.lastError()), sql);
+        throw DbError(failureText(q.lastError()), sql);
     return *m_cache.insert(sql, q);
 }
 
@@ -158,7 +213,7 @@ void Connection::bindAll(QSqlQuery &q, const Statement &st)
 
 void Connection::fail(const QSqlQuery &q, const Statement &st)
 {
-    throw DbError(sqlErrorText(q.lastError()), st.sql());
+    throw DbError(failureText(q.lastError()), st.sql());
 }
 
 int Connection::exec(const Statement &st)
@@ -183,7 +238,7 @@ int Connection::exec(const Statement &st)
     QSqlQuery &q = prepared(sql);
     bindAll(q, st);
     if (!q.exec()) {
-        const QString text = sqlErrorText(q.lastError());
+        const QString text = failureText(q.lastError());
         // A statement that failed may have left the driver's prepared handle unusable.
         m_cache.remove(sql);
         throw DbError(text, sql);
@@ -205,7 +260,7 @@ void Connection::execScript(const QString &sql)
 {
     QSqlQuery q(db());
     if (!q.exec(sql))
-        throw DbError(sqlErrorText(q.lastError()), sql);
+        throw DbError(failureText(q.lastError()), sql);
 }
 
 Rows Connection::select(const Statement &st)

@@ -66,7 +66,10 @@ public:
         QString host;         // QPSQL only (a folder means a unix socket)
         int port = -1;
         QString connectOptions;
-        QString attachFile;   // QSQLITE: the store attached as schema PBB
+        QString attachFile; // QSQLITE: the store attached as schema PBB
+        /// QSQLITE: may make a missing store (only setup does); otherwise a missing file is an
+        /// error naming it, never an empty store that fails later with "no such table".
+        bool createAttachFile = false;
     };
 
     Connection(const QString &name, Params params);
@@ -115,6 +118,8 @@ public:
     static QStringList splitScript(const QString &script);
 
 private:
+    /// The driver's text of a failed statement, naming the file where the driver does not.
+    QString failureText(const QSqlError &e) const;
     QSqlQuery &prepared(const QString &sql);
     void bindAll(QSqlQuery &q, const Statement &st);
     [[noreturn]] void fail(const QSqlQuery &q, const Statement &st);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stoprequest.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,17 @@ public:
     virtual void message(const QString &, MessageKind = MessageKind::Information) {}
     /// A yes/no question; true for yes.
     virtual bool ask(const QString &) { return true; }
-    /// Called after each local commit so a window can process its pending events.
-    virtual void pump() {}
+    /// Called after each local commit: the run stops here when the program was asked to stop
+    /// (throws RunStopped, see StopRequest), otherwise a window processes its pending events.
+    void pump()
+    {
+        StopRequest::throwIfRequested();
+        pumpEvents();
+        StopRequest::throwIfRequested();
+    }
+
+protected:
+    virtual void pumpEvents() {}
 };
 
 /// Keeps everything a run reported, for tests and for the console summary.
@@ -50,7 +61,7 @@ public:
         questions << text;
         return answer;
     }
-    void pump() override { ++pumps; }
+    void pumpEvents() override { ++pumps; }
 
     QStringList lines;
     QStringList messages;

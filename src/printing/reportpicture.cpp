@@ -1,6 +1,11 @@
 #include "reportpicture.h"
 
 #include <QBuffer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pbb {
 
@@ -70,6 +75,39 @@ QImage reportDecodePicture(const QString &propDataHex, QString *className)
         return imageFrom(payload);
     }
     return imageFrom(data);
+}
+
+QImage reportLoadPictureFile(const QString &path, QString *problem)
+{
+    // Opened without blocking and checked on the open descriptor, so a pipe put in place of the
+    // file between a check and the read cannot hang the print either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *problem = QStringLiteral("file tidak dapat dibuka");
+        return {};
+    }
+    QFile file;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *problem = QStringLiteral("bukan file biasa");
+        return {};
+    }
+    if (st.st_size > reportMaxPictureFileBytes) {
+        ::close(fd);
+        *problem = QStringLiteral("file lebih dari %1 MB").arg(reportMaxPictureFileBytes / (1024 * 1024));
+        return {};
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *problem = QStringLiteral("file tidak dapat dibaca");
+        return {};
+    }
+    QImage img;
+    // Bounded also if the file grows after the check.
+    if (!img.loadFromData(file.read(reportMaxPictureFileBytes)))
+        *problem = QStringLiteral("bukan gambar");
+    return img;
 }
 
 QString reportEncodePicture(const QImage &image)

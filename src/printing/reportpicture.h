@@ -13,6 +13,15 @@ namespace pbb {
 /// name found ("TPNGObject", "TBitmap" ...).
 QImage reportDecodePicture(const QString &propDataHex, QString *className = nullptr);
 
+/// The largest picture file a template may link (a logo or a signature is far smaller).
+constexpr qint64 reportMaxPictureFileBytes = 8 * 1024 * 1024;
+
+/// Reads the image of a picture object's FileLink. Only a regular file of at most
+/// reportMaxPictureFileBytes is opened: a named pipe or a device would hang the print, and a
+/// template must not pull an arbitrary large file into a PDF. A null image when refused or
+/// unreadable, with the reason (Indonesian) in `problem`.
+QImage reportLoadPictureFile(const QString &path, QString *problem);
+
 /// The Picture.PropData hex of an image stored as PNG (class "TPNGObject").
 QString reportEncodePicture(const QImage &image);
 

@@ -1,5 +1,8 @@
 #include "reportrenderer.h"
 
+#include "outputfile.h"
+#include "stoprequest.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -600,6 +603,8 @@ int ReportRenderer::render(const ReportRows &rows, QPagedPaintDevice &device, QP
     const double sx = device.logicalDpiX() / 96.0;
     const double sy = device.logicalDpiY() / 96.0;
     for (int i = 0; i < pages.size(); ++i) {
+        // A stop ends a print between pages; a PDF then never reaches its path.
+        StopRequest::throwIfRequested();
         if (i > 0) {
             if (pages.at(i).sizeMm != pages.at(i - 1).sizeMm)
                 applyPageLayout(device, pages.at(i).sizeMm);
@@ -617,16 +622,20 @@ int ReportRenderer::render(const ReportRows &rows, QPagedPaintDevice &device, QP
 
 int ReportRenderer::renderToPdf(const ReportRows &rows, const QString &pdfPath, const QString &title)
 {
-    // Opened here, so that a place that cannot be written is reported once, in the program's
-    // words, rather than first as a painter warning on the console.
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("File PDF tidak dapat ditulis: %1").arg(pdfPath));
-    QPdfWriter writer(&file);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("pbb-import"));
-    writer.setTitle(title.isEmpty() ? QFileInfo(m_template.path()).completeBaseName() : title);
-    return render(rows, writer, nullptr, QStringLiteral("File PDF tidak dapat ditulis: %1").arg(pdfPath));
+    // Written beside the target and moved into place when complete: a full disk or a stop while
+    // rendering leaves an earlier PDF at that path as it was.
+    OutputFile out(pdfPath, QStringLiteral("File PDF tidak dapat ditulis"));
+    int pages = 0;
+    {
+        QPdfWriter writer(&out.device());
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("pbb-import"));
+        writer.setTitle(title.isEmpty() ? QFileInfo(m_template.path()).completeBaseName() : title);
+        pages =
+            render(rows, writer, nullptr, QStringLiteral("File PDF tidak dapat ditulis: %1").arg(pdfPath));
+    }
+    out.commit();
+    return pages;
 }
 
 int ReportRenderer::print(const ReportRows &rows, QPrinter &printer)

@@ -1,5 +1,6 @@
 #include "reporttemplate.h"
 
+#include "outputfile.h"
 #include "reportfiles.h"
 #include "reportpicture.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -393,9 +393,11 @@ struct Reader
                 file.replace(QLatin1Char('\\'), QLatin1Char('/'));
                 if (QFileInfo(file).isRelative() && !tpl->path().isEmpty())
                     file = QFileInfo(tpl->path()).absolutePath() + QLatin1Char('/') + file;
-                o.image.load(file);
-            }
-            if (o.image.isNull() && (!prop.isEmpty() || !link.isEmpty()))
+                QString problem;
+                o.image = reportLoadPictureFile(file, &problem);
+                if (o.image.isNull())
+                    warn(QStringLiteral("Gambar tidak dapat dibaca: %1: %2: %3").arg(o.name, file, problem));
+            } else if (o.image.isNull() && !prop.isEmpty())
                 warn(QStringLiteral("Gambar tidak dapat dibaca: %1").arg(o.name));
             if (!node.attribute(QStringLiteral("DataField")).isEmpty())
                 warn(QStringLiteral("Gambar dari field tidak didukung: %1").arg(o.name));
@@ -552,9 +554,7 @@ ReportTemplate ReportTemplate::fromXml(const QByteArray &xml, const QString &sou
 
 void ReportTemplate::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toXml()) < 0 || !file.commit())
-        throw Error(QStringLiteral("Template tidak dapat disimpan: %1: %2").arg(path, file.errorString()));
+    writeOutputFile(path, toXml(), QStringLiteral("Template tidak dapat disimpan"));
 }
 
 QByteArray ReportTemplate::toXml() const

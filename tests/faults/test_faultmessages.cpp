@@ -5,6 +5,8 @@
 #include "faultoffice.h"
 #include "printfixture.h"
 #include "reportfiles.h"
+#include "reporttemplate.h"
+#include "smalldisk.h"
 #include "xlsxfixture.h"
 
 #include <QDir>
@@ -105,6 +107,30 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// The names in a folder other than `keep`: temporary files an output left behind.
+QStringList leftovers(const QString &folder, const QStringList &keep)
+{
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!keep.contains(name))
+            out << name;
+    return out;
+}
+
+/// The permission bits of a file (-1 when it is not there).
+int fileMode(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+             qPrintable(path));
 }
 
 } // namespace
@@ -295,6 +321,208 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(readAll(file), QByteArray("bukan folder\n"));
         QCOMPARE(tableCounts(env), before);
+    }
+
+    void outputIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        const QString unwritable =
+            geteuid() == 0 ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied");
+        for (const char *command : {"print", "compare"}) {
+            QTest::addRow("%s, written", command) << command << "none"
+                                                  << "";
+            QTest::addRow("%s, disk full", command) << command << "full"
+                                                    << "No space left on device";
+            QTest::addRow("%s, folder not writable", command) << command << "unwritable" << unwritable;
+            QTest::addRow("%s, folder missing", command) << command << "missing"
+                                                         << "tidak ada";
+        }
+    }
+    void outputIsAllOrNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        const bool root = geteuid() == 0;
+        if (fault == QLatin1String("full") && !root)
+            QSKIP(SmallDisk::skipReason);
+        TestEnv env;
+        billsOfTwoYears(env);
+        installTemplates(env);
+        const auto before = tableCounts(env);
+        env.closeMaster();
+
+        SmallDisk disk;
+        QString folder = env.dir() + QStringLiteral("/hasil");
+        if (fault == QLatin1String("missing"))
+            folder = env.dir() + QStringLiteral("/tidak-ada");
+        else if (root && fault != QLatin1String("none")) {
+            QVERIFY2(disk.available(), "cannot mount a tmpfs as root");
+            folder = disk.path();
+        } else
+            QVERIFY(QDir().mkpath(folder));
+        const bool print = command == QLatin1String("print");
+        const QString target = folder + (print ? QStringLiteral("/sppt.pdf") : QStringLiteral("/beda.xlsx"));
+        const QByteArray earlier("hasil yang lama\n");
+        if (fault != QLatin1String("missing"))
+            writeFile(target, earlier);
+        if (fault == QLatin1String("full"))
+            QVERIFY(disk.fill());
+        else if (fault == QLatin1String("unwritable")) {
+            if (root)
+                QVERIFY(disk.makeReadOnly());
+            else
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        const QStringList args = print ? QStringList{"print", "--year", "2024", "--pdf", target}
+                                       : QStringList{"compare", "--year", "2024",     "--with", "2023",
+                                                     "--diff",  "PBB",    "--export", target};
+        const ProgramRun r = runProgram(withConfig(env.iniPath(), args));
+        if (!root)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(tableCounts(env), before);
+
+        if (fault == QLatin1String("none")) {
+            QVERIFY2(r.finished && r.exitCode == 0, qPrintable(r.describe()));
+            const QByteArray written = readAll(target);
+            QVERIFY2(written.startsWith(print ? "%PDF" : "PK"), written.left(40).constData());
+            QCOMPARE(leftovers(folder, {QFileInfo(target).fileName()}), QStringList());
+            return;
+        }
+        // One message naming the file and the reason; no page count claimed; the earlier file as
+        // it was and nothing else left in the folder.
+        const QString fault1 = oneMessageFault(r, target);
+        QVERIFY2(fault1.isEmpty(), qPrintable(fault1));
+        QVERIFY2(r.errText().contains(reason), qPrintable(r.errText()));
+        QVERIFY2(!r.out.contains(QLatin1String("halaman")) && !r.out.contains(QLatin1String("Diekspor")),
+                 qPrintable(r.out));
+        if (fault == QLatin1String("missing")) {
+            QVERIFY(!QFileInfo::exists(folder));
+            return;
+        }
+        QCOMPARE(readAll(target), earlier);
+        QCOMPARE(leftovers(folder, {QFileInfo(target).fileName(), QStringLiteral("isi")}), QStringList());
+    }
+
+    void databaseNotThere_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("national store missing") << "store"
+                                                << "@/PBB-NASIONAL.DB";
+        QTest::newRow("office in use by another program") << "in use"
+                                                          << "sedang dipakai program lain";
+        QTest::newRow("Firebird server unreachable") << "server"
+                                                     << "Server 127.0.0.1 tidak dapat dihubungi";
+    }
+    void databaseNotThere()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, key);
+        TestEnv env;
+        twoStagedRows(env);
+        const auto before = tableCounts(env);
+        key.replace(QLatin1Char('@'), env.dir());
+        QString ini = env.iniPath();
+        if (fault == QLatin1String("store")) {
+            env.closeMaster();
+            QVERIFY(QFile::remove(env.nationalDb()));
+        } else if (fault == QLatin1String("server")) {
+            env.closeMaster();
+            // Port 1: nothing listens there, the connection is refused at once.
+            const QString remote = QStringLiteral("127.0.0.1/1:") + env.localDb();
+            ini = writeIniVariant(env, QStringLiteral("server.ini"),
+                                  {{"Database", "BASDAT", remote},
+                                   {"Database", "TRANSFER", remote},
+                                   {"Database", "DEREVIV", remote}});
+        } // "in use": this test process keeps the office open
+        const ProgramRun r =
+            runProgram(withConfig(ini, {QStringLiteral("process"), QStringLiteral("--year"), kYear}));
+        const QString problem = oneMessageFault(r, key);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        if (fault == QLatin1String("store")) {
+            // No empty store made in its place; setup makes it again.
+            QVERIFY(!QFileInfo::exists(env.nationalDb()));
+            QVERIFY2(r.errText().contains(QLatin1String("setup")), qPrintable(r.errText()));
+            const ProgramRun setup = runProgram(withConfig(ini, {QStringLiteral("setup")}));
+            QVERIFY2(setup.finished && setup.exitCode == 0, qPrintable(setup.describe()));
+            QCOMPARE(fileMode(env.nationalDb()), 0600);
+            // Nothing was written to the master database either (the national tables are new).
+            auto local = [](QMap<QString, int> counts) {
+                for (auto it = counts.begin(); it != counts.end();)
+                    it = it.key().startsWith(QLatin1String("PBB.")) ? counts.erase(it) : std::next(it);
+                return counts;
+            };
+            QCOMPARE(local(tableCounts(env)), local(before));
+            return;
+        }
+        if (fault == QLatin1String("in use"))
+            QVERIFY2(r.errText().contains(QLatin1String("server Firebird")), qPrintable(r.errText()));
+        QCOMPARE(tableCounts(env), before);
+    }
+
+    void checkWritesNothingAndSetupMakesOwnerOnlyFiles()
+    {
+        // An INI missing most keys, left readable by all: `import --check` reads it and the
+        // workbook and leaves the folder exactly as it was; `setup` writes the INI back (missing
+        // keys) owner-only, and creates the database and the national store owner-only.
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("pbb-import.ini"));
+        const QByteArray text =
+            QStringLiteral("[Database]\nBASDAT=%1/PBB-IMPORT.GDB\nTRANSFER=%1/PBB-IMPORT.GDB\n"
+                           "DEREVIV=%1/PBB-IMPORT.GDB\n[Data]\nORACLE=ON\n")
+                .arg(dir.path())
+                .toUtf8();
+        writeFile(ini, text);
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0644) == 0);
+        FixtureSheet sheet;
+        sheet.rows << spopHeading() << spopRow(kYear, "010", "002", "003", "0009", "0", "CITRA");
+        const QString book = dir.filePath(QStringLiteral("spop.xlsx"));
+        QVERIFY(writeFixture(book, sheet));
+        const QStringList files{QStringLiteral("pbb-import.ini"), QStringLiteral("spop.xlsx")};
+
+        const ProgramRun check = runProgram(withConfig(
+            ini, {QStringLiteral("import"), QStringLiteral("--check"), QStringLiteral("SPOP"), book}));
+        QVERIFY2(check.finished && check.exitCode == 0, qPrintable(check.describe()));
+        QCOMPARE(readAll(ini), text);
+        QCOMPARE(fileMode(ini), 0644);
+        QCOMPARE(leftovers(dir.path(), files), QStringList());
+
+        const ProgramRun setup = runProgram(withConfig(ini, {QStringLiteral("setup")}));
+        QVERIFY2(setup.finished && setup.exitCode == 0, qPrintable(setup.describe()));
+        QVERIFY(readAll(ini).size() > text.size());
+        QCOMPARE(fileMode(ini), 0600);
+        QCOMPARE(fileMode(dir.filePath(QStringLiteral("PBB-IMPORT.GDB"))), 0600);
+        QCOMPARE(fileMode(dir.filePath(QStringLiteral("PBB-NASIONAL.DB"))), 0600);
+    }
+
+    void templateSaveOnAFullDiskKeepsTheTemplate()
+    {
+        // Saving a template (and its .bak) goes the same way: a full disk leaves the earlier
+        // template whole and says which file and why.
+        if (geteuid() != 0)
+            QSKIP(SmallDisk::skipReason);
+        SmallDisk disk;
+        QVERIFY2(disk.available(), "cannot mount a tmpfs as root");
+        const QString path = disk.path() + QStringLiteral("/SPPT_1_A.FR3");
+        QVERIFY(QFile::copy(reportBuiltInTemplatePath(QStringLiteral("SPPT_1_A.FR3")), path));
+        const QByteArray earlier = readAll(path);
+        const ReportTemplate tpl = ReportTemplate::load(path);
+        QVERIFY(disk.fill());
+        try {
+            tpl.save(path);
+            QFAIL("saved on a full disk");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(path) &&
+                         e.message().contains(QLatin1String("No space left on device")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(leftovers(disk.path(), {QStringLiteral("SPPT_1_A.FR3"), QStringLiteral("isi")}),
+                 QStringList());
     }
 };
 

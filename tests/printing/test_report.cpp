@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace pbb;
 using namespace pbb::test;
 
@@ -84,6 +86,8 @@ private slots:
     void loadErrors();
     void definitions();
     void pictures();
+    void linkedPictures_data();
+    void linkedPictures();
     void qrSymbol();
     void barcodes_data();
     void barcodes();
@@ -412,6 +416,71 @@ void TestReport::pictures()
     QCOMPARE(cls, QString("TBitmap"));
     QVERIFY(reportDecodePicture("00FF00FF").isNull());
     QVERIFY(reportDecodePicture("zz").isNull());
+}
+
+void TestReport::linkedPictures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem"); // empty: the picture is read
+    QTest::newRow("picture file") << "png"
+                                  << "";
+    QTest::newRow("named pipe") << "fifo"
+                                << "bukan file biasa";
+    QTest::newRow("device") << "device"
+                            << "bukan file biasa";
+    QTest::newRow("folder") << "folder"
+                            << "bukan file biasa";
+    QTest::newRow("too large") << "large"
+                               << "file lebih dari 8 MB";
+}
+
+void TestReport::linkedPictures()
+{
+    // A picture linked by file name is read only from a regular file of bounded size: a named
+    // pipe would hang the print, a device or a huge file would pour into the PDF.
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QString path = dir.path() + "/gambar.png";
+    if (kind == "png") {
+        QImage img(6, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(path));
+    } else if (kind == "fifo") {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == "device") {
+        path = "/dev/zero";
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(reportMaxPictureFileBytes + 1));
+    }
+    QFile source(fixture("all_elements.FR3"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(source.readAll());
+    const QRegularExpression prop(R"(Picture\.PropData="[0-9A-F]*")");
+    QVERIFY(xml.contains(prop));
+    xml.replace(prop, "FileLink=\"" + path.toHtmlEscaped() + "\"");
+    const ReportTemplate tpl = ReportTemplate::fromXml(xml.toUtf8(), "gambar.FR3");
+    QStringList warnings;
+    const QList<ReportPageDef> pages = tpl.pages(&warnings);
+    const ReportObjectDef *picture = nullptr;
+    for (const ReportBandDef &b : pages.first().bands)
+        for (const ReportObjectDef &o : b.objects)
+            if (o.name == "Picture1")
+                picture = &o;
+    QVERIFY(picture);
+    const QStringList about = warnings.filter("Picture1");
+    if (problem.isEmpty()) {
+        QCOMPARE(picture->image.size(), QSize(6, 4));
+        QCOMPARE(about, QStringList());
+    } else {
+        QVERIFY(picture->image.isNull());
+        QCOMPARE(
+            about,
+            QStringList{QStringLiteral("Gambar tidak dapat dibaca: Picture1: %1: %2").arg(path, problem)});
+    }
 }
 
 void TestReport::qrSymbol()

@@ -1,5 +1,9 @@
 #include "windowsink.h"
 
+#include "stoprequest.h"
+
+#include <cstdio>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -57,6 +61,12 @@ void WindowSink::message(const QString &text, MessageKind kind)
         m_message(text, kind);
         return;
     }
+    if (StopRequest::requested()) {
+        // The program is ending: a modal box would hold it open. The log and stderr keep the text.
+        log(text);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
     const QString title = m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
     switch (kind) {
     case MessageKind::Information: QMessageBox::information(m_window, title, text); break;
@@ -73,7 +83,7 @@ bool WindowSink::ask(const QString &text)
     return QMessageBox::question(m_window, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void WindowSink::pump()
+void WindowSink::pumpEvents()
 {
     // The window repaints the gauge and the log and keeps answering the desktop; the button
     // that started the run is disabled, so no second run can start from here.

@@ -37,13 +37,15 @@ public:
     void elapsed(const QString &text) override;
     void message(const QString &text, MessageKind kind = MessageKind::Information) override;
     bool ask(const QString &text) override;
-    void pump() override;
 
     void setMessageHandler(MessageHandler handler) { m_message = std::move(handler); }
     void setAskHandler(AskHandler handler) { m_ask = std::move(handler); }
 
     /// The title of the message boxes (the application's name by default).
     void setTitle(const QString &title) { m_title = title; }
+
+protected:
+    void pumpEvents() override;
 
 private:
     QPointer<QWidget> m_window;

@@ -1,8 +1,10 @@
 #include "designerdocument.h"
 
+#include "errors.h"
+#include "outputfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -175,13 +177,6 @@ void collectNames(const ReportNode &node, QSet<QString> *out)
         collectNames(*c, out);
 }
 
-void writeAll(const QString &path, const QByteArray &bytes, const QString &what)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("%1 tidak dapat disimpan: %2: %3").arg(what, path, file.errorString()));
-}
-
 } // namespace
 
 DesignerDocument::DesignerDocument(ReportTemplate tpl, QObject *parent)
@@ -236,7 +231,8 @@ void DesignerDocument::save()
         QFile old(m_path);
         if (!old.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Template tidak dapat dibaca: %1: %2").arg(m_path, old.errorString()));
-        writeAll(backupPath(m_path), old.readAll(), QStringLiteral("Cadangan template"));
+        writeOutputFile(backupPath(m_path), old.readAll(),
+                        QStringLiteral("Cadangan template tidak dapat disimpan"));
     }
     m_template.save(m_path);
     m_undo->setClean();
