@@ -326,6 +326,8 @@ DateStyles readStyles(const Package &pkg, const QString &part)
 struct WorkbookInfo
 {
     QString sheetPart;
+    QString hiddenSheet;  // the sheet read, when it is hidden and a later one is not
+    QString visibleSheet; // that later, visible sheet
     bool date1904 = false;
     QString sharedStringsPart;
     QString stylesPart;
@@ -340,7 +342,8 @@ WorkbookInfo readWorkbook(const Package &pkg)
         fail(pkg.path(), Failure::NotWorkbook, QStringLiteral("paket tanpa workbook"));
 
     WorkbookInfo info;
-    QStringList sheetIds;
+    QStringList sheetIds, sheetNames;
+    QList<bool> sheetHidden;
     QXmlStreamReader xml(pkg.readAll(workbookPart));
     while (!xml.atEnd()) {
         if (nextToken(xml, pkg.path()) != QXmlStreamReader::StartElement)
@@ -350,22 +353,34 @@ WorkbookInfo readWorkbook(const Package &pkg)
         } else if (is(xml, u"sheet")) {
             // r:id, whatever the prefix and whichever relationships namespace.
             for (const QXmlStreamAttribute &a : xml.attributes())
-                if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                if (a.name() == u"id" && !a.namespaceUri().isEmpty()) {
                     sheetIds << a.value().toString();
+                    sheetNames << xml.attributes().value(QLatin1String("name")).toString();
+                    const QStringView state = xml.attributes().value(QLatin1String("state"));
+                    sheetHidden << (state == u"hidden" || state == u"veryHidden");
+                }
         }
     }
     pkg.checkXml(xml, nullptr, workbookPart);
 
     const auto rels = readRelationships(pkg, workbookPart);
-    for (const QString &id : std::as_const(sheetIds)) {
+    for (qsizetype i = 0; i < sheetIds.size(); ++i) {
         for (const Relationship &r : rels) {
-            if (r.id == id && r.type.endsWith(QLatin1StringView("/worksheet"))) {
+            if (r.id == sheetIds.at(i) && r.type.endsWith(QLatin1StringView("/worksheet"))) {
                 info.sheetPart = r.target;
                 break;
             }
         }
-        if (!info.sheetPart.isEmpty())
-            break;
+        if (info.sheetPart.isEmpty())
+            continue;
+        // The first sheet is read even when hidden; the user sees (and fills) another one.
+        if (sheetHidden.at(i))
+            for (qsizetype j = i + 1; j < sheetIds.size() && info.visibleSheet.isEmpty(); ++j)
+                if (!sheetHidden.at(j)) {
+                    info.hiddenSheet = sheetNames.at(i);
+                    info.visibleSheet = sheetNames.at(j);
+                }
+        break;
     }
     if (rels.empty()) {
         // A package without workbook relationships: take the customary names.
@@ -433,12 +448,17 @@ public:
         auto device = m_pkg.open(m_info.sheetPart, MaxSheetPart);
         QXmlStreamReader xml(device.get());
         bool inData = false;
+        bool afterData = false;
+        QStringList merged;
         int row = -1;
         int col = -1;
         while (!xml.atEnd()) {
             const auto token = nextToken(xml, m_pkg.path());
             if (token == QXmlStreamReader::StartElement) {
-                if (!inData) {
+                if (afterData) {
+                    if (is(xml, u"mergeCell") && merged.size() < MaxMergedRanges)
+                        merged << xml.attributes().value(QLatin1String("ref")).toString();
+                } else if (!inData) {
                     inData = is(xml, u"sheetData");
                 } else if (is(xml, u"row")) {
                     const auto attrs = xml.attributes();
@@ -453,15 +473,40 @@ public:
                 } else if (is(xml, u"c")) {
                     readCell(xml, row < 0 ? (row = 0) : row, col);
                 }
-            } else if (token == QXmlStreamReader::EndElement && inData && is(xml, u"sheetData")) {
-                break;
+            } else if (token == QXmlStreamReader::EndElement && inData && !afterData &&
+                       is(xml, u"sheetData")) {
+                afterData = true; // the merged ranges follow the cells
             }
         }
         m_pkg.checkXml(xml, device.get(), m_info.sheetPart);
-        return m_builder.finish();
+        SheetGrid grid = m_builder.finish();
+        for (const SheetNote &n : std::as_const(m_notes))
+            grid.addNote(n);
+        addMergedNotes(grid, merged);
+        if (!m_info.hiddenSheet.isEmpty())
+            grid.addNote(SheetNote{SheetNote::HiddenSheet, 0, 0, m_info.hiddenSheet, m_info.visibleSheet});
+        return grid;
     }
 
 private:
+    static constexpr qsizetype MaxMergedRanges = 10000;
+
+    // Every cell of a merged range but its first holds nothing, whatever the sheet shows there.
+    static void addMergedNotes(SheetGrid &grid, const QStringList &ranges)
+    {
+        for (const QString &range : ranges) {
+            const qsizetype colon = range.indexOf(QLatin1Char(':'));
+            int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+            if (colon < 0 || !parseCellRef(QStringView(range).left(colon), r1, c1) ||
+                !parseCellRef(QStringView(range).mid(colon + 1), r2, c2))
+                continue;
+            for (int r = r1; r <= std::min(r2, grid.rowCount() - 1); ++r)
+                for (int c = c1; c <= std::min(c2, grid.columnCount() - 1); ++c)
+                    if ((r != r1 || c != c1) && grid.notes().size() < MaxMergedRanges * 10)
+                        grid.addNote(SheetNote{SheetNote::MergedCell, r, c, {}, {}});
+        }
+    }
+
     void corrupt(int row, int col, const QString &what)
     {
         fail(m_pkg.path(), Failure::Corrupt,
@@ -487,6 +532,7 @@ private:
 
         QString value;
         bool hasValue = false;
+        bool formula = false;
         int depth = 1;
         while (depth > 0 && !xml.atEnd()) {
             const auto token = nextToken(xml, m_pkg.path());
@@ -498,6 +544,7 @@ private:
                     value = readRichText(xml, m_pkg.path());
                     hasValue = true;
                 } else {
+                    formula = formula || is(xml, u"f");
                     xml.skipCurrentElement(); // <f>, extensions
                 }
             } else if (token == QXmlStreamReader::EndElement) {
@@ -509,6 +556,8 @@ private:
 
         // A formula whose writer left no cached value, or a styled blank.
         if (!hasValue || (value.isEmpty() && type != u"s" && type != u"str" && type != u"inlineStr")) {
+            if (formula)
+                m_notes.append(SheetNote{SheetNote::FormulaWithoutValue, row, c, {}, {}});
             m_builder.touch(row, c);
             return;
         }
@@ -550,6 +599,7 @@ private:
     const std::vector<QString> &m_strings;
     const DateStyles &m_styles;
     SheetBuilder m_builder;
+    QVector<SheetNote> m_notes;
 };
 
 } // namespace

@@ -7,10 +7,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace pbb;
@@ -24,6 +27,8 @@ private slots:
     void pagesAndNavigation();
     void zoom();
     void export_();
+    void closingAfterSavingSurvives_data();
+    void closingAfterSavingSurvives();
 };
 
 namespace {
@@ -122,6 +127,61 @@ void TestReportPreview::export_()
     QVERIFY(pdfText(pdf, 2).contains(rows.at(1).value("NOP").toString()));
     QCOMPARE(pdfQrCodes(pdf, 2), QStringList{rows.at(1).value("QR2CODE").toString()});
     QVERIFY_THROWS_EXCEPTION(Error, w.exportPdf(dir.path() + "/tidak/ada/folder.pdf"));
+}
+
+void TestReportPreview::closingAfterSavingSurvives_data()
+{
+    QTest::addColumn<bool>("savePdf");
+    QTest::addColumn<bool>("typeZoom");
+    QTest::newRow("Simpan PDF, then Tutup") << true << false;
+    QTest::newRow("Simpan PDF with a zoom typed, then Tutup") << true << true;
+    QTest::newRow("Tutup with the focus in the zoom box") << false << false;
+    QTest::newRow("Tutup with a zoom typed") << false << true;
+}
+
+// The preview is shown modally and destroyed when the window that opened it goes on: its zoom
+// box, destroyed with the focus, must not reach the preview's parts that are already gone.
+void TestReportPreview::closingAfterSavingSurvives()
+{
+    QFETCH(bool, savePdf);
+    QFETCH(bool, typeZoom);
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/disimpan.pdf";
+    auto *w = new ReportPreviewWindow(billTemplate(), specimenRows(2));
+    QPointer<ReportPreviewWindow> alive(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *box = w->findChild<QComboBox *>("cbZoom");
+    QVERIFY(box);
+    box->lineEdit()->setFocus();
+    QVERIFY(box->lineEdit()->hasFocus());
+    if (typeZoom) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), "80");
+    }
+    if (savePdf) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->selectFile(pdf);
+            dialog->accept();
+            answered = true;
+        });
+        trigger(*w, "actExportPdf");
+        QVERIFY(answered);
+        QCOMPARE(pdfPageSizes(pdf).size(), 2);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        box->lineEdit()->setFocus();
+    }
+    trigger(*w, "actClose");
+    QVERIFY(!w->isVisible());
+    delete w;
+    QCoreApplication::processEvents();
+    QVERIFY(alive.isNull());
 }
 
 QTEST_MAIN(TestReportPreview)

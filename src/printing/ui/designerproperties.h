@@ -42,6 +42,10 @@ class DesignerProperties : public QWidget
 
 public:
     DesignerProperties(DesignerScene *scene, QWidget *parent = nullptr);
+    ~DesignerProperties() override;
+    /// Applies a value typed into a box and not yet confirmed with Enter or Tab, as leaving the
+    /// box would. Called before anything reads or saves the document.
+    void commitPending();
 
     /// Shows the current selection's values (called after every selection change and edit).
     void reload();
