@@ -106,16 +106,17 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
             ResurveyObject r = o.resurvey.at(nextResurvey++);
             const Row formAndObject{o.year,        formYear,      bundel,   urutForm, o.kdPropinsi, o.kdDati2,
                                     r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp};
-            // What the surveyor found changed; areas stay whole or half metres.
+            // What the surveyor found changed: land in whole or half metres, buildings in whole
+            // metres (the national building area is a whole number).
             const auto roundHalf = [](double v) { return std::round(v * 2) / 2; };
             if (kind == 0 || (kind == 1 && r.buildings.isEmpty()))
                 r.landArea = roundHalf(r.landArea * 1.2 + 10);
             if (kind == 1 && !r.buildings.isEmpty())
-                r.buildings[0].area = roundHalf(r.buildings[0].area * 1.3 + 12);
+                r.buildings[0].area = std::round(r.buildings[0].area * 1.3 + 12);
             if (kind == 2) {
                 SurveyedBuilding added;
                 added.noBng = r.buildings.isEmpty() ? 1 : r.buildings.last().noBng + 1;
-                added.area = roundHalf(std::max(24.0, std::min(r.landArea / 4, 90.0)));
+                added.area = std::round(std::max(24.0, std::min(r.landArea / 4, 90.0)));
                 added.built = QString::number(taxYear - 1);
                 r.buildings << added;
             }

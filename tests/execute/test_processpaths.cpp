@@ -138,15 +138,26 @@ private slots:
             QStringLiteral(
                 "SELECT KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
                 "THN_PAJAK_SPPT,1,KD_KANWIL,KD_KANTOR,KD_TP,0,PBB_YG_HARUS_DIBAYAR_SPPT,:D,:D,'-'"),
-            QStringLiteral("FROM PBB.SPPT WHERE THN_PAJAK_SPPT=:Y AND NO_URUT=:U AND KD_BLOK=:B")};
-        const Rows first = b->dbOra().select(
-            Statement{QStringLiteral("SELECT KD_BLOK, NO_URUT FROM PBB.SPPT WHERE THN_PAJAK_SPPT=:Y "
-                                     "ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT")}
-                .bind(QStringLiteral(":Y"), kNextYear));
+            QStringLiteral("FROM PBB.SPPT WHERE THN_PAJAK_SPPT=:Y AND KD_KECAMATAN=:C AND KD_KELURAHAN=:L "
+                           "AND KD_BLOK=:B "
+                           "AND NO_URUT=:U")};
+        const Rows first = b->dbOra().select(Statement{
+            QStringLiteral(
+                "SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT FROM PBB.SPPT WHERE THN_PAJAK_SPPT=:Y "
+                "ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT")}
+                                                 .bind(QStringLiteral(":Y"), kNextYear));
         pay.bind(QStringLiteral(":D"), QDate(kThisYear + 1, 3, 1)).bind(QStringLiteral(":Y"), kNextYear);
         pay.bind(QStringLiteral(":U"), first.text(0, "NO_URUT"))
             .bind(QStringLiteral(":B"), first.text(0, "KD_BLOK"));
+        pay.bind(QStringLiteral(":C"), first.text(0, "KD_KECAMATAN"))
+            .bind(QStringLiteral(":L"), first.text(0, "KD_KELURAHAN"));
         b->dbOra().exec(pay);
+        QCOMPARE(b->dbOra()
+                     .scalar(Statement{
+                         QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT WHERE THN_PAJAK_SPPT=:Y")}
+                                 .bind(QStringLiteral(":Y"), kNextYear))
+                     .toInt(),
+                 1);
         a.reset();
         b.reset();
         QProcess again;
@@ -157,8 +168,10 @@ private slots:
         QVERIFY(again.waitForFinished(600000));
         const QString out = QString::fromUtf8(again.readAllStandardOutput());
         QVERIFY2(again.exitCode() == 0, qPrintable(out + again.readAllStandardError()));
-        QVERIFY2(out.contains(QStringLiteral("SPPT ditulis: 15, jumlah harus dibayar: Rp ")),
-                 qPrintable(out.right(2000)));
+        const QStringList summary = out.split(QLatin1Char('\n')).filter(QStringLiteral("SPPT ditulis: "));
+        QCOMPARE(summary.size(), 1);
+        QVERIFY2(summary.first().startsWith(QStringLiteral("SPPT ditulis: 15, jumlah harus dibayar: Rp ")),
+                 qPrintable(summary.first()));
     }
 };
 

@@ -167,7 +167,7 @@ void TestReportPreview::closingAfterSavingSurvives()
             if (!dialog)
                 return;
             dialog->selectFile(pdf);
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
             answered = true;
         });
         trigger(*w, "actExportPdf");

@@ -434,10 +434,9 @@ void DesignerProperties::commitPending()
         m_qrText->setModified(false);
         editQrText();
     }
-    if (m_fontName->lineEdit()->isModified()) {
-        m_fontName->lineEdit()->setModified(false);
+    // The font box completes as it is typed into, which clears the line's modified mark.
+    if (m_fontName->currentText() != m_shownFontName)
         editFont(FontName);
-    }
 }
 
 QGroupBox *DesignerProperties::group(const QString &name, const QString &title)
@@ -633,6 +632,7 @@ void DesignerProperties::reload()
         setSpin(m_marginTop, page->marginsMm.top());
         setSpin(m_marginBottom, page->marginsMm.bottom());
     }
+    m_shownFontName = m_fontName->currentText();
     m_loading = false;
 }
 

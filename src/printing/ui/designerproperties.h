@@ -104,6 +104,7 @@ private:
     QComboBox *m_field, *m_dataField;
     QPushButton *m_insertField;
     QComboBox *m_fontName;
+    QString m_shownFontName; // what reload() put in m_fontName
     QDoubleSpinBox *m_fontHeight;
     QCheckBox *m_bold, *m_italic, *m_underline, *m_wordWrap;
     QComboBox *m_hAlign, *m_vAlign;
