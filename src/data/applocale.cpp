@@ -104,8 +104,6 @@ QString AppLocale::plainNumber(double value) const
     return s;
 }
 
-// Also takes the thousands separator between groups of exactly three digits ("1.000" -> 1000,
-// "1.000.000,5" -> 1000000.5); any other use of it, and a second decimal separator, is no number.
 double AppLocale::parseNumber(const QString &text, bool *ok) const
 {
     QString t = text.trimmed();
