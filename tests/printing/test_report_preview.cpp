@@ -133,18 +133,22 @@ void TestReportPreview::closingAfterSavingSurvives_data()
 {
     QTest::addColumn<bool>("savePdf");
     QTest::addColumn<bool>("typeZoom");
-    QTest::newRow("Simpan PDF, then Tutup") << true << false;
-    QTest::newRow("Simpan PDF with a zoom typed, then Tutup") << true << true;
-    QTest::newRow("Tutup with the focus in the zoom box") << false << false;
-    QTest::newRow("Tutup with a zoom typed") << false << true;
+    QTest::addColumn<bool>("close"); // Tutup before the window goes, else it goes while shown
+    QTest::newRow("Simpan PDF, then Tutup") << true << false << true;
+    QTest::newRow("Simpan PDF with a zoom typed, then Tutup") << true << true << true;
+    QTest::newRow("Simpan PDF, then the window goes") << true << true << false;
+    QTest::newRow("focus in the zoom box when the window goes") << false << false << false;
+    QTest::newRow("zoom typed when the window goes") << false << true << false;
 }
 
-// The preview is shown modally and destroyed when the window that opened it goes on: its zoom
-// box, destroyed with the focus, must not reach the preview's parts that are already gone.
+// The preview is shown modally and destroyed when the window that opened it goes on (or with
+// that window): its zoom box, losing the focus as it is destroyed, must not reach the
+// preview's parts that are already gone.
 void TestReportPreview::closingAfterSavingSurvives()
 {
     QFETCH(bool, savePdf);
     QFETCH(bool, typeZoom);
+    QFETCH(bool, close);
     QTemporaryDir dir;
     const QString pdf = dir.path() + "/disimpan.pdf";
     auto *w = new ReportPreviewWindow(billTemplate(), specimenRows(2));
@@ -176,9 +180,12 @@ void TestReportPreview::closingAfterSavingSurvives()
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         box->lineEdit()->setFocus();
+        QVERIFY(box->lineEdit()->hasFocus());
     }
-    trigger(*w, "actClose");
-    QVERIFY(!w->isVisible());
+    if (close) {
+        trigger(*w, "actClose");
+        QVERIFY(!w->isVisible());
+    }
     delete w;
     QCoreApplication::processEvents();
     QVERIFY(alive.isNull());
