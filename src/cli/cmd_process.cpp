@@ -3,8 +3,12 @@
 #include "applocale.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "lookups.h"
+#include "penetapan.h"
 #include "processedcheck.h"
 #include "transferrun.h"
+
+#include <QSet>
 
 namespace pbb {
 
@@ -81,33 +85,45 @@ int cmdProcess(CliContext &ctx)
         m.IBTetap = buildSelection(pf, SelectionPurpose::PrintSelection, m.currentYear());
         m.openIBTetap();
     }
+    // The allowance the bills subtract, read as the executed-process window reads it when it opens.
+    LoadNjoptkp(m);
     TransferRun run(m, ctx.sink);
+    // The bills this run wrote (object and bill year), once each: a paid bill is never rewritten
+    // and so never counted.
+    QList<StagedBillRow> written;
+    QSet<QString> writtenKeys;
+    run.assess = [&](IBMaster &im, const TransferRun::RowRef &row, const QString &year, const QString &nop,
+                     const QString &prev, RunSink &sink) {
+        const StagedBillRow bill = StagedBillRow::fromRow(row.rows, row.index);
+        if (Input_SPPT(im, bill, year, nop, prev, sink) && !writtenKeys.contains(nop + bill.thnPajakSppt)) {
+            writtenKeys.insert(nop + bill.thnPajakSppt);
+            written << bill;
+        }
+    };
     const TransferRun::Result result = run.run(o);
     if (result.nothingToDo)
         return 0;
     ctx.sink.log(QStringLiteral("Objek diproses: %1, baris: %2").arg(result.nops.size()).arg(result.rows));
     if (o.langsungSppt) {
-        // What the assessment left in the national schema for the processed objects.
-        int bills = 0;
         double payable = 0;
-        const QString billYear = o.filter.terpilih ? o.filter.year.trimmed() : QString();
-        for (const QString &nop : result.nops) {
-            Statement st{QStringLiteral("SELECT THN_PAJAK_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
-                         QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 "
-                                        "AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07")};
-            st.bind(":P01", nop.mid(0, 2)).bind(":P02", nop.mid(2, 2)).bind(":P03", nop.mid(4, 3)).bind(":P04", nop.mid(7, 3));
-            st.bind(":P05", nop.mid(10, 3)).bind(":P06", nop.mid(13, 4)).bind(":P07", nop.mid(17, 1));
+        for (const StagedBillRow &b : written) {
+            Statement st{
+                QStringLiteral("SELECT PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
+                QStringLiteral(
+                    "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 "
+                    "AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND THN_PAJAK_SPPT=:P08")};
+            st.bind(":P01", m.kdPropinsi()).bind(":P02", m.kdDati2()).bind(":P03", b.kdKecamatan);
+            st.bind(":P04", b.kdKelurahan)
+                .bind(":P05", b.kdBlok)
+                .bind(":P06", b.noUrut)
+                .bind(":P07", b.kdJnsOp);
+            st.bind(":P08", b.thnPajakSppt);
             const Rows r = m.dbOra().select(st);
-            for (int i = 0; i < r.size(); ++i) {
-                if (!billYear.isEmpty() ? r.text(i, "THN_PAJAK_SPPT") != billYear
-                                        : r.text(i, "THN_PAJAK_SPPT") <= m.currentYear())
-                    continue;
-                ++bills;
-                payable += r.number(i, "PBB_YG_HARUS_DIBAYAR_SPPT");
-            }
+            if (!r.isEmpty())
+                payable += r.number(0, "PBB_YG_HARUS_DIBAYAR_SPPT");
         }
         ctx.sink.log(QStringLiteral("SPPT ditulis: %1, jumlah harus dibayar: Rp %2")
-                         .arg(bills)
+                         .arg(written.size())
                          .arg(AppLocale::instance().groupedNumber(payable, 0)));
     }
     if (result.openPrinting)

@@ -1118,6 +1118,89 @@ QList<SurveyBlock> sampleBlocks(Connection &national, const QString &prop, const
     return out;
 }
 
+/// Existing objects spread evenly over the office, as many as `count`, with what their survey
+/// forms held: they are surveyed again next year, so next year's bills of them compare with
+/// this year's.
+QList<ResurveyObject> resurveyObjects(Connection &national, const QString &prop, const QString &dati2,
+                                      int count)
+{
+    QList<ResurveyObject> out;
+    if (count <= 0)
+        return out;
+    Statement st{
+        QStringLiteral(
+            "SELECT O.KD_KECAMATAN, O.KD_KELURAHAN, O.KD_BLOK, O.NO_URUT, O.KD_JNS_OP, O.JALAN_OP, O.RW_OP,"),
+        QStringLiteral("O.RT_OP, O.TOTAL_LUAS_BUMI, S.SUBJEK_PAJAK_ID, S.NM_WP, S.JALAN_WP, S.RW_WP, "
+                       "S.RT_WP, S.KELURAHAN_WP,"),
+        QStringLiteral("S.NIK, B.KD_ZNT FROM PBB.DAT_OBJEK_PAJAK O"),
+        QStringLiteral("JOIN PBB.DAT_SUBJEK_PAJAK S ON S.SUBJEK_PAJAK_ID=O.SUBJEK_PAJAK_ID"),
+        QStringLiteral("JOIN PBB.DAT_OP_BUMI B ON B.KD_PROPINSI=O.KD_PROPINSI AND B.KD_DATI2=O.KD_DATI2"),
+        QStringLiteral(
+            "AND B.KD_KECAMATAN=O.KD_KECAMATAN AND B.KD_KELURAHAN=O.KD_KELURAHAN AND B.KD_BLOK=O.KD_BLOK"),
+        QStringLiteral("AND B.NO_URUT=O.NO_URUT AND B.KD_JNS_OP=O.KD_JNS_OP AND B.NO_BUMI=1"),
+        QStringLiteral("WHERE O.KD_PROPINSI=:P01 AND O.KD_DATI2=:P02 AND O.TOTAL_LUAS_BUMI>0"),
+        QStringLiteral("ORDER BY O.KD_KECAMATAN, O.KD_KELURAHAN, O.KD_BLOK, O.NO_URUT, O.KD_JNS_OP")};
+    st.bind(QStringLiteral(":P01"), prop);
+    st.bind(QStringLiteral(":P02"), dati2);
+    const Rows rows = national.select(st);
+    if (rows.isEmpty())
+        return out;
+    const int stride = std::max(1, int(rows.size()) / count);
+    for (int r = stride / 2; r < rows.size() && out.size() < count; r += stride) {
+        ResurveyObject o;
+        o.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
+        o.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));
+        o.kdBlok = rows.text(r, QStringLiteral("KD_BLOK"));
+        o.noUrut = rows.text(r, QStringLiteral("NO_URUT"));
+        o.kdJnsOp = rows.text(r, QStringLiteral("KD_JNS_OP"));
+        o.streetOp = rows.text(r, QStringLiteral("JALAN_OP"));
+        o.rwOp = rows.text(r, QStringLiteral("RW_OP"));
+        o.rtOp = rows.text(r, QStringLiteral("RT_OP"));
+        o.landArea = rows.number(r, QStringLiteral("TOTAL_LUAS_BUMI"));
+        o.name = rows.text(r, QStringLiteral("NM_WP"));
+        o.street = rows.text(r, QStringLiteral("JALAN_WP"));
+        o.rw = rows.text(r, QStringLiteral("RW_WP"));
+        o.rt = rows.text(r, QStringLiteral("RT_WP"));
+        o.village = rows.text(r, QStringLiteral("KELURAHAN_WP"));
+        o.nik = rows.text(r, QStringLiteral("NIK"));
+        if (o.nik.isEmpty())
+            o.nik = rows.text(r, QStringLiteral("SUBJEK_PAJAK_ID"));
+        o.zone = rows.text(r, QStringLiteral("KD_ZNT"));
+        Statement bs{
+            QStringLiteral("SELECT NO_BNG, KD_JPB, LUAS_BNG, JML_LANTAI_BNG, THN_DIBANGUN_BNG, "
+                           "THN_RENOVASI_BNG, KONDISI_BNG,"),
+            QStringLiteral("JNS_KONSTRUKSI_BNG, JNS_ATAP_BNG, KD_DINDING, KD_LANTAI, KD_LANGIT_LANGIT FROM "
+                           "PBB.DAT_OP_BANGUNAN"),
+            QStringLiteral(
+                "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04"),
+            QStringLiteral("AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ORDER BY NO_BNG")};
+        bs.bind(QStringLiteral(":P01"), prop).bind(QStringLiteral(":P02"), dati2);
+        bs.bind(QStringLiteral(":P03"), o.kdKecamatan).bind(QStringLiteral(":P04"), o.kdKelurahan);
+        bs.bind(QStringLiteral(":P05"), o.kdBlok)
+            .bind(QStringLiteral(":P06"), o.noUrut)
+            .bind(QStringLiteral(":P07"), o.kdJnsOp);
+        const Rows b = national.select(bs);
+        for (int i = 0; i < b.size(); ++i) {
+            SurveyedBuilding sb;
+            sb.noBng = int(b.number(i, QStringLiteral("NO_BNG")));
+            sb.jpb = b.text(i, QStringLiteral("KD_JPB")).toInt();
+            sb.area = b.number(i, QStringLiteral("LUAS_BNG"));
+            sb.floors = std::max(1, int(b.number(i, QStringLiteral("JML_LANTAI_BNG"))));
+            sb.built = b.text(i, QStringLiteral("THN_DIBANGUN_BNG"));
+            sb.renovated = b.text(i, QStringLiteral("THN_RENOVASI_BNG"));
+            sb.kondisi = b.text(i, QStringLiteral("KONDISI_BNG"));
+            sb.konstruksi = b.text(i, QStringLiteral("JNS_KONSTRUKSI_BNG"));
+            sb.atap = b.text(i, QStringLiteral("JNS_ATAP_BNG"));
+            sb.dinding = b.text(i, QStringLiteral("KD_DINDING"));
+            sb.lantai = b.text(i, QStringLiteral("KD_LANTAI"));
+            sb.langit = b.text(i, QStringLiteral("KD_LANGIT_LANGIT"));
+            o.buildings << sb;
+        }
+        out << o;
+    }
+    return out;
+}
+
 /// Writes next year's sample SPOP and LSPOP workbooks into the folder unless they are there.
 void writeSamples(Connection &national, Connection &dereviv, const Settings &s, const QString &folder, int thisYear,
                   const DemoOptions &options, RunSink &sink, DemoSummary &summary)
@@ -1139,6 +1222,8 @@ void writeSamples(Connection &national, Connection &dereviv, const Settings &s, 
         so.objects = options.sampleObjects;
         so.seed = options.seed;
         so.blocks = sampleBlocks(national, s.kdPropinsi, s.kdDati2);
+        // One row in four re-surveys an existing object (see writeSurveySampleBooks).
+        so.resurvey = resurveyObjects(national, s.kdPropinsi, s.kdDati2, options.sampleObjects / 4);
         const Rows staff = dereviv.select(Statement{QStringLiteral("SELECT FNIP FROM ASPASS ORDER BY FNIP")});
         for (int r = 0; r < staff.size(); ++r)
             so.staffNips << staff.text(r, QStringLiteral("FNIP"));
@@ -1147,10 +1232,12 @@ void writeSamples(Connection &national, Connection &dereviv, const Settings &s, 
         } else {
             const SurveySampleBooks books = writeSurveySampleBooks(so);
             summary.filesWritten << books.spopPath << books.lspopPath;
-            sink.log(QStringLiteral("Contoh SPOP %1: %2 objek baru, LSPOP: %3 bangunan")
-                         .arg(year)
-                         .arg(books.objects)
-                         .arg(books.buildings));
+            sink.log(
+                QStringLiteral("Contoh SPOP %1: %2 objek baru, %3 objek disurvei ulang, LSPOP: %4 bangunan")
+                    .arg(year)
+                    .arg(books.objects - books.resurveyed)
+                    .arg(books.resurveyed)
+                    .arg(books.buildings));
         }
     }
 

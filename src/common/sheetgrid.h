@@ -5,6 +5,22 @@
 
 namespace pbb {
 
+/// Something the workbook reader saw that the cell texts cannot tell; the check before an
+/// import names it.
+struct SheetNote
+{
+    enum Kind {
+        FormulaWithoutValue, ///< a formula saved without its computed value: read as empty
+        MergedCell,          ///< a cell covered by a merged range starting above or left: read as empty
+        HiddenSheet,         ///< the first sheet, which is read, is hidden while a later one is visible
+    };
+    Kind kind = FormulaWithoutValue;
+    int row = 0; ///< grid row and column of the cell (0 for HiddenSheet)
+    int col = 0;
+    QString text; ///< HiddenSheet: the name of the sheet read, then of the first visible one
+    QString other;
+};
+
 /// A worksheet as text cells, row-major: sheet row r, column c (from 1) is cell (r-1, c-1).
 /// Reading outside the grid gives an empty text, so runs may read any column of any row.
 ///
@@ -37,6 +53,9 @@ public:
     void setCell(int row, int col, const QString &text);
     void resize(int rows, int cols);
 
+    const QVector<SheetNote> &notes() const { return m_notes; }
+    void addNote(const SheetNote &note) { m_notes.append(note); }
+
     /// "A" -> 0, "Z" -> 25, "AA" -> 26.
     static int columnIndex(const char *letters);
     /// 0 -> "A", 26 -> "AA".
@@ -47,6 +66,7 @@ private:
     int m_cols = 0;
     QVector<QString> m_texts;
     QVector<quint32> m_cells;
+    QVector<SheetNote> m_notes;
 };
 
 } // namespace pbb

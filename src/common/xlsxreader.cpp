@@ -411,6 +411,8 @@ DateStyles readStyles(const Package &pkg, const QString &part)
 struct WorkbookInfo
 {
     QString sheetPart;
+    QString hiddenSheet;  // the sheet read, when it is hidden and a later one is not
+    QString visibleSheet; // that later, visible sheet
     bool date1904 = false;
     QString sharedStringsPart;
     QString stylesPart;
@@ -425,7 +427,8 @@ WorkbookInfo readWorkbook(const Package &pkg)
         fail(pkg.path(), Failure::NotWorkbook, QStringLiteral("paket tanpa workbook"));
 
     WorkbookInfo info;
-    QStringList sheetIds;
+    QStringList sheetIds, sheetNames;
+    QList<bool> sheetHidden;
     QXmlStreamReader xml(pkg.readAll(workbookPart));
     while (!xml.atEnd()) {
         if (nextToken(xml, pkg.path()) != QXmlStreamReader::StartElement)
@@ -435,22 +438,34 @@ WorkbookInfo readWorkbook(const Package &pkg)
         } else if (is(xml, u"sheet")) {
             // r:id, whatever the prefix and whichever relationships namespace.
             for (const QXmlStreamAttribute &a : xml.attributes())
-                if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                if (a.name() == u"id" && !a.namespaceUri().isEmpty()) {
                     sheetIds << a.value().toString();
+                    sheetNames << xml.attributes().value(QLatin1String("name")).toString();
+                    const QStringView state = xml.attributes().value(QLatin1String("state"));
+                    sheetHidden << (state == u"hidden" || state == u"veryHidden");
+                }
         }
     }
     pkg.checkXml(xml, nullptr, workbookPart);
 
     const auto rels = readRelationships(pkg, workbookPart);
-    for (const QString &id : std::as_const(sheetIds)) {
+    for (qsizetype i = 0; i < sheetIds.size(); ++i) {
         for (const Relationship &r : rels) {
-            if (r.id == id && r.type.endsWith(QLatin1StringView("/worksheet"))) {
+            if (r.id == sheetIds.at(i) && r.type.endsWith(QLatin1StringView("/worksheet"))) {
                 info.sheetPart = r.target;
                 break;
             }
         }
-        if (!info.sheetPart.isEmpty())
-            break;
+        if (info.sheetPart.isEmpty())
+            continue;
+        // The first sheet is read even when hidden; the user sees (and fills) another one.
+        if (sheetHidden.at(i))
+            for (qsizetype j = i + 1; j < sheetIds.size() && info.visibleSheet.isEmpty(); ++j)
+                if (!sheetHidden.at(j)) {
+                    info.hiddenSheet = sheetNames.at(i);
+                    info.visibleSheet = sheetNames.at(j);
+                }
+        break;
     }
     if (rels.empty()) {
         // A package without workbook relationships: take the customary names.
@@ -603,11 +618,16 @@ public:
         EntrySource source(m_pkg, m_info.sheetPart, MaxSheetPart);
         XmlScanner xml = source.scanner();
         bool inData = false;
+        bool afterData = false;
+        std::vector<std::string> merged;
         int row = -1;
         int col = -1;
         for (auto event = xml.next(); event != XmlScanner::EndOfDocument; event = xml.next()) {
             if (event == XmlScanner::StartElement) {
-                if (!inData) {
+                if (afterData) {
+                    if (xml.is("mergeCell") && qsizetype(merged.size()) < MaxMergedRanges)
+                        merged.emplace_back(xml.attribute("ref"));
+                } else if (!inData) {
                     inData = xml.is("sheetData");
                 } else if (xml.is("row")) {
                     bool ok = false;
@@ -621,16 +641,41 @@ public:
                 } else if (xml.is("c")) {
                     readCell(xml, row < 0 ? (row = 0) : row, col);
                 }
-            } else if (inData && xml.is("sheetData")) {
-                break;
+            } else if (inData && !afterData && xml.is("sheetData")) {
+                afterData = true; // the merged ranges follow the cells
             }
         }
-        // The rest of the part is not needed, but reading it checks the entry's checksum.
+        // Reading to the end also checks the entry's checksum.
         xml.drain();
-        return m_builder.finish();
+        SheetGrid grid = m_builder.finish();
+        for (const SheetNote &n : std::as_const(m_notes))
+            grid.addNote(n);
+        addMergedNotes(grid, merged);
+        if (!m_info.hiddenSheet.isEmpty())
+            grid.addNote(SheetNote{SheetNote::HiddenSheet, 0, 0, m_info.hiddenSheet, m_info.visibleSheet});
+        return grid;
     }
 
 private:
+    static constexpr qsizetype MaxMergedRanges = 10000;
+
+    // Every cell of a merged range but its first holds nothing, whatever the sheet shows there.
+    static void addMergedNotes(SheetGrid &grid, const std::vector<std::string> &ranges)
+    {
+        for (const std::string &text : ranges) {
+            const std::string_view range(text);
+            const size_t colon = range.find(':');
+            int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+            if (colon == std::string_view::npos || !parseCellRef(range.substr(0, colon), r1, c1) ||
+                !parseCellRef(range.substr(colon + 1), r2, c2))
+                continue;
+            for (int r = r1; r <= std::min(r2, grid.rowCount() - 1); ++r)
+                for (int c = c1; c <= std::min(c2, grid.columnCount() - 1); ++c)
+                    if ((r != r1 || c != c1) && grid.notes().size() < MaxMergedRanges * 10)
+                        grid.addNote(SheetNote{SheetNote::MergedCell, r, c, {}, {}});
+        }
+    }
+
     void corrupt(int row, int col, const QString &what)
     {
         fail(m_pkg.path(), Failure::Corrupt,
@@ -668,6 +713,7 @@ private:
         value.clear();
         bool hasValue = false;
         bool fits = true;
+        bool formula = false;
         int depth = 1;
         while (depth > 0) {
             const auto event = xml.next();
@@ -680,6 +726,7 @@ private:
                     fits = readRichText(xml, value);
                     hasValue = true;
                 } else {
+                    formula = formula || xml.is("f");
                     xml.skipElement(); // <f>, extensions
                 }
                 if (!fits)
@@ -694,6 +741,8 @@ private:
         // A formula whose writer left no cached value, or a styled blank.
         if (!hasValue || (value.empty() && type != CellType::Shared && type != CellType::Formula &&
                           type != CellType::Inline)) {
+            if (formula)
+                m_notes.append(SheetNote{SheetNote::FormulaWithoutValue, row, c, {}, {}});
             m_builder.touch(row, c);
             return;
         }
@@ -761,6 +810,7 @@ private:
     SheetBuilder m_builder;
     QChar m_decimal;
     std::string m_value;
+    QVector<SheetNote> m_notes;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "applocale.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <cmath>
 
@@ -105,12 +107,34 @@ QString AppLocale::plainNumber(double value) const
 double AppLocale::parseNumber(const QString &text, bool *ok) const
 {
     QString t = text.trimmed();
-    if (m_decimal != QLatin1Char('.')) {
-        if (t.contains(QLatin1Char('.')) && m_thousand != QLatin1Char('.')) {
-            // "." is neither separator here: not a number in this locale.
-        }
-        t.replace(m_decimal, QLatin1Char('.'));
+    if (ok)
+        *ok = false;
+    if (m_thousand != m_decimal && t.contains(m_thousand)) {
+        // Grouped: the separator stands only between groups of exactly three digits before the
+        // decimal separator ("1.000", "1.000.000,5"). Read any other way ("1.25", "1.2.3",
+        // "1.000,5.0") it would silently lose thousands, so such a text is no number at all.
+        static const auto digits = [](QStringView v) {
+            return !v.isEmpty() &&
+                   std::all_of(v.begin(), v.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        };
+        QStringView v(t);
+        if (v.startsWith(QLatin1Char('-')) || v.startsWith(QLatin1Char('+')))
+            v = v.mid(1);
+        const qsizetype point = v.indexOf(m_decimal);
+        const QStringView whole = point < 0 ? v : v.left(point);
+        const QStringView fraction = point < 0 ? QStringView() : v.mid(point + 1);
+        if (point >= 0 && !digits(fraction))
+            return 0.0;
+        const QList<QStringView> groups = whole.split(m_thousand);
+        if (groups.size() < 2 || groups.first().size() > 3 || !digits(groups.first()))
+            return 0.0;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups.at(i).size() != 3 || !digits(groups.at(i)))
+                return 0.0;
+        t.remove(m_thousand);
     }
+    if (m_decimal != QLatin1Char('.'))
+        t.replace(m_decimal, QLatin1Char('.'));
     bool good = false;
     const double v = QLocale::c().toDouble(t, &good);
     if (ok)

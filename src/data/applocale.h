@@ -37,7 +37,9 @@ public:
     /// A number as plain text: at most 15 significant digits, no grouping, no exponent,
     /// trailing zeros cut, the configured decimal separator, -0 as "0".
     QString plainNumber(double value) const;
-    /// Parses a number written with the configured decimal separator (no grouping); ok=false on failure.
+    /// Parses a number written with the configured decimal separator, with or without the
+    /// thousands separator between groups of exactly three digits ("1.000" -> 1000); any other
+    /// use of the thousands separator, or a second decimal separator, is no number (ok=false).
     double parseNumber(const QString &text, bool *ok) const;
     /// Fixed decimals with grouping, e.g. 1234567.5 -> "1.234.567,50".
     QString groupedNumber(double value, int decimals) const;

@@ -52,10 +52,10 @@ public:
         m_out.append(CheckFinding{m_row.sheetRow(), column, value, reason, false});
     }
 
-    // The conversions the runs apply (SheetRow::number, date, wholeNumber, jpbCode).
-    void number(const char *column)
+    // The conversions the runs apply (SheetRow::amount, date, wholeNumber, jpbCode).
+    void amount(const char *column)
     {
-        if (const QString p = SheetRow::numberProblem(text(column)); !p.isEmpty())
+        if (const QString p = SheetRow::amountProblem(text(column)); !p.isEmpty())
             reject(QLatin1String(column), text(column), p);
     }
     void date(const char *column)
@@ -153,10 +153,10 @@ void buildingCells(RowCheck &c)
 {
     c.wholeNumber("N");
     c.jpbCode("O");
-    c.number("P");
-    c.number("Q");
+    c.amount("P");
+    c.amount("Q");
     c.integerColumn("Q");
-    c.number("T");
+    c.amount("T");
 }
 
 const QVector<StagedTextWidth> kBuildingWidths{{"N", 2}, {"R", 4}, {"S", 4}, {"U", 1}, {"V", 1},
@@ -168,7 +168,7 @@ void checkRow(ImportCategory category, RowCheck &c)
     switch (category) {
     case ImportCategory::Spop:
         c.setNopLengthRejected();
-        c.number("X");
+        c.amount("X");
         c.date("AB");
         c.widths(widths, &kSurveyNop);
         c.formNumber(QStringLiteral("L"), c.text("L"));
@@ -196,8 +196,8 @@ void checkRow(ImportCategory category, RowCheck &c)
     }
     case ImportCategory::UpdateObjSbj:
         c.setNopLengthRejected();
-        c.number("X");
-        c.number("Z");
+        c.amount("X");
+        c.amount("Z");
         c.integerColumn("Z");
         c.widths(widths, &kSurveyNop);
         c.nopParts(kSurveyNop);
@@ -205,7 +205,7 @@ void checkRow(ImportCategory category, RowCheck &c)
         break;
     case ImportCategory::MskIndividu:
         c.wholeNumber("F");
-        c.number("H");
+        c.amount("H");
         c.optionalDate("I");
         c.nopParts(kListNop);
         break;
@@ -219,12 +219,43 @@ void checkRow(ImportCategory category, RowCheck &c)
     }
 }
 
+// What the reader saw that the texts cannot tell, for the data rows as the runs walk them: the
+// run takes such a cell as empty (a number as 0), and passes a row over whose year is empty.
+void readerFindings(const SheetGrid &grid, QVector<CheckFinding> &out)
+{
+    for (const SheetNote &n : grid.notes()) {
+        if (n.kind == SheetNote::HiddenSheet) {
+            out.append(CheckFinding{
+                1, QStringLiteral("-"), n.text,
+                QStringLiteral("lembar tersembunyi yang dibaca; lembar \"%1\" yang terlihat tidak dibaca")
+                    .arg(n.other),
+                false, false});
+            continue;
+        }
+        if (n.row < 1)
+            continue; // the heading
+        const bool yearCell = n.col == 0;
+        // A data row (column A filled), or a row with data whose year cell reads empty.
+        bool data = !yearCell && !grid.cell(n.row, 0).trimmed().isEmpty();
+        for (int c = 1; yearCell && c < grid.columnCount() && !data; ++c)
+            data = !grid.cell(n.row, c).trimmed().isEmpty();
+        if (!data)
+            continue;
+        const QString what = n.kind == SheetNote::FormulaWithoutValue
+                                 ? QStringLiteral("rumus tanpa nilai tersimpan, dibaca kosong")
+                                 : QStringLiteral("tertutup sel gabungan (merge), dibaca kosong");
+        out.append(CheckFinding{n.row + 1, SheetGrid::columnName(n.col), QString(), what, false, yearCell});
+    }
+}
+
 } // namespace
 
 QString CheckFinding::line() const
 {
     QString out = QStringLiteral("Baris %1 kolom %2: \"%3\" %4").arg(sheetRow).arg(column, value, reason);
-    if (!rejected)
+    if (skipped)
+        out += QStringLiteral(" (baris dilewati)");
+    else if (!rejected)
         out += QStringLiteral(" (tetap di-import)");
     return out;
 }
@@ -282,6 +313,7 @@ ImportCheck checkImportSheet(ImportCategory category, const SheetGrid &grid)
         RowCheck c(grid, r, result.findings);
         checkRow(category, c);
     }
+    readerFindings(grid, result.findings);
     return result;
 }
 

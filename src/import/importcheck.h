@@ -22,9 +22,11 @@ struct CheckFinding
     /// false: the row is imported, but probably not as meant (an empty name, a NOP part that
     /// is short or not digits and so names no object).
     bool rejected = true;
+    /// The run passes the row over without a word (its year cell reads empty).
+    bool skipped = false;
 
     /// "Baris 5 kolom X: \"12a\" bukan angka", the form of the import's own error text; a
-    /// warning ends with " (tetap di-import)".
+    /// warning ends with " (tetap di-import)", a row the run passes over with " (baris dilewati)".
     QString line() const;
 };
 
@@ -44,7 +46,9 @@ struct ImportCheck
 /// it) the way the category's run converts it: numbers, dates, building numbers and use codes
 /// through the same conversions as the run; texts against the widths of the local staging
 /// procedures and tables the run writes them to (longer texts make the database refuse the
-/// row). Reads no database, so it can run right after "Load File". What the national schema
+/// row). Also what the reader saw that the texts cannot tell: a formula saved without its value,
+/// a cell covered by a merged range, a hidden first sheet read instead of the visible one.
+/// Reads no database, so it can run right after "Load File". What the national schema
 /// holds (an object that does not exist, a missing date there) is not checked.
 ImportCheck checkImportSheet(ImportCategory category, const SheetGrid &grid);
 

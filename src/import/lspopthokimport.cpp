@@ -58,7 +58,7 @@ void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const
     const QDate pendataan = date("TGL_PENDATAAN_OP");
     const QDate pemeriksaan = date("TGL_PEMERIKSAAN_OP");
     const QDate perekaman = date("TGL_PEREKAMAN_OP");
-    const double luasBng = row.number("P");
+    const double luasBng = row.amount("P");
 
     const QString year = row.text("A");
     const QString dash = QStringLiteral("-");

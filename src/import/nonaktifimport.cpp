@@ -104,7 +104,7 @@ void runMskIndividuImport(ImportContext &ctx)
         // row untouched. The dates are read in the configured format rather than left to
         // the server's own; an empty date stays empty.
         const int noBng = row.wholeNumber("F");
-        const double nilai = row.number("H");
+        const double nilai = row.amount("H");
         const QVariant tanggal = row.text("I").isEmpty() ? QVariant(QMetaType(QMetaType::QDate))
                                                          : QVariant(row.date("I"));
         const QString nip = row.text("J");

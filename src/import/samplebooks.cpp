@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 
 namespace pbb {
 
@@ -93,18 +94,73 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
 
     QVector<Row> spop;
     QVector<Row> lspop;
+    int nextResurvey = 0;
+    int newObjects = 0;
     for (int i = 0; i < o.objects; ++i) {
-        const int b = i % int(o.blocks.size());
+        // Fifty forms to a bundle, numbered from 1 in each.
+        const QString bundel = zeroPadded(i / 50 + 1, 4);
+        const QString urutForm = zeroPadded(i % 50 + 1, 4);
+        const QString noFormulir = formYear + bundel + urutForm.mid(1);
+        if (i % 4 == 3 && nextResurvey < o.resurvey.size()) {
+            const int kind = nextResurvey % 4;
+            ResurveyObject r = o.resurvey.at(nextResurvey++);
+            const Row formAndObject{o.year,        formYear,      bundel,   urutForm, o.kdPropinsi, o.kdDati2,
+                                    r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp};
+            // What the surveyor found changed: land in whole or half metres, buildings in whole
+            // metres (the national building area is a whole number).
+            const auto roundHalf = [](double v) { return std::round(v * 2) / 2; };
+            if (kind == 0 || (kind == 1 && r.buildings.isEmpty()))
+                r.landArea = roundHalf(r.landArea * 1.2 + 10);
+            if (kind == 1 && !r.buildings.isEmpty())
+                r.buildings[0].area = std::round(r.buildings[0].area * 1.3 + 12);
+            if (kind == 2) {
+                SurveyedBuilding added;
+                added.noBng = r.buildings.isEmpty() ? 1 : r.buildings.last().noBng + 1;
+                added.area = std::round(std::max(24.0, std::min(r.landArea / 4, 90.0)));
+                added.built = QString::number(taxYear - 1);
+                r.buildings << added;
+            }
+            if (kind == 3) {
+                r.landArea = roundHalf(r.landArea * 0.85);
+                if (!r.buildings.isEmpty())
+                    ++r.buildings[0].floors;
+            }
+            const QDate surveyed = firstDay.addDays(i % 90);
+            spop.append(formAndObject + Row{noFormulir,
+                                            QStringLiteral("1"),
+                                            QStringLiteral("1"),
+                                            r.name,
+                                            r.street,
+                                            r.rw,
+                                            r.rt,
+                                            r.village,
+                                            o.kota,
+                                            r.streetOp,
+                                            r.rwOp,
+                                            r.rtOp,
+                                            r.landArea,
+                                            r.zone,
+                                            r.buildings.isEmpty() ? QStringLiteral("3") : QStringLiteral("1"),
+                                            QStringLiteral("SURVEI ULANG"),
+                                            surveyed,
+                                            nips.at(i % nips.size()),
+                                            nips.at((i + 1) % nips.size()),
+                                            r.nik});
+            for (const SurveyedBuilding &b : std::as_const(r.buildings))
+                lspop.append(formAndObject + Row{r.name, QStringLiteral("SURVEI ULANG"), double(b.noBng),
+                                                 double(b.jpb), b.area, double(b.floors), b.built,
+                                                 b.renovated, 900.0, b.kondisi, b.konstruksi, b.atap,
+                                                 b.dinding, b.lantai, b.langit});
+            ++out.resurveyed;
+            continue;
+        }
+        const int b = newObjects++ % int(o.blocks.size());
         const SurveyBlock &block = o.blocks.at(b);
         const int urut = nextUrut[b]++;
         if (urut > 9999)
             throw Error(QStringLiteral("Contoh SPOP/LSPOP: nomor urut blok %1.%2.%3 melewati 9999")
                             .arg(block.kdKecamatan, block.kdKelurahan, block.kdBlok));
         const QString noUrut = zeroPadded(urut, 4);
-        // Fifty forms to a bundle, numbered from 1 in each.
-        const QString bundel = zeroPadded(i / 50 + 1, 4);
-        const QString urutForm = zeroPadded(i % 50 + 1, 4);
-        const QString noFormulir = formYear + bundel + urutForm.mid(1);
         const QString name = (pick(rng, kFirstNames) + QLatin1Char(' ') + pick(rng, kLastNames)).left(30);
         const QString village = block.nmKelurahan.isEmpty() ? QStringLiteral("KELURAHAN ") + block.kdKelurahan
                                                             : block.nmKelurahan.toUpper().left(30);

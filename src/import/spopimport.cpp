@@ -7,7 +7,7 @@ void SpopImport::fillCall(StagingCall &call, const SheetRow &row, const QString 
 {
     using P = StagingCall;
     // Convert first: a bad cell must stop the row before any value is sent.
-    const double luasBumi = row.number("X");
+    const double luasBumi = row.amount("X");
     const QDate tanggal = row.date("AB");
 
     const Nop nop = row.nop(kdPropinsi, kdDati2);

@@ -56,6 +56,15 @@ QString SheetRow::numberProblem(const QString &text)
     return QStringLiteral("bukan angka");
 }
 
+QString SheetRow::amountProblem(const QString &text)
+{
+    bool ok = false;
+    const double v = cellNumber(text, &ok);
+    if (!ok)
+        return numberProblem(text);
+    return v < 0 ? QStringLiteral("angka negatif (harus 0 atau lebih)") : QString();
+}
+
 QString SheetRow::dateProblem(const QString &text)
 {
     if (AppLocale::instance().parseDate(text.trimmed()).isValid())
@@ -83,6 +92,13 @@ double SheetRow::number(const char *column) const
     if (!ok)
         bad(column, numberProblem(text(column)));
     return v;
+}
+
+double SheetRow::amount(const char *column) const
+{
+    if (const QString p = amountProblem(text(column)); !p.isEmpty())
+        bad(column, p);
+    return number(column);
 }
 
 QDate SheetRow::date(const char *column) const
@@ -176,11 +192,11 @@ void StagingImport::setBuildingFromSheet(StagingCall &call, const SheetRow &row)
     call.set(P::PBNG_KE, row.text("N"));
     call.set(P::PNO_BNG, row.wholeNumber("N"));
     call.set(P::PKD_JPB, row.jpbCode("O"));
-    call.set(P::PLUAS_BNG, row.number("P"));
-    call.set(P::PJML_LANTAI_BNG, row.number("Q"));
+    call.set(P::PLUAS_BNG, row.amount("P"));
+    call.set(P::PJML_LANTAI_BNG, row.amount("Q"));
     call.set(P::PTHN_DIBANGUN_BNG, row.text("R"));
     call.set(P::PTHN_RENOVASI_BNG, row.text("S"));
-    call.set(P::PLISTRIK, row.number("T"));
+    call.set(P::PLISTRIK, row.amount("T"));
     call.set(P::PKONDISI_BNG, row.text("U"));
     call.set(P::PJNS_KONSTRUKSI_BNG, row.text("V"));
     call.set(P::PJNS_ATAP_BNG, row.text("W"));

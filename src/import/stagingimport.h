@@ -31,6 +31,8 @@ public:
     QString text(const char *column) const { return m_grid.cell(m_row, column).trimmed(); }
     /// 0 for "-" or blank, else the number in the configured format rounded to two decimals.
     double number(const char *column) const;
+    /// number() of a quantity that cannot be below 0 (an area, floors, power, a count, a value).
+    double amount(const char *column) const;
     /// A date in the configured short date format.
     QDate date(const char *column) const;
     /// A whole number (the building number).
@@ -50,6 +52,7 @@ public:
     // take it ("bukan angka", ...); empty when it converts. The conversions above throw with
     // these texts, and the check before an import reports them, so both agree.
     static QString numberProblem(const QString &text);
+    static QString amountProblem(const QString &text);
     static QString dateProblem(const QString &text);
     static QString wholeNumberProblem(const QString &text);
     static QString jpbProblem(const QString &text);

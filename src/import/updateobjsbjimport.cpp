@@ -59,8 +59,8 @@ private:
     void processRow(const SheetRow &row)
     {
         // Numbers first: a cell that is not a number stops the row before its first write.
-        const double luasBumi = row.number("X"); // column 23
-        const double jmlBng = row.number("Z");   // column 25
+        const double luasBumi = row.amount("X"); // column 23
+        const double jmlBng = row.amount("Z");   // column 25
         const Nop nop = Nop::make(m_ctx.master.kdPropinsi(), m_ctx.master.kdDati2(), row.text("G"), row.text("H"),
                                   row.text("I"), row.text("J"), row.text("K"));
         const QString name = row.text("O");

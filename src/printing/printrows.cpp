@@ -34,6 +34,12 @@ QString twoDecimalText(double amount)
     return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',') + decimals;
 }
 
+double wholeRupiah(double amount)
+{
+    // The figure drops the cents of the rounded amount; the words must state that same amount.
+    return std::trunc(roundToCents(amount));
+}
+
 QString wholeNumberText(double amount)
 {
     return twoDecimalText(amount).chopped(3);
@@ -146,7 +152,7 @@ QVariantMap formatPrintBill(const SelectionRow &b, const PrintBillLookups &lk, c
 
     f[QStringLiteral("PBB")] = pbb;
     f[QStringLiteral("BIL_PBB")] =
-        AmountToWords(roundToCents(b.PBB_YG_HARUS_DIBAYAR_SPPT)).trimmed().toUpper();
+        AmountToWords(wholeRupiah(b.PBB_YG_HARUS_DIBAYAR_SPPT)).trimmed().toUpper();
     f[QStringLiteral("TEMPO")] = DateToText(b.TGL_JATUH_TEMPO_SPPT);
     f[QStringLiteral("BANK")] = QStringLiteral("BANK ZEPTA TORVAN");
     f[QStringLiteral("TANGGAL")] = QStringLiteral("Torvan, ") + DateToText(ctx.printDate);

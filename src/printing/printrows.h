@@ -27,6 +27,9 @@ QString twoDecimalText(double amount);
 /// The whole-number text of the bill: twoDecimalText() without its last three characters
 /// ("1.234.567", "0", -1500.5 -> "-1.500").
 QString wholeNumberText(double amount);
+/// The amount wholeNumberText() shows, as a number (1500.999 -> 1501, 1500.254 -> 1500): what
+/// the amount in words states beside it.
+double wholeRupiah(double amount);
 /// The shortest general form with "," as decimal separator (12.5 -> "12,5", 50 -> "50").
 QString generalNumberText(double value);
 /// A tax with any fraction above zero raised to the next whole rupiah (1234.01 -> 1235).

@@ -62,7 +62,7 @@ private slots:
     void booksCoverEveryAmount();
     void zoneValuesForEveryLand();
     void billsAgreeWithTheAssessment();
-    void samplesUseNewSerialsInExistingBlocks();
+    void samplesAreNewSerialsOrResurveys();
     void secondRunChangesNothing();
     void sameOptionsGiveTheSameOffice();
     void partlyFilledDatabaseIsLeftAlone();
@@ -339,7 +339,7 @@ void TestDemo::billsAgreeWithTheAssessment()
         }
 }
 
-void TestDemo::samplesUseNewSerialsInExistingBlocks()
+void TestDemo::samplesAreNewSerialsOrResurveys()
 {
     const QString spop = m_dir.path() + QStringLiteral("/SPOP_2026.xlsx");
     const QString lspop = m_dir.path() + QStringLiteral("/LSPOP_2026.xlsx");
@@ -347,18 +347,31 @@ void TestDemo::samplesUseNewSerialsInExistingBlocks()
     QVERIFY(m_first.filesWritten.contains(lspop));
     const SheetGrid grid = WorkbookReader::readFirstSheet(spop);
     QCOMPARE(grid.rowCount(), 51);
-    int kec = -1, kel = -1, blok = -1, urut = -1, zone = -1;
+    int kec = -1, kel = -1, blok = -1, urut = -1, zone = -1, note = -1;
     for (int c = 0; c < grid.columnCount(); ++c) {
         const QString h = grid.cell(0, c).trimmed();
+        if (h == QLatin1String("KETERANGAN")) note = c;
         if (h == QLatin1String("KD_KECAMATAN")) kec = c;
         if (h == QLatin1String("KD_KELURAHAN")) kel = c;
         if (h == QLatin1String("KD_BLOK")) blok = c;
         if (h == QLatin1String("NO_URUT")) urut = c;
         if (h == QLatin1String("ZNT")) zone = c;
     }
-    QVERIFY(kec >= 0 && kel >= 0 && blok >= 0 && urut >= 0 && zone >= 0);
+    QVERIFY(kec >= 0 && kel >= 0 && blok >= 0 && urut >= 0 && zone >= 0 && note >= 0);
     Connection &ora = m_master->dbOra();
+    int resurveyed = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
+        if (grid.cell(r, note) == QLatin1String("SURVEI ULANG")) {
+            // Every fourth form re-surveys an existing object that has a bill this year.
+            QCOMPARE(r % 4, 0);
+            ++resurveyed;
+            Statement bill{QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE KD_KECAMATAN=:P1 AND KD_KELURAHAN=:P2 "
+                                          "AND KD_BLOK=:P3 AND NO_URUT=:P4 AND THN_PAJAK_SPPT='2025'")};
+            bill.bind(QStringLiteral(":P1"), grid.cell(r, kec)).bind(QStringLiteral(":P2"), grid.cell(r, kel));
+            bill.bind(QStringLiteral(":P3"), grid.cell(r, blok)).bind(QStringLiteral(":P4"), grid.cell(r, urut));
+            QVERIFY2(ora.scalar(bill).toInt() == 1, "a re-surveyed object has its bill of this year");
+            continue;
+        }
         Statement block{QStringLiteral("SELECT COUNT(*) AS N, MAX(NO_URUT) AS LAST FROM PBB.DAT_OBJEK_PAJAK "
                                        "WHERE KD_KECAMATAN=:P1 AND KD_KELURAHAN=:P2 AND KD_BLOK=:P3")};
         block.bind(QStringLiteral(":P1"), grid.cell(r, kec));
@@ -374,6 +387,7 @@ void TestDemo::samplesUseNewSerialsInExistingBlocks()
         nir.bind(QStringLiteral(":P3"), grid.cell(r, zone));
         QVERIFY2(ora.scalar(nir).toInt() == 1, "the sample's zone has a value next year");
     }
+    QCOMPARE(resurveyed, 12);
 }
 
 void TestDemo::secondRunChangesNothing()

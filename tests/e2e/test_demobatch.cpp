@@ -85,6 +85,12 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("SPPT ditulis: 12, jumlah harus dibayar: Rp ")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("Halaman PDF             : 12")), qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Baris beda \\(.*\\): \\d+"))), qPrintable(out));
+        // Part of the survey re-surveys objects of this year: their bills match this year's.
+        const QRegularExpressionMatch matched =
+            QRegularExpression(QStringLiteral("SPPT tahun \\d+: 12, tahun \\d+: \\d+, cocok: (\\d+)"))
+                .match(out);
+        QVERIFY2(matched.hasMatch(), qPrintable(out));
+        QCOMPARE(matched.captured(1).toInt(), 3);
         QVERIFY(out.contains(QStringLiteral("PDF     : ") + pdfPath()));
         QVERIFY(QFile::exists(pdfPath()));
     }

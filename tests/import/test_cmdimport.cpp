@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <xlsxwriter.h>
+#include <zip.h>
 
 using namespace pbb;
 using namespace pbb::test;
@@ -51,6 +53,66 @@ CliRun run(TestEnv &env, const QStringList &args)
         });
     });
     return r;
+}
+
+CliRun check(const QString &dir, const QString &path)
+{
+    CliRun r;
+    r.err = catchStream(stderr, STDERR_FILENO, [&] {
+        r.out = catchStream(stdout, STDOUT_FILENO, [&] {
+            r.code =
+                runCli({QStringLiteral("--config"), dir + QStringLiteral("/pbb-import.ini"),
+                        QStringLiteral("import"), QStringLiteral("--check"), QStringLiteral("SPOP"), path},
+                       dir + QStringLiteral("/pbb-import"));
+        });
+    });
+    return r;
+}
+
+/// Writes rows of an SPOP sheet into a worksheet of a libxlsxwriter book (texts and numbers).
+void writeRows(lxw_worksheet *ws, const QList<FixtureRow> &rows)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const QVariant &v = rows.at(r).at(c);
+            if (v.typeId() == QMetaType::QString)
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(),
+                                       nullptr);
+            else if (v.typeId() == QMetaType::Double)
+                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+            else if (v.typeId() == QMetaType::QDate)
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                       v.toDate().toString(QStringLiteral("dd/MM/yyyy")).toUtf8().constData(),
+                                       nullptr);
+        }
+}
+
+/// Takes the computed values of every formula out of the first worksheet, as a program that
+/// saves without calculating leaves them.
+bool dropFormulaValues(const QString &path)
+{
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!z)
+        return false;
+    const char *name = "xl/worksheets/sheet1.xml";
+    zip_stat_t st;
+    zip_file_t *f = zip_stat(z, name, 0, &st) == 0 ? zip_fopen(z, name, 0) : nullptr;
+    if (!f) {
+        zip_discard(z);
+        return false;
+    }
+    static QByteArray xml; // must outlive zip_close
+    xml = QByteArray(qsizetype(st.size), '\0');
+    const bool read = zip_fread(f, xml.data(), st.size) == zip_int64_t(st.size);
+    zip_fclose(f);
+    xml.replace("</f><v>0</v>", "</f>");
+    zip_source_t *src = read ? zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0) : nullptr;
+    if (!src || zip_file_add(z, name, src, ZIP_FL_OVERWRITE) < 0) {
+        zip_discard(z);
+        return false;
+    }
+    return zip_close(z) == 0;
 }
 
 int stagedRows(TestEnv &env)
@@ -146,6 +208,89 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("Periksa SPOP: 2 baris data"));
         QCOMPARE(lines.mid(2), listed);
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/PBB-IMPORT.GDB")));
+    }
+
+    // Areas typed as text with thousands separators: "1.000" is a thousand square metres and
+    // reaches the staging table so; "1.25" is no number in a "," locale.
+    void groupedTextNumbers()
+    {
+        TestEnv env;
+        FixtureSheet s;
+        FixtureRow grouped = spopRow("2024", "010", "001", "002", "0001", "0", "ANI");
+        grouped[23] = QStringLiteral("1.000");
+        FixtureRow pointed = spopRow("2024", "010", "001", "002", "0002", "0", "BUDI");
+        pointed[23] = QStringLiteral("1.25");
+        s.rows << spopHeading() << grouped << pointed;
+        const QString both = env.dir() + QStringLiteral("/dua.xlsx");
+        QVERIFY(writeFixture(both, s));
+        const CliRun checked = check(env.dir(), both);
+        QCOMPARE(checked.code, 1);
+        QCOMPARE(
+            checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2),
+            QStringList({QStringLiteral("Baris 3 kolom X: \"1.25\" bukan angka"),
+                         QStringLiteral("Hasil periksa: 1 baris akan ditolak, 0 baris perlu diperiksa")}));
+
+        s.rows.removeLast();
+        const QString one = env.dir() + QStringLiteral("/satu.xlsx");
+        QVERIFY(writeFixture(one, s));
+        QCOMPARE(check(env.dir(), one).code, 0);
+        const CliRun r = run(env, {QStringLiteral("SPOP"), one});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const Rows staged = env.master().transfer().select(
+            Statement{QStringLiteral("SELECT TOTAL_LUAS_BUMI FROM SPPT_LSPOP")});
+        QCOMPARE(staged.size(), 1);
+        QCOMPARE(staged.number(0, QStringLiteral("TOTAL_LUAS_BUMI")), 1000.0);
+    }
+
+    // What the reader sees and the texts cannot show: a formula saved without its value, a data
+    // row covered by a merged cell, a hidden first sheet read in place of the visible one. The
+    // check names each; the run does what the check says (0 for the area, the row passed over).
+    void readerFindingsListed()
+    {
+        TestEnv env;
+        const QString path = env.dir() + QStringLiteral("/lembar.xlsx");
+        {
+            lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+            lxw_worksheet *old = workbook_add_worksheet(book, "LAMA");
+            lxw_worksheet *shown = workbook_add_worksheet(book, "SPOP");
+            QList<FixtureRow> rows{spopHeading(), spopRow("2024", "010", "001", "002", "0001", "0", "ANI"),
+                                   spopRow("2024", "010", "001", "002", "0002", "0", "BUDI"),
+                                   spopRow("2024", "010", "001", "002", "0003", "0", "CITRA")};
+            rows[1][23] = QVariant();
+            rows[3][0] = QVariant();
+            writeRows(old, rows);
+            worksheet_write_formula(old, 1, 23, "=100*2", nullptr);
+            // Row 4's year is covered by the merged A3:A4.
+            worksheet_merge_range(old, 2, 0, 3, 0, "2024", nullptr);
+            writeRows(shown, {spopHeading()});
+            worksheet_hide(old);
+            worksheet_activate(shown);
+            QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        }
+        QVERIFY(dropFormulaValues(path));
+
+        const CliRun checked = check(env.dir(), path);
+        QVERIFY2(checked.code == 1, qPrintable(checked.out + checked.err));
+        const QStringList lines = checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(QStringLiteral(
+                     "Baris 2 kolom X: \"\" rumus tanpa nilai tersimpan, dibaca kosong (tetap di-import)")),
+                 qPrintable(checked.out));
+        QVERIFY2(lines.contains(QStringLiteral(
+                     "Baris 4 kolom A: \"\" tertutup sel gabungan (merge), dibaca kosong (baris dilewati)")),
+                 qPrintable(checked.out));
+        QVERIFY2(lines.contains(QStringLiteral(
+                     "Baris 1 kolom -: \"LAMA\" lembar tersembunyi yang dibaca; lembar \"SPOP\" yang "
+                     "terlihat tidak dibaca (tetap di-import)")),
+                 qPrintable(checked.out));
+
+        const CliRun r = run(env, {QStringLiteral("SPOP"), path});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const Rows staged = env.master().transfer().select(
+            Statement{QStringLiteral("SELECT NO_URUT, TOTAL_LUAS_BUMI FROM SPPT_LSPOP ORDER BY NO_URUT")});
+        QCOMPARE(staged.size(), 2);
+        QCOMPARE(staged.text(0, QStringLiteral("NO_URUT")), QStringLiteral("0001"));
+        QCOMPARE(staged.number(0, QStringLiteral("TOTAL_LUAS_BUMI")), 0.0);
+        QCOMPARE(staged.text(1, QStringLiteral("NO_URUT")), QStringLiteral("0002"));
     }
 
     void usageErrors_data()

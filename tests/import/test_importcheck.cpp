@@ -164,7 +164,14 @@ private slots:
         using C = ImportCategory;
         row("spop clean", C::Spop, {}, {});
         row("spop area not a number", C::Spop, {{"X", "12a"}}, {"X"});
-        row("spop area with grouping", C::Spop, {{"X", "1.234,5"}}, {"X"});
+        // Thousands separators between groups of three are grouping; any other use is no number.
+        row("spop area with grouping", C::Spop, {{"X", "1.234,5"}}, {});
+        row("spop area grouped twice", C::Spop, {{"X", "1.000.000,5"}}, {});
+        row("spop area separator not between thousands", C::Spop, {{"X", "1.25"}}, {"X"});
+        row("spop area group of two", C::Spop, {{"X", "1.000.00"}}, {"X"});
+        row("spop area separator after the decimals", C::Spop, {{"X", "1.000,5.0"}}, {"X"});
+        row("spop area two decimal separators", C::Spop, {{"X", "1,5,0"}}, {"X"});
+        row("spop area negative", C::Spop, {{"X", "-250"}}, {"X"});
         row("spop area dash and blank are 0", C::Spop, {{"X", "-"}}, {});
         row("spop date unreadable", C::Spop, {{"AB", "31/02/2024"}}, {"AB"});
         row("spop date in another format", C::Spop, {{"AB", "2024-05-17"}}, {"AB"});
@@ -188,6 +195,12 @@ private slots:
         row("lspop area not a number", C::Lspop, {{"P", "72.5.1"}}, {"P"});
         row("lspop floors not a number", C::Lspop, {{"Q", "dua"}}, {"Q"});
         row("lspop power not a number", C::Lspop, {{"T", "1300 VA"}}, {"T"});
+        row("lspop area negative", C::Lspop, {{"P", "-72,5"}}, {"P"});
+        row("lspop floors negative", C::Lspop, {{"Q", "-2"}}, {"Q"});
+        row("lspop power negative", C::Lspop, {{"T", "-1300"}}, {"T"});
+        row("lspop power grouped", C::Lspop, {{"T", "2.200"}}, {});
+        row("lspop floors with a decimal point for thousands", C::Lspop, {{"Q", "1.5"}}, {"Q"});
+        row("lspop thok area negative", C::LspopThok, {{"P", "-1"}}, {"P"});
         row("lspop year built too long", C::Lspop, {{"R", "19988"}}, {"R"});
         row("lspop condition too long", C::Lspop, {{"U", "33"}}, {"U"});
         // Not staged under this NOP: the run passes the row over without a word.
@@ -210,6 +223,9 @@ private slots:
         row("update clean", C::UpdateObjSbj, {}, {});
         row("update area not a number", C::UpdateObjSbj, {{"X", "luas"}}, {"X"});
         row("update buildings not a number", C::UpdateObjSbj, {{"Z", "tiga"}}, {"Z"});
+        row("update area negative", C::UpdateObjSbj, {{"X", "-1.000"}}, {"X"});
+        row("update buildings negative", C::UpdateObjSbj, {{"Z", "-1"}}, {"Z"});
+        row("update area not grouped by three", C::UpdateObjSbj, {{"X", "12.50"}}, {"X"});
         row("update name empty", C::UpdateObjSbj, {{"O", ""}}, {}, {"O"});
         row("update name too long for the master subject", C::UpdateObjSbj, {{"O", QString(31, QLatin1Char('N'))}},
             {"O"});
@@ -219,6 +235,8 @@ private slots:
         row("individual building number not whole", C::MskIndividu, {{"F", "satu"}}, {"F"});
         row("individual value not a number", C::MskIndividu, {{"H", "1,500,5"}}, {"H"});
         row("individual date unreadable", C::MskIndividu, {{"I", "17-05-2024"}}, {"I"});
+        row("individual value negative", C::MskIndividu, {{"H", "-1500"}}, {"H"});
+        row("individual value grouped", C::MskIndividu, {{"H", "250.000"}}, {});
         row("individual date empty", C::MskIndividu, {{"I", ""}}, {});
         row("individual district short", C::MskIndividu, {{"A", "10"}}, {}, {"A"});
 
@@ -253,6 +271,57 @@ private slots:
                                                      out.error));
             QCOMPARE(out.logged, logged);
         }
+    }
+
+    // A number typed as text with thousands separators reaches the database as that number,
+    // in every category that takes numbers: read back after the real run.
+    void groupedNumbersArriveWhole_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<bool>("national"); // where the value is read back
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<double>("expected");
+        using C = ImportCategory;
+        const QString staged = QStringLiteral("SELECT MAX(%1) FROM SPPT_LSPOP");
+        QTest::newRow("spop land area 1.000")
+            << int(C::Spop) << Cells{{"X", "1.000"}} << false << staged.arg("TOTAL_LUAS_BUMI") << 1000.0;
+        QTest::newRow("spop land area 1.000.000,5") << int(C::Spop) << Cells{{"X", "1.000.000,5"}} << false
+                                                    << staged.arg("TOTAL_LUAS_BUMI") << 1000000.5;
+        QTest::newRow("lspop building area 1.250")
+            << int(C::Lspop) << Cells{{"P", "1.250"}} << false << staged.arg("LUAS_BNG") << 1250.0;
+        QTest::newRow("lspop floors 1.000")
+            << int(C::Lspop) << Cells{{"Q", "1.000"}} << false << staged.arg("JML_LANTAI_BNG") << 1000.0;
+        QTest::newRow("lspop power 250.000")
+            << int(C::Lspop) << Cells{{"T", "250.000"}} << false << staged.arg("LISTRIK") << 250000.0;
+        QTest::newRow("lspop thok building area 2.500,5")
+            << int(C::LspopThok) << Cells{{"P", "2.500,5"}} << false << staged.arg("LUAS_BNG") << 2500.5;
+        QTest::newRow("update land area 1.000")
+            << int(C::UpdateObjSbj) << Cells{{"X", "1.000"}} << true
+            << QStringLiteral("SELECT TOTAL_LUAS_BUMI FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0012'")
+            << 1000.0;
+        QTest::newRow("individual value 250.000")
+            << int(C::MskIndividu) << Cells{{"H", "250.000"}} << true
+            << QStringLiteral("SELECT NILAI_INDIVIDU FROM PBB.DAT_NILAI_INDIVIDU WHERE NO_URUT='0012'")
+            << 250000.0;
+    }
+
+    void groupedNumbersArriveWhole()
+    {
+        QFETCH(int, category);
+        QFETCH(Cells, cells);
+        QFETCH(bool, national);
+        QFETCH(QString, query);
+        QFETCH(double, expected);
+        const auto cat = ImportCategory(category);
+        const SheetGrid grid = makeGrid(with(baseRow(cat), cells));
+        QVERIFY(checkImportSheet(cat, grid).clean());
+        TestEnv env;
+        seed(env, cat);
+        const Outcome out = runRow(env, cat, grid);
+        QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+        Connection &c = national ? env.master().dbOra() : env.master().transfer();
+        QCOMPARE(c.scalar(Statement{query}).toDouble(), expected);
     }
 
     // Every text-width rule, at its width and one character past it, through the run.

@@ -75,6 +75,44 @@ private slots:
         QVERIFY(test::pdfText(pair).contains(QStringLiteral("35.19.010.002.003.0002.0")));
     }
 
+    // A bill states its payable twice, in figures and in words: both the same whole rupiah,
+    // for an amount with cents as for one without.
+    void figureAndWordsStateTheSameAmount()
+    {
+        TestEnv env;
+        test::addPlaces(env);
+        test::addBooks(env);
+        test::addTariffs(env);
+        installTemplates(env);
+        struct Case
+        {
+            double payable;
+            const char *figure;
+            const char *words;
+        };
+        const QList<Case> cases{
+            {281764.8, "281.764", "DUA RATUS DELAPAN PULUH SATU RIBU TUJUH RATUS ENAM PULUH EMPAT RUPIAH"},
+            {50000, "50.000", "LIMA PULUH RIBU RUPIAH"},
+            {1500.999, "1.501", "SERIBU LIMA RATUS SATU RUPIAH"},
+        };
+        for (int i = 0; i < cases.size(); ++i) {
+            BillSpec b;
+            b.urut = QStringLiteral("000%1").arg(i + 1);
+            b.payable = cases.at(i).payable;
+            test::addBill(env, b);
+        }
+        const QString pdf = env.dir() + QStringLiteral("/kata.pdf");
+        QCOMPARE(cli(env, {"print", "--year", "2024", "--pdf", pdf}), 0);
+        QCOMPARE(test::pdfPageSizes(pdf).size(), int(cases.size()));
+        for (int i = 0; i < cases.size(); ++i) {
+            const QString page = test::pdfText(pdf, i + 1).simplified();
+            QVERIFY2(page.contains(QStringLiteral("000%1.0").arg(i + 1)), qPrintable(page));
+            QVERIFY2(page.contains(QLatin1String(cases.at(i).figure)), qPrintable(page));
+            QVERIFY2(page.contains(QLatin1String(cases.at(i).words)), qPrintable(page));
+            QVERIFY2(!page.contains(QStringLiteral(" SEN")), qPrintable(page));
+        }
+    }
+
     void nothingFoundWritesNothing()
     {
         TestEnv env;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -208,6 +209,8 @@ private slots:
     void addAndDeleteEveryKind();
     void bandsAndBoundMemos();
     void closingWithEditsAsks();
+    void typedValueWithoutEnterIsKept_data();
+    void typedValueWithoutEnterIsKept();
     void backupThatCannotBeWrittenStopsTheSave();
     void missingTemplate();
 };
@@ -891,6 +894,106 @@ void TestDesigner::closingWithEditsAsks()
     QVERIFY(!again.isVisible());
     QCoreApplication::processEvents();
     QVERIFY(asked.isEmpty());
+}
+
+void TestDesigner::typedValueWithoutEnterIsKept_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("byClosing"); // Tutup and "Save" to the question, else Simpan
+
+    for (bool closing : {false, true}) {
+        const char *how = closing ? "close" : "save";
+        QTest::addRow("Left %s", how) << "edLeftPx"
+                                      << "Memo1"
+                                      << "123"
+                                      << "Left" << closing;
+        QTest::addRow("Top %s", how) << "edTopPx"
+                                     << "Memo1"
+                                     << "45"
+                                     << "Top" << closing;
+        QTest::addRow("Width %s", how) << "edWidthPx"
+                                       << "Memo1"
+                                       << "200"
+                                       << "Width" << closing;
+        QTest::addRow("Height %s", how) << "edHeightPx"
+                                        << "Memo1"
+                                        << "30"
+                                        << "Height" << closing;
+        QTest::addRow("font %s", how) << "cbFontName"
+                                      << "Memo1"
+                                      << "Tahoma"
+                                      << "Font.Name" << closing;
+        QTest::addRow("QR text %s", how) << "edQrText"
+                                         << "Qr32"
+                                         << "KODE-123"
+                                         << "Text" << closing;
+    }
+}
+
+// A value typed into a property box and left there (no Enter, no Tab) is what the user sees,
+// so it is what Simpan saves and what Tutup asks about.
+void TestDesigner::typedValueWithoutEnterIsKept()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, object);
+    QFETCH(QString, typed);
+    QFETCH(QString, attribute);
+    QFETCH(bool, byClosing);
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, defaultTemplate("SPPT_1_B.FR3"));
+    TemplateDesigner d(path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    select(d, {object});
+    if (object.startsWith("Qr")) {
+        // Its own text rather than a field.
+        auto *source = child<QComboBox>(d, "cbQrField");
+        source->setCurrentIndex(0);
+        emit source->activated(0);
+    }
+    QWidget *editor = child<QWidget>(d, qPrintable(box));
+    QVERIFY(editor && editor->isVisibleTo(&d));
+    QLineEdit *line = nullptr;
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QVERIFY(spin->text().startsWith(typed));
+    } else {
+        line = qobject_cast<QLineEdit *>(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            line = combo->lineEdit();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), typed);
+    }
+    QVERIFY(attr(d, object, attribute) != typed);
+
+    if (byClosing) {
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            asked = question->text();
+            question->button(QMessageBox::Save)->click();
+        });
+        trigger(d, "actClose");
+        QCOMPARE(asked, "Template SPPT_1_B.FR3 sudah diubah.\rSimpan perubahan?");
+        QVERIFY(!d.isVisible());
+    } else {
+        trigger(d, "actSave");
+        QVERIFY(!d.document()->isModified());
+    }
+    const ReportTemplate saved = ReportTemplate::load(path);
+    const ReportNode *node = saved.root().findObject(object);
+    QVERIFY(node);
+    QCOMPARE(node->attribute(attribute), typed);
 }
 
 void TestDesigner::backupThatCannotBeWrittenStopsTheSave()

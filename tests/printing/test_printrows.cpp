@@ -200,10 +200,23 @@ private slots:
                              << "112.000";
         QTest::newRow("BIL_PBB") << none << "BIL_PBB"
                                  << "SERATUS DUA BELAS RIBU RUPIAH";
+        // The words state the whole rupiah the figure prints, never the cents it leaves out.
         QTest::newRow("BIL_PBB of cents")
             << Change([](SelectionRow &b, auto &, auto &) { b.PBB_YG_HARUS_DIBAYAR_SPPT = 1500.254; })
             << "BIL_PBB"
-            << "SERIBU LIMA RATUS RUPIAH DUA PULUH LIMA SEN";
+            << "SERIBU LIMA RATUS RUPIAH";
+        QTest::newRow("PBB of cents")
+            << Change([](SelectionRow &b, auto &, auto &) { b.PBB_YG_HARUS_DIBAYAR_SPPT = 281764.8; })
+            << "PBB"
+            << "281.764";
+        QTest::newRow("BIL_PBB of cents beside PBB")
+            << Change([](SelectionRow &b, auto &, auto &) { b.PBB_YG_HARUS_DIBAYAR_SPPT = 281764.8; })
+            << "BIL_PBB"
+            << "DUA RATUS DELAPAN PULUH SATU RIBU TUJUH RATUS ENAM PULUH EMPAT RUPIAH";
+        QTest::newRow("BIL_PBB of cents rounding up")
+            << Change([](SelectionRow &b, auto &, auto &) { b.PBB_YG_HARUS_DIBAYAR_SPPT = 1500.999; })
+            << "BIL_PBB"
+            << "SERIBU LIMA RATUS SATU RUPIAH";
         QTest::newRow("TEMPO") << none << "TEMPO"
                                << "31 Agustus 2024";
         QTest::newRow("TANGGAL") << none << "TANGGAL"

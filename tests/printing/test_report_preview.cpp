@@ -7,10 +7,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace pbb;
@@ -24,6 +27,8 @@ private slots:
     void pagesAndNavigation();
     void zoom();
     void export_();
+    void closingAfterSavingSurvives_data();
+    void closingAfterSavingSurvives();
 };
 
 namespace {
@@ -122,6 +127,68 @@ void TestReportPreview::export_()
     QVERIFY(pdfText(pdf, 2).contains(rows.at(1).value("NOP").toString()));
     QCOMPARE(pdfQrCodes(pdf, 2), QStringList{rows.at(1).value("QR2CODE").toString()});
     QVERIFY_THROWS_EXCEPTION(Error, w.exportPdf(dir.path() + "/tidak/ada/folder.pdf"));
+}
+
+void TestReportPreview::closingAfterSavingSurvives_data()
+{
+    QTest::addColumn<bool>("savePdf");
+    QTest::addColumn<bool>("typeZoom");
+    QTest::addColumn<bool>("close"); // Tutup before the window goes, else it goes while shown
+    QTest::newRow("Simpan PDF, then Tutup") << true << false << true;
+    QTest::newRow("Simpan PDF with a zoom typed, then Tutup") << true << true << true;
+    QTest::newRow("Simpan PDF, then the window goes") << true << true << false;
+    QTest::newRow("focus in the zoom box when the window goes") << false << false << false;
+    QTest::newRow("zoom typed when the window goes") << false << true << false;
+}
+
+// The preview is shown modally and destroyed when the window that opened it goes on (or with
+// that window): its zoom box, losing the focus as it is destroyed, must not reach the
+// preview's parts that are already gone.
+void TestReportPreview::closingAfterSavingSurvives()
+{
+    QFETCH(bool, savePdf);
+    QFETCH(bool, typeZoom);
+    QFETCH(bool, close);
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/disimpan.pdf";
+    auto *w = new ReportPreviewWindow(billTemplate(), specimenRows(2));
+    QPointer<ReportPreviewWindow> alive(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *box = w->findChild<QComboBox *>("cbZoom");
+    QVERIFY(box);
+    box->lineEdit()->setFocus();
+    QVERIFY(box->lineEdit()->hasFocus());
+    if (typeZoom) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), "80");
+    }
+    if (savePdf) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->selectFile(pdf);
+            QMetaObject::invokeMethod(dialog, "accept");
+            answered = true;
+        });
+        trigger(*w, "actExportPdf");
+        QVERIFY(answered);
+        QCOMPARE(pdfPageSizes(pdf).size(), 2);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        box->lineEdit()->setFocus();
+        QVERIFY(box->lineEdit()->hasFocus());
+    }
+    if (close) {
+        trigger(*w, "actClose");
+        QVERIFY(!w->isVisible());
+    }
+    delete w;
+    QCoreApplication::processEvents();
+    QVERIFY(alive.isNull());
 }
 
 QTEST_MAIN(TestReportPreview)

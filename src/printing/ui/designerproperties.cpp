@@ -416,6 +416,29 @@ DesignerProperties::DesignerProperties(DesignerScene *scene, QWidget *parent)
     reload();
 }
 
+DesignerProperties::~DesignerProperties()
+{
+    // The boxes are destroyed after this body; one that has the focus then reports editing
+    // finished, and its edit would reach a scene and document that are already gone.
+    m_qrText->disconnect(this);
+    m_fontName->lineEdit()->disconnect(this);
+}
+
+void DesignerProperties::commitPending()
+{
+    // A number box keeps typed text apart from its value until it is interpreted; reading the
+    // text moves it into the value and the valueChanged edit applies it.
+    for (QDoubleSpinBox *s : findChildren<QDoubleSpinBox *>())
+        s->interpretText();
+    if (m_qrText->isModified()) {
+        m_qrText->setModified(false);
+        editQrText();
+    }
+    // The font box completes as it is typed into, which clears the line's modified mark.
+    if (m_fontName->currentText() != m_shownFontName)
+        editFont(FontName);
+}
+
 QGroupBox *DesignerProperties::group(const QString &name, const QString &title)
 {
     auto *g = new QGroupBox(title, this);
@@ -609,6 +632,7 @@ void DesignerProperties::reload()
         setSpin(m_marginTop, page->marginsMm.top());
         setSpin(m_marginBottom, page->marginsMm.bottom());
     }
+    m_shownFontName = m_fontName->currentText();
     m_loading = false;
 }
 

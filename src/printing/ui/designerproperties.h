@@ -42,6 +42,10 @@ class DesignerProperties : public QWidget
 
 public:
     DesignerProperties(DesignerScene *scene, QWidget *parent = nullptr);
+    ~DesignerProperties() override;
+    /// Applies a value typed into a box and not yet confirmed with Enter or Tab, as leaving the
+    /// box would. Called before anything reads or saves the document.
+    void commitPending();
 
     /// Shows the current selection's values (called after every selection change and edit).
     void reload();
@@ -100,6 +104,7 @@ private:
     QComboBox *m_field, *m_dataField;
     QPushButton *m_insertField;
     QComboBox *m_fontName;
+    QString m_shownFontName; // what reload() put in m_fontName
     QDoubleSpinBox *m_fontHeight;
     QCheckBox *m_bold, *m_italic, *m_underline, *m_wordWrap;
     QComboBox *m_hAlign, *m_vAlign;

@@ -133,7 +133,9 @@ TemplateDesigner::TemplateDesigner(const QString &templatePath, const ReportRows
 
 TemplateDesigner::~TemplateDesigner()
 {
-    // The scene follows the document: take it down first.
+    // The scene follows the document: take it down first, and the property boxes before the
+    // scene they edit.
+    delete m_properties;
     delete m_view;
     delete m_scene;
 }
@@ -357,6 +359,7 @@ QImage TemplateDesigner::previewImage()
 
 const ReportNode *TemplateDesigner::addObject(NewObject kind)
 {
+    m_properties->commitPending();
     const ReportPageDef *page = m_scene->pageDef();
     if (!page)
         return nullptr;
@@ -402,6 +405,7 @@ const ReportNode *TemplateDesigner::addObject(NewObject kind)
 
 void TemplateDesigner::deleteSelection()
 {
+    m_properties->commitPending();
     const QList<const ReportNode *> nodes = m_scene->selectedNodes();
     if (nodes.isEmpty())
         return;
@@ -412,6 +416,7 @@ void TemplateDesigner::deleteSelection()
 
 void TemplateDesigner::save()
 {
+    m_properties->commitPending();
     m_doc->save();
     updateTitle();
 }
@@ -429,12 +434,15 @@ bool TemplateDesigner::saveAndReport()
 
 void TemplateDesigner::openFullPreview()
 {
+    m_properties->commitPending();
     ReportPreviewWindow preview(m_doc->reportTemplate(), m_rows, this);
     preview.exec();
 }
 
 void TemplateDesigner::reject()
 {
+    // A value still in its box is a change the user expects to keep (or to be asked about).
+    m_properties->commitPending();
     if (m_doc->isModified()) {
         const auto answer = QMessageBox::question(
             this, QStringLiteral("Desain Template"),

@@ -113,7 +113,19 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportTemplate &tpl, const Report
     syncControls();
 }
 
-ReportPreviewWindow::~ReportPreviewWindow() = default;
+ReportPreviewWindow::~ReportPreviewWindow()
+{
+    // The zoom box outlives this body: when it is destroyed with the keyboard focus (as after
+    // "Simpan PDF") it reports editing finished, and the handler would reach a preview whose
+    // printer and renderer are already gone. Cut it off first, then take the preview down while
+    // its printer still exists.
+    m_zoom->lineEdit()->disconnect(this);
+    m_zoom->disconnect(this);
+    m_page->disconnect(this);
+    m_view->disconnect(this);
+    delete m_view;
+    m_view = nullptr;
+}
 
 void ReportPreviewWindow::paint(QPrinter *printer)
 {
