@@ -15,29 +15,28 @@ int main(int argc, char **argv)
 {
     // SIGTERM and SIGINT stop a run at its next commit instead of killing it mid-row.
     pbb::StopRequest::install();
-    bool batch = false;
+    QStringList args;
     for (int i = 1; i < argc; ++i)
-        if (pbb::isSubcommand(QString::fromLocal8Bit(argv[i])))
-            batch = true;
+        args << QString::fromLocal8Bit(argv[i]);
 
-    if (batch) {
+    // Help, the version and a bad line are answered before any application object exists, so
+    // they need no display (and a typo never opens the desktop program).
+    const pbb::CliParse parsed = pbb::parseCommandLine(args);
+    if (parsed.finished)
+        return parsed.exitCode;
+
+    if (!parsed.desktop) {
         // Batch work paints reports but needs no display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        QStringList args = app.arguments();
-        args.removeFirst();
-        return pbb::runCli(args, QCoreApplication::applicationFilePath());
+        return pbb::runParsed(parsed, QCoreApplication::applicationFilePath());
     }
 
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    args.removeFirst();
-    QString iniPath = pbb::Settings::iniPathFor(QCoreApplication::applicationFilePath());
-    const int c = args.indexOf(QStringLiteral("--config"));
-    if (c >= 0 && c + 1 < args.size())
-        iniPath = args.at(c + 1);
-
+    const QString iniPath = parsed.iniPath.isEmpty()
+                                ? pbb::Settings::iniPathFor(QCoreApplication::applicationFilePath())
+                                : parsed.iniPath;
     pbb::IBMaster master(iniPath, QCoreApplication::applicationFilePath(), [](const QString &message) {
         QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
     });

@@ -1,10 +1,13 @@
 #include "cli.h"
 
+#include "applocale.h"
 #include "errors.h"
 #include "ibmaster.h"
 #include "settings.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 #include <unistd.h>
 
@@ -65,87 +68,362 @@ bool ConsoleSink::ask(const QString &text)
     return true;
 }
 
-QString CliContext::option(const QString &name) const
+namespace {
+
+const QList<const CliCommandSpec *> &commands()
 {
-    const int i = args.indexOf(name);
-    if (i < 0 || i + 1 >= args.size())
-        return {};
-    return args.at(i + 1);
+    static const QList<const CliCommandSpec *> all{&setupCommand(), &importCommand(), &processCommand(),
+                                                   &checkCommand(), &printCommand(),  &compareCommand()};
+    return all;
 }
 
-QStringList CliContext::positional(const QStringList &optionsWithValue) const
+const CliCommandSpec *findCommand(const QString &word)
 {
-    QStringList out;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (optionsWithValue.contains(a)) {
-            ++i;
-            continue;
-        }
-        if (a.startsWith(QLatin1String("--")))
-            continue;
-        out << a;
-    }
+    for (const CliCommandSpec *c : commands())
+        if (word == QLatin1String(c->word))
+            return c;
+    return nullptr;
+}
+
+QString version()
+{
+    return QStringLiteral(PBB_VERSION);
+}
+
+bool isHelpWord(const QString &a)
+{
+    return a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("help");
+}
+
+QString optionLabel(const CliOption &o)
+{
+    QString label = QStringLiteral("--") + QLatin1String(o.name);
+    if (o.value != CliValue::Flag)
+        label += QLatin1Char(' ') + QLatin1String(o.valueName);
+    return label;
+}
+
+QString optionLines(const QList<QPair<QString, QString>> &rows)
+{
+    qsizetype width = 0;
+    for (const auto &r : rows)
+        width = qMax(width, r.first.size());
+    QString out;
+    for (const auto &r : rows)
+        out += QStringLiteral("  ") + r.first.leftJustified(width + 2) + r.second + QLatin1Char('\n');
     return out;
 }
 
-static const struct
+QStringList choiceList(const CliOption &o)
 {
-    const char *word;
-    CliCommand run;
-} kCommands[] = {
-    {"setup", cmdSetup},   {"import", cmdImport}, {"process", cmdProcess},
-    {"check", cmdCheck},   {"print", cmdPrint},   {"compare", cmdCompare},
-};
-
-bool isSubcommand(const QString &word)
-{
-    for (const auto &c : kCommands)
-        if (word == QLatin1String(c.word))
-            return true;
-    return false;
+    return QString::fromLatin1(o.choices).split(QLatin1Char('|'));
 }
 
-int runCli(const QStringList &arguments, const QString &executablePath)
+// Why the value does not fit the option, or empty. Dates wait for the configured form.
+QString valueFault(const CliOption &o, const QString &value)
 {
-    QStringList args = arguments;
-    QString iniPath;
-    // --config may stand anywhere before the subcommand.
-    int cmdIndex = -1;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--config") && i + 1 < args.size()) {
-            iniPath = QFileInfo(args.at(i + 1)).absoluteFilePath();
-            ++i;
-            continue;
-        }
-        if (isSubcommand(args.at(i))) {
-            cmdIndex = i;
-            break;
-        }
+    static const QRegularExpression year(QStringLiteral("^\\d{4}$")), code3(QStringLiteral("^\\d{3}$")),
+        code4(QStringLiteral("^\\d{4}$"));
+    const QString v = value.trimmed();
+    const QString name = QStringLiteral("--") + QLatin1String(o.name);
+    switch (o.value) {
+    case CliValue::Flag:
+    case CliValue::Text:
+    case CliValue::Date:
+        return {};
+    case CliValue::Year:
+        return year.match(v).hasMatch() ? QString()
+                                        : QStringLiteral("%1: tahun '%2' bukan empat angka").arg(name, value);
+    case CliValue::YearOrDash:
+        return year.match(v).hasMatch() || v == QLatin1String("-")
+                   ? QString()
+                   : QStringLiteral("%1: tahun '%2' bukan empat angka").arg(name, value);
+    case CliValue::Digits3:
+        return code3.match(v).hasMatch() ? QString()
+                                         : QStringLiteral("%1: kode '%2' bukan tiga angka").arg(name, value);
+    case CliValue::Digits4:
+        return code4.match(v).hasMatch()
+                   ? QString()
+                   : QStringLiteral("%1: nomor '%2' bukan empat angka").arg(name, value);
+    case CliValue::Millimetres: {
+        bool ok = false;
+        const double mm = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok && mm > 0 ? QString() : QStringLiteral("%1: '%2' bukan tinggi dalam mm").arg(name, value);
     }
-    if (cmdIndex < 0)
+    case CliValue::Choice:
+        return choiceList(o).contains(v.toUpper()) ? QString()
+                                                   : QStringLiteral("%1: '%2' bukan salah satu dari %3")
+                                                         .arg(name, value, QLatin1String(o.choices));
+    case CliValue::ChoiceList: {
+        const QStringList items = v.split(QLatin1Char(','));
+        for (const QString &item : items)
+            if (!choiceList(o).contains(item.trimmed().toUpper()))
+                return QStringLiteral("%1: '%2' bukan salah satu dari %3")
+                    .arg(name, item, QLatin1String(o.choices));
+        return {};
+    }
+    }
+    return {};
+}
+
+// Qt's parser says what is wrong in English; the names it gives are put into our own words.
+QString parserFault(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        QStringList shown;
+        for (const QString &n : unknown)
+            shown << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        return QStringLiteral("Pilihan tidak dikenal: %1").arg(shown.join(QStringLiteral(", ")));
+    }
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'"));
+    const QRegularExpressionMatch m = missing.match(parser.errorText());
+    if (m.hasMatch())
+        return QStringLiteral("Pilihan %1 perlu nilai").arg(m.captured(1));
+    static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.*)'"));
+    const QRegularExpressionMatch u = unexpected.match(parser.errorText());
+    if (u.hasMatch())
+        return QStringLiteral("Pilihan %1 tidak memakai nilai").arg(u.captured(1));
+    return parser.errorText();
+}
+
+void printOut(const QString &text)
+{
+    QTextStream(stdout) << text;
+}
+
+void printErr(const QString &text)
+{
+    QTextStream(stderr) << text;
+}
+
+CliParse finish(int code)
+{
+    CliParse p;
+    p.finished = true;
+    p.exitCode = code;
+    return p;
+}
+
+CliParse usageFault(const QString &reason, const CliCommandSpec *command)
+{
+    printErr(reason + QStringLiteral("\n\n") + (command ? commandUsage(*command) : generalUsage()));
+    return finish(2);
+}
+
+// The subcommand's own options and words; `args` start with the subcommand word.
+CliParse parseCommand(const CliCommandSpec &command, const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    for (const CliOption &o : command.options) {
+        if (o.value == CliValue::Flag)
+            parser.addOption(QCommandLineOption(QLatin1String(o.name)));
+        else
+            parser.addOption(
+                QCommandLineOption(QLatin1String(o.name), QString(), QLatin1String(o.valueName)));
+    }
+    if (!parser.parse(QStringList{QStringLiteral("pbb-import")} + args.mid(1)))
+        return usageFault(parserFault(parser), &command);
+    if (parser.isSet(QStringLiteral("help"))) {
+        printOut(commandUsage(command));
+        return finish(0);
+    }
+    CliParse p;
+    p.command = &command;
+    p.words = parser.positionalArguments();
+    for (const CliOption &o : command.options) {
+        const QString name = QLatin1String(o.name);
+        if (!parser.isSet(name))
+            continue;
+        const QStringList given = parser.values(name);
+        if (given.size() > 1)
+            return usageFault(QStringLiteral("Pilihan --%1 disebut lebih dari sekali").arg(name), &command);
+        const QString value = o.value == CliValue::Flag ? QString() : given.value(0);
+        const QString fault = valueFault(o, value);
+        if (!fault.isEmpty())
+            return usageFault(fault, &command);
+        p.values.insert(name, value);
+    }
+    // A level of the filter without the level above it means nothing to the window either.
+    for (const CliOption &o : command.options)
+        if (o.needs && p.values.contains(QLatin1String(o.name)) && !p.values.contains(QLatin1String(o.needs)))
+            return usageFault(
+                QStringLiteral("--%1 perlu --%2").arg(QLatin1String(o.name), QLatin1String(o.needs)),
+                &command);
+    if (p.words.size() != command.positionalCount) {
+        if (p.words.size() > command.positionalCount)
+            return usageFault(QStringLiteral("Kata tidak dikenal: %1")
+                                  .arg(p.words.mid(command.positionalCount).join(QLatin1Char(' '))),
+                              &command);
+        return usageFault(QStringLiteral("%1 harus disebut").arg(QLatin1String(command.arguments)), &command);
+    }
+    return p;
+}
+
+} // namespace
+
+QList<CliOption> objectFilterOptions()
+{
+    return {{"kec", CliValue::Digits3, "K", "kecamatan (tiga angka)"},
+            {"kel", CliValue::Digits3, "L", "kelurahan (tiga angka)", "kec"},
+            {"blok", CliValue::Digits3, "B", "blok (tiga angka)", "kel"},
+            {"urut", CliValue::Digits4, "A", "no. urut (empat angka), atau awal rentang", "blok"},
+            {"urut-to", CliValue::Digits4, "Z", "akhir rentang no. urut", "urut"}};
+}
+
+QString generalUsage()
+{
+    QList<QPair<QString, QString>> rows;
+    for (const CliCommandSpec *c : commands())
+        rows << qMakePair(QLatin1String(c->word) +
+                              (*c->arguments ? QLatin1Char(' ') + QLatin1String(c->arguments) : QString()),
+                          QLatin1String(c->summary));
+    return QStringLiteral(
+               "Pemakaian: pbb-import [--config FILE] PERINTAH [PILIHAN]\n"
+               "           pbb-import [--config FILE]             program desktop\n\nPerintah:\n") +
+           optionLines(rows) + QStringLiteral("\nPilihan umum:\n") +
+           optionLines({{QStringLiteral("--config FILE"),
+                         QStringLiteral("file pengaturan (bawaan: file .ini di samping program)")},
+                        {QStringLiteral("-h, --help"),
+                         QStringLiteral("pemakaian ini; PERINTAH --help: pilihan perintah itu")},
+                        {QStringLiteral("--version"), QStringLiteral("nomor versi")}}) +
+           QStringLiteral("\nKeluar: 0 selesai, 1 proses berhenti atau tidak menulis yang diminta, 2 salah "
+                          "pemakaian.\n");
+}
+
+QString commandUsage(const CliCommandSpec &command)
+{
+    QString text =
+        QStringLiteral("Pemakaian: pbb-import [--config FILE] %1").arg(QLatin1String(command.word));
+    if (*command.arguments)
+        text += QLatin1Char(' ') + QLatin1String(command.arguments);
+    if (!command.options.isEmpty())
+        text += QStringLiteral(" [PILIHAN]");
+    text += QLatin1Char('\n') + QLatin1String(command.summary) + QLatin1Char('\n');
+    QList<QPair<QString, QString>> rows;
+    for (const CliOption &o : command.options) {
+        QString help = QLatin1String(o.help);
+        if (o.needs)
+            help += QStringLiteral(" (dengan --%1)").arg(QLatin1String(o.needs));
+        rows << qMakePair(optionLabel(o), help);
+    }
+    rows << qMakePair(QStringLiteral("-h, --help"), QStringLiteral("pemakaian ini"));
+    return text + QStringLiteral("\nPilihan:\n") + optionLines(rows);
+}
+
+bool startsDesktop(const QStringList &args)
+{
+    return args.isEmpty() || (args.size() == 2 && args.first() == QLatin1String("--config"));
+}
+
+CliParse parseCommandLine(const QStringList &args)
+{
+    if (startsDesktop(args)) {
+        CliParse p;
+        p.desktop = true;
+        if (!args.isEmpty())
+            p.iniPath = QFileInfo(args.at(1)).absoluteFilePath();
+        return p;
+    }
+    // The global options stand before the subcommand; everything from its word on is its own.
+    QCommandLineParser global;
+    global.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    global.addOption(QCommandLineOption(QStringLiteral("config"), QString(), QStringLiteral("FILE")));
+    global.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    global.addOption(QCommandLineOption(QStringLiteral("version")));
+    if (!global.parse(QStringList{QStringLiteral("pbb-import")} + args))
+        return usageFault(parserFault(global), nullptr);
+    const QStringList rest = global.positionalArguments();
+    if (global.isSet(QStringLiteral("version"))) {
+        printOut(QStringLiteral("pbb-import %1\n").arg(version()));
+        return finish(0);
+    }
+    const bool helpWord = !rest.isEmpty() && isHelpWord(rest.first());
+    if (global.isSet(QStringLiteral("help")) || helpWord) {
+        // "help COMMAND" and "--help COMMAND" are the command's own help.
+        const QStringList named = helpWord ? rest.mid(1) : rest;
+        const CliCommandSpec *c = named.isEmpty() ? nullptr : findCommand(named.first());
+        if (!named.isEmpty() && !c)
+            return usageFault(QStringLiteral("Perintah tidak dikenal: %1").arg(named.first()), nullptr);
+        printOut(c ? commandUsage(*c) : generalUsage());
+        return finish(0);
+    }
+    if (rest.isEmpty())
+        return usageFault(QStringLiteral("Perintah belum disebut"), nullptr);
+    const CliCommandSpec *command = findCommand(rest.first());
+    if (!command)
+        return usageFault(QStringLiteral("Perintah tidak dikenal: %1").arg(rest.first()), nullptr);
+    CliParse p = parseCommand(*command, rest);
+    if (global.isSet(QStringLiteral("config")))
+        p.iniPath = QFileInfo(global.value(QStringLiteral("config"))).absoluteFilePath();
+    return p;
+}
+
+QDate cliDate(const QString &text, const char *option)
+{
+    QDate d = AppLocale::instance().parseDate(text);
+    if (!d.isValid())
+        d = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (!d.isValid())
+        throw UsageError(QStringLiteral("%1: '%2' bukan tanggal").arg(QLatin1String(option), text));
+    return d;
+}
+
+int runParsed(const CliParse &parsed, const QString &executablePath)
+{
+    if (parsed.finished)
+        return parsed.exitCode;
+    if (!parsed.command)
         return -1;
-    if (iniPath.isEmpty())
-        iniPath = Settings::iniPathFor(executablePath);
+    const CliCommandSpec &command = *parsed.command;
+    const QString iniPath = parsed.iniPath.isEmpty() ? Settings::iniPathFor(executablePath) : parsed.iniPath;
 
     ConsoleSink sink;
+    // Only setup makes a settings file; any other command on a missing one would write the
+    // defaults and then fail on a database that is not there.
+    if (command.run != setupCommand().run && !QFileInfo::exists(iniPath)) {
+        sink.message(
+            QStringLiteral("File pengaturan tidak ada: %1 (buat dengan: pbb-import --config %1 setup)")
+                .arg(iniPath),
+            RunSink::MessageKind::Critical);
+        return 2;
+    }
+
     std::unique_ptr<IBMaster> master;
     QStringList startErrors; // what the data module reported while opening its connections
-    CliContext ctx{args.mid(cmdIndex + 1), iniPath, executablePath,
+    CliContext ctx{command,
+                   parsed.values,
+                   parsed.words,
+                   iniPath,
+                   executablePath,
                    [&]() -> IBMaster & {
                        if (!master)
-                           master = std::make_unique<IBMaster>(iniPath, executablePath, [&](const QString &m) {
-                               startErrors << m;
-                               sink.message(m, RunSink::MessageKind::Critical);
-                           });
+                           master =
+                               std::make_unique<IBMaster>(iniPath, executablePath, [&](const QString &m) {
+                                   startErrors << m;
+                                   sink.message(m, RunSink::MessageKind::Critical);
+                               });
                        return *master;
                    },
                    sink};
-    const QString word = args.at(cmdIndex);
     try {
-        for (const auto &c : kCommands)
-            if (word == QLatin1String(c.word))
-                return c.run(ctx);
+        // Dates are read in the configured form, so they are checked once the settings are known
+        // and before any connection is opened.
+        for (const CliOption &o : command.options)
+            if (o.value == CliValue::Date && ctx.values.contains(QLatin1String(o.name))) {
+                const Settings settings = Settings::load(iniPath, executablePath);
+                AppLocale::instance().configure(settings.decimalSeparator, settings.thousandSeparator,
+                                                settings.dateSeparator, settings.shortDateFormat);
+                cliDate(ctx.values.value(QLatin1String(o.name)), o.name);
+            }
+        return command.run(ctx);
+    } catch (const UsageError &e) {
+        sink.message(e.reason() + QStringLiteral("\n\n") + commandUsage(command),
+                     RunSink::MessageKind::Critical);
+        return 2;
     } catch (const Error &e) {
         // A connection that failed at start fails again, with the same text, where the run
         // first uses it: the message is shown once.
@@ -156,7 +434,11 @@ int runCli(const QStringList &arguments, const QString &executablePath)
         sink.message(QString::fromLocal8Bit(e.what()), RunSink::MessageKind::Critical);
         return 1;
     }
-    return 2;
+}
+
+int runCli(const QStringList &args, const QString &executablePath)
+{
+    return runParsed(parseCommandLine(args), executablePath);
 }
 
 } // namespace pbb

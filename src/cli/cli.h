@@ -2,6 +2,8 @@
 
 #include "runsink.h"
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -30,41 +32,125 @@ private:
     QTextStream m_err;
 };
 
-/// What a subcommand gets: its own arguments (after the subcommand word), the data module and
-/// the console. It returns the process exit code.
+/// The form an option's value must have; checked before anything runs.
+enum class CliValue {
+    Flag,        ///< no value
+    Text,        ///< any text
+    Year,        ///< four digits
+    YearOrDash,  ///< four digits, or "-" for the current year
+    Digits3,     ///< a code of three digits (district, village, block)
+    Digits4,     ///< a code of four digits (serial)
+    Date,        ///< the configured short date form, or yyyy-MM-dd
+    Millimetres, ///< a positive number
+    Choice,      ///< one of `choices`
+    ChoiceList,  ///< a comma list of `choices`
+};
+
+/// One row of a command's option table.
+struct CliOption
+{
+    const char *name; ///< long name without the dashes
+    CliValue value;
+    const char *valueName;         ///< shown in the usage ("Y", "FILE"); empty for a flag
+    const char *help;              ///< one line
+    const char *needs = nullptr;   ///< an option that must be given with this one (the level above)
+    const char *choices = nullptr; ///< "A|B|C" for Choice and ChoiceList, compared in upper case
+};
+
+struct CliContext;
+using CliCommand = int (*)(CliContext &);
+
+/// A subcommand: its word, what it takes and its option table.
+struct CliCommandSpec
+{
+    const char *word;
+    const char *arguments; ///< the positional words in the usage ("KATEGORI WORKBOOK"), or empty
+    int positionalCount;   ///< how many positional words it takes
+    const char *summary;   ///< one line for the list of commands
+    QList<CliOption> options;
+    CliCommand run;
+};
+
+/// A command line that cannot run: the reason is printed with the command's usage and the
+/// program exits 2. Thrown by the parser and by a command's own checks before it writes anything.
+class UsageError
+{
+public:
+    explicit UsageError(QString reason) : m_reason(std::move(reason)) {}
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+/// What a subcommand gets: its checked options and words, the data module and the console. It
+/// returns the process exit code (0 done, 1 stopped or wrote nothing it was asked for).
 struct CliContext
 {
-    QStringList args;
+    const CliCommandSpec &command;
+    QHash<QString, QString> values; ///< given options by long name; flags map to an empty text
+    QStringList words;              ///< positional words
     QString iniPath;
     QString executablePath;
     std::function<IBMaster &()> master; // created on first use
     ConsoleSink &sink;
 
-    /// The value after an option ("--year 2024"), or empty.
-    QString option(const QString &name) const;
-    bool flag(const QString &name) const { return args.contains(name); }
-    /// Positional arguments (words that are neither options nor option values).
-    QStringList positional(const QStringList &optionsWithValue) const;
+    /// The value after an option ("--year" gives "2024"), or empty.
+    QString option(const QString &name) const { return values.value(name.mid(2)); }
+    bool flag(const QString &name) const { return values.contains(name.mid(2)); }
 };
 
-using CliCommand = int (*)(CliContext &);
+/// The object filter of the windows (district, village, block, serial range), each level with
+/// the level above it.
+QList<CliOption> objectFilterOptions();
 
-int cmdSetup(CliContext &ctx);
-int cmdImport(CliContext &ctx);
-int cmdProcess(CliContext &ctx);
-int cmdCheck(CliContext &ctx);
-int cmdPrint(CliContext &ctx);
-int cmdCompare(CliContext &ctx);
+const CliCommandSpec &setupCommand();
+const CliCommandSpec &importCommand();
+const CliCommandSpec &processCommand();
+const CliCommandSpec &checkCommand();
+const CliCommandSpec &printCommand();
+const CliCommandSpec &compareCommand();
+
+/// A date option in the configured short date form or as yyyy-MM-dd; UsageError otherwise.
+QDate cliDate(const QString &text, const char *option);
+
+/// Asked for a PDF or a printer and nothing was printed: says so on stderr and returns 1, so a
+/// script does not go on as if the output were there.
+int nothingPrinted(CliContext &ctx, const QString &target);
 
 struct SelectionFilter;
 /// Prints the bills of the objects a selection lists into a PDF, as "Langsung Cetak" does
-/// after a run (defined with the print command).
+/// after a run (defined with the print command). Returns 1 when there was no bill to print.
 int printProcessedBills(CliContext &ctx, const SelectionFilter &filter, const QString &pdfPath);
 
-/// Runs a subcommand line; returns -1 when `args` names no subcommand (desktop start).
+/// A command line read and checked, before any application object exists.
+struct CliParse
+{
+    bool finished = false; ///< help, version or a usage error was printed: exit with `exitCode`
+    int exitCode = 0;
+    bool desktop = false; ///< no subcommand: the desktop program
+    QString iniPath;      ///< from --config, absolute; empty for the default
+    const CliCommandSpec *command = nullptr;
+    QHash<QString, QString> values;
+    QStringList words;
+};
+
+/// True when the arguments name no subcommand, help or version: the desktop program starts
+/// (only --config FILE may be given).
+bool startsDesktop(const QStringList &args);
+
+/// Reads the global options and the subcommand's options; prints help, the version or the
+/// reason and usage of a bad line. Needs no application object, touches no file.
+CliParse parseCommandLine(const QStringList &args);
+
+/// Runs a parsed subcommand and returns the exit code.
+int runParsed(const CliParse &parsed, const QString &executablePath);
+
+/// Parses and runs a subcommand line; returns -1 when `args` starts the desktop program.
 int runCli(const QStringList &args, const QString &executablePath);
 
-/// The subcommand words, for the usage text and for main() to decide between desktop and batch.
-bool isSubcommand(const QString &word);
+/// The general usage text (all commands) and one command's usage.
+QString generalUsage();
+QString commandUsage(const CliCommandSpec &command);
 
 } // namespace pbb

@@ -40,46 +40,37 @@ int render(CliContext &ctx, IBMaster &m, const PrintRowsResult &result, const Pr
 
 } // namespace
 
+namespace {
+
 int cmdPrint(CliContext &ctx)
 {
     const QString year = ctx.option(QStringLiteral("--year")).trimmed();
     if (year.isEmpty())
-        throw InputError(QStringLiteral("print: --year wajib diisi"));
+        throw UsageError(QStringLiteral("--year wajib diisi"));
     Output out{ctx.option(QStringLiteral("--pdf")), ctx.option(QStringLiteral("--printer"))};
-    if (out.pdf.isEmpty() == out.printer.isEmpty())
-        throw InputError(QStringLiteral("print: pilih salah satu, --pdf FILE atau --printer NAMA"));
+    if (ctx.flag(QStringLiteral("--pdf")) == ctx.flag(QStringLiteral("--printer")))
+        throw UsageError(QStringLiteral("pilih salah satu, --pdf FILE atau --printer NAMA"));
 
     PrintChoice choice;
     const QString option = ctx.option(QStringLiteral("--option")).trimmed().toUpper();
-    if (!option.isEmpty()) {
-        if (option != QLatin1String("TUNGGAL") && option != QLatin1String("GANDA") &&
-            option != QLatin1String("DEMO"))
-            throw InputError(QStringLiteral("print: --option harus TUNGGAL, GANDA atau DEMO"));
+    if (!option.isEmpty())
         choice.option = option;
-    }
     const QString paper = ctx.option(QStringLiteral("--paper")).trimmed();
-    if (!paper.isEmpty()) {
-        if (paper != QLatin1String("1") && paper != QLatin1String("2"))
-            throw InputError(QStringLiteral("print: --paper harus 1 atau 2"));
+    if (!paper.isEmpty())
         choice.paperModel = QStringLiteral("Model ") + paper;
-    }
     const QString height = ctx.option(QStringLiteral("--height")).trimmed();
     if (!height.isEmpty()) {
-        bool ok = false;
-        const double mm = QString(height).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok || mm <= 0)
-            throw InputError(QStringLiteral("print: --height harus tinggi dalam mm"));
         choice.setSize = true;
-        choice.rowHeightMm = mm;
+        choice.rowHeightMm = QString(height).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     }
 
     BillFilter f;
     f.year = year;
-    f.kec = ctx.option(QStringLiteral("--kec")).toUpper();
-    f.kel = ctx.option(QStringLiteral("--kel")).toUpper();
-    f.blok = ctx.option(QStringLiteral("--blok")).toUpper();
-    f.urut1 = ctx.option(QStringLiteral("--urut")).toUpper();
-    f.urut2 = ctx.option(QStringLiteral("--urut-to")).toUpper();
+    f.kec = ctx.option(QStringLiteral("--kec"));
+    f.kel = ctx.option(QStringLiteral("--kel"));
+    f.blok = ctx.option(QStringLiteral("--blok"));
+    f.urut1 = ctx.option(QStringLiteral("--urut"));
+    f.urut2 = ctx.option(QStringLiteral("--urut-to"));
     // One serial alone is a range of one.
     if (!f.urut1.trimmed().isEmpty() && f.urut2.trimmed().isEmpty())
         f.urut2 = f.urut1;
@@ -94,8 +85,17 @@ int cmdPrint(CliContext &ctx)
     PrintRowsRun run(m, ctx.sink);
     const PrintRowsResult result = run.byFilter(f, books, options);
     if (!result.found)
-        return 0;
+        return nothingPrinted(ctx, out.pdf.isEmpty() ? out.printer : out.pdf);
     return render(ctx, m, result, choice, out);
+}
+
+} // namespace
+
+int nothingPrinted(CliContext &ctx, const QString &target)
+{
+    ctx.sink.message(QStringLiteral("Tidak ada yang dicetak: %1 tidak ditulis").arg(target),
+                     RunSink::MessageKind::Critical);
+    return 1;
 }
 
 int printProcessedBills(CliContext &ctx, const SelectionFilter &filter, const QString &pdfPath)
@@ -115,8 +115,28 @@ int printProcessedBills(CliContext &ctx, const SelectionFilter &filter, const QS
     PrintRowsRun run(m, ctx.sink);
     const PrintRowsResult result = run.bySelection(list.rows(), options);
     if (!result.found)
-        return 0;
+        return nothingPrinted(ctx, pdfPath);
     return render(ctx, m, result, PrintChoice{}, Output{pdfPath, {}});
+}
+
+const CliCommandSpec &printCommand()
+{
+    static const CliCommandSpec spec{
+        "print",
+        "",
+        0,
+        "\"Cetak\" jendela Cetak Masal: SPPT satu tahun ke PDF atau printer",
+        QList<CliOption>{{"year", CliValue::Year, "Y", "tahun pajak (wajib)"}} + objectFilterOptions() +
+            QList<CliOption>{
+                {"book", CliValue::ChoiceList, "1,2,..", "buku (bawaan: 1,2,3,4,5)", nullptr, "1|2|3|4|5"},
+                {"option", CliValue::Choice, "OPSI", "template: TUNGGAL, GANDA atau DEMO", nullptr,
+                 "TUNGGAL|GANDA|DEMO"},
+                {"paper", CliValue::Choice, "1|2", "model kertas", nullptr, "1|2"},
+                {"height", CliValue::Millimetres, "MM", "\"Set Size\" dengan tinggi baris itu"},
+                {"pdf", CliValue::Text, "OUT", "menulis PDF ke file itu"},
+                {"printer", CliValue::Text, "NAMA", "mencetak ke printer itu"}},
+        cmdPrint};
+    return spec;
 }
 
 } // namespace pbb

@@ -12,18 +12,10 @@
 
 namespace pbb {
 
-static QDate cliDate(const QString &text, const char *option)
-{
-    QDate d = AppLocale::instance().parseDate(text);
-    if (!d.isValid())
-        d = QDate::fromString(text.trimmed(), Qt::ISODate);
-    if (!d.isValid())
-        throw InputError(QStringLiteral("%1: '%2' bukan tanggal").arg(QLatin1String(option), text));
-    return d;
-}
+namespace {
 
 /// The filter controls as the options set them, exactly as the window's user would.
-static SelectionFilter filterFromOptions(CliContext &ctx, IBMaster &m)
+SelectionFilter filterFromOptions(CliContext &ctx, IBMaster &m)
 {
     SelectionFilter f;
     f.jadi = ctx.flag(QStringLiteral("--done"));
@@ -39,8 +31,9 @@ static SelectionFilter filterFromOptions(CliContext &ctx, IBMaster &m)
         f.byUser = true;
         f.idUser = user;
         // The printing window's selection filters on the staff number of that user.
-        const Rows r = m.dereviv().select(
-            Statement{QStringLiteral("SELECT FNIP, FNM FROM ASPASS WHERE FNAMA=:P")}.bind(QStringLiteral(":P"), user));
+        const Rows r =
+            m.dereviv().select(Statement{QStringLiteral("SELECT FNIP, FNM FROM ASPASS WHERE FNAMA=:P")}.bind(
+                QStringLiteral(":P"), user));
         if (!r.isEmpty()) {
             f.nip = r.text(0, "FNIP");
             f.userName = r.text(0, "FNM");
@@ -74,9 +67,11 @@ int cmdProcess(CliContext &ctx)
 
     // The search comes first, as in the window: nothing listed, nothing to run.
     SelectionFilter searched = o.filter;
-    if (m.transfer().select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear())).isEmpty()) {
+    if (m.transfer()
+            .select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear()))
+            .isEmpty()) {
         ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
-        return 0;
+        return o.langsungCetak ? nothingPrinted(ctx, pdf) : 0;
     }
     if (o.langsungCetak) {
         // As the window's search does: the printing lists the objects found now, before the
@@ -102,7 +97,7 @@ int cmdProcess(CliContext &ctx)
     };
     const TransferRun::Result result = run.run(o);
     if (result.nothingToDo)
-        return 0;
+        return o.langsungCetak ? nothingPrinted(ctx, pdf) : 0;
     ctx.sink.log(QStringLiteral("Objek diproses: %1, baris: %2").arg(result.nops.size()).arg(result.rows));
     if (o.langsungSppt) {
         double payable = 0;
@@ -139,11 +134,49 @@ int cmdCheck(CliContext &ctx)
     // "TERPILIH" and the year would show them.
     SelectionFilter f;
     f.terpilih = true;
-    f.year = year.trimmed().isEmpty() || year.trimmed() == QLatin1String("-") ? m.currentYear() : year.trimmed();
+    f.year =
+        year.trimmed().isEmpty() || year.trimmed() == QLatin1String("-") ? m.currentYear() : year.trimmed();
     const Rows list = m.transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, m.currentYear()));
     const int marked = ProcessedCheck(m, ctx.sink).run(list, year);
     ctx.sink.log(QStringLiteral("Tahun %1: %2 objek ditandai").arg(year).arg(marked));
     return 0;
+}
+
+} // namespace
+
+const CliCommandSpec &processCommand()
+{
+    static const CliCommandSpec spec{
+        "process",
+        "",
+        0,
+        "\"Proses\" jendela Executed Proccess: data SPOP/LSPOP ke database induk dan nasional",
+        QList<CliOption>{{"year", CliValue::Year, "Y", "TAHUN pajak (TERPILIH; bawaan: tahun ini)"}} +
+            objectFilterOptions() +
+            QList<CliOption>{
+                {"nopel", CliValue::Text, "N", "bagian no. pelayanan (TERPILIH)"},
+                {"done", CliValue::Flag, "", "\"SPPT sdh Jadi\""},
+                {"all", CliValue::Flag, "", "\"Awal\""},
+                {"from", CliValue::Date, "D", "tanggal input dari (format pengaturan atau yyyy-mm-dd)"},
+                {"to", CliValue::Date, "D", "tanggal input sampai"},
+                {"user", CliValue::Text, "IDUSER", "hanya data yang di-input user itu"},
+                {"value", CliValue::Flag, "", "\"Penilaian\""},
+                {"assess", CliValue::Flag, "", "\"Langsung SPPT (Penetapan)\""},
+                {"print", CliValue::Text, "PDF", "\"Langsung Cetak\" ke file PDF itu"}},
+        cmdProcess};
+    return spec;
+}
+
+const CliCommandSpec &checkCommand()
+{
+    static const CliCommandSpec spec{
+        "check",
+        "",
+        0,
+        "\"Cek Double Proses !!!\" untuk satu tahun",
+        {{"year", CliValue::YearOrDash, "Y", "\"Cek Utk Tahun\" (- atau bawaan: tahun ini)"}},
+        cmdCheck};
+    return spec;
 }
 
 } // namespace pbb

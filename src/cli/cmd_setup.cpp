@@ -7,6 +7,8 @@
 
 namespace pbb {
 
+namespace {
+
 int cmdSetup(CliContext &ctx)
 {
     if (ctx.flag(QStringLiteral("--demo"))) {
@@ -31,6 +33,20 @@ int cmdSetup(CliContext &ctx)
         ctx.sink.log(line);
     ctx.sink.log(QStringLiteral("Setup selesai: %1").arg(ctx.iniPath));
     return 0;
+}
+
+} // namespace
+
+const CliCommandSpec &setupCommand()
+{
+    static const CliCommandSpec spec{
+        "setup",
+        "",
+        0,
+        "membuat database dan tabel yang belum ada (tidak pernah menghapus data)",
+        {{"demo", CliValue::Flag, "", "mengisi folder FILE pengaturan dengan kantor contoh"}},
+        cmdSetup};
+    return spec;
 }
 
 } // namespace pbb

@@ -64,7 +64,10 @@ public:
     /// The list line of a grid row, -1 when that row is not listed.
     int lineOf(int gridRow) const { return m_byGridRow.value(gridRow, -1); }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 8; }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -72,21 +75,30 @@ public:
             return {};
         const ListedRow &r = m_rows.at(index.row());
         switch (index.column()) {
-        case 0: return r.kdKecamatan;
-        case 1: return r.kdKelurahan;
-        case 2: return r.kdBlok;
-        case 3: return r.noUrut;
-        case 4: return r.kdJnsOp;
-        case 5: return r.nmWp;
-        case 6: return r.njopBumi;
-        case 7: return r.njopBng;
+        case 0:
+            return r.kdKecamatan;
+        case 1:
+            return r.kdKelurahan;
+        case 2:
+            return r.kdBlok;
+        case 3:
+            return r.noUrut;
+        case 4:
+            return r.kdJnsOp;
+        case 5:
+            return r.nmWp;
+        case 6:
+            return r.njopBumi;
+        case 7:
+            return r.njopBng;
         }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const QStringList captions{QStringLiteral("KEC."), QStringLiteral("KEL."), QStringLiteral("BLOK."),
-                                          QStringLiteral("URUT"), QStringLiteral("JNS"),  QStringLiteral("NAMA"),
+        static const QStringList captions{QStringLiteral("KEC."),      QStringLiteral("KEL."),
+                                          QStringLiteral("BLOK."),     QStringLiteral("URUT"),
+                                          QStringLiteral("JNS"),       QStringLiteral("NAMA"),
                                           QStringLiteral("NJOP_BUMI"), QStringLiteral("NJOP_BNG")};
         if (role != Qt::DisplayRole)
             return {};
@@ -116,12 +128,8 @@ TFImpSPOP::TFImpSPOP(IBMaster &master, QWidget *parent) : QWidget(parent), m_mas
         return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
     };
     m_openWorkbook = [](const QString &path) { openWorkbook(path); };
-    m_makeExecute = [this](QWidget *parent) -> QDialog * {
-        return new TFrmEkse_TETAP(m_master, parent);
-    };
-    m_makeCompare = [this](QWidget *parent) -> QDialog * {
-        return new TFrmCompare(m_master, parent);
-    };
+    m_makeExecute = [this](QWidget *parent) -> QDialog * { return new TFrmEkse_TETAP(m_master, parent); };
+    m_makeCompare = [this](QWidget *parent) -> QDialog * { return new TFrmCompare(m_master, parent); };
 }
 
 TFImpSPOP::~TFImpSPOP() = default;
@@ -301,7 +309,8 @@ void TFImpSPOP::buildControls()
         QWidget::setTabOrder(previous, m_categories->button(i));
         previous = m_categories->button(i);
     }
-    const QList<QWidget *> order{pajak, cb_Twr, CheckBox1, CheckBox2, thn, BtPros, DBGrid1, BtTetap, BtSPPT, Memo2};
+    const QList<QWidget *> order{pajak,  cb_Twr,  CheckBox1, CheckBox2, thn,
+                                 BtPros, DBGrid1, BtTetap,   BtSPPT,    Memo2};
     for (QWidget *w : order) {
         QWidget::setTabOrder(previous, w);
         previous = w;
@@ -454,6 +463,7 @@ void TFImpSPOP::BtProsClick()
                       *m_sink,
                       [this](int gridRow) { moveListTo(gridRow); }};
     try {
+        WindowSink::Batch batch(*m_sink);
         runImport(ImportCategory(k), ctx);
     } catch (const Error &e) {
         showError(e.message());
@@ -517,8 +527,9 @@ void TFImpSPOP::exportTemplate(const QString &categoryText)
     ExportGrid grid;
     if (category() == int(ImportCategory::MskIndividu)) {
         const Rows rows = m_master.dbOra().select(Statement{
-            QStringLiteral("SELECT KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,NO_FORMULIR_INDIVIDU,"
-                           "NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU "),
+            QStringLiteral(
+                "SELECT KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,NO_FORMULIR_INDIVIDU,"
+                "NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU "),
             QStringLiteral("FROM PBB.DAT_NILAI_INDIVIDU "),
             QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG ")});
         if (rows.isEmpty()) {
@@ -579,10 +590,9 @@ void TFImpSPOP::exportTemplate(const QString &categoryText)
     }
     grid.letterWidthPixels = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('W'));
 
-    m_lastExport = ExportGridToWorkbook(grid, QStringLiteral("FORMAT IMPORT ") + categoryText,
-                                        QStringLiteral("PBB-ZUZARER"),
-                                        QStringLiteral("Per : ") + m_master.ServerDateText.trimmed(),
-                                        m_master.PrintFolder);
+    m_lastExport = ExportGridToWorkbook(
+        grid, QStringLiteral("FORMAT IMPORT ") + categoryText, QStringLiteral("PBB-ZUZARER"),
+        QStringLiteral("Per : ") + m_master.ServerDateText.trimmed(), m_master.PrintFolder);
     StBar->showMessage(QDir::toNativeSeparators(m_lastExport));
     if (m_openWorkbook)
         m_openWorkbook(m_lastExport);

@@ -464,6 +464,7 @@ void TFrmCetakMassal_Ttp::BtOkeClick()
     IsiX->reset();
     try {
         WaitCursor wait;
+        WindowSink::Batch batch(*m_sink);
         PrintRowsRun run(m_master, *m_sink);
         PrintRowsResult result = run.byFilter(filter(), CbBuku->currentText(), printOptions());
         // Nothing found: "&Proses" waits for "&Batal".
@@ -486,6 +487,7 @@ void TFrmCetakMassal_Ttp::BtOkeXClick()
     m_printList.clear();
     try {
         WaitCursor wait;
+        WindowSink::Batch batch(*m_sink);
         PrintRowsRun run(m_master, *m_sink);
         PrintRowsResult result = run.bySelection(IsiX->rows(), printOptions());
         m_printList = std::move(result.rows);
@@ -619,6 +621,7 @@ void TFrmCetakMassal_Ttp::BtNjoptkpClick()
     Pbar->setVisible(true);
     try {
         WaitCursor wait;
+        WindowSink::Batch batch(*m_sink);
         AllowanceRemovalRun run(m_master, *m_sink);
         run.setCandidatesListed([this] {
             for (QLineEdit *e : {kec, kel, blok, urut1, urut2})
