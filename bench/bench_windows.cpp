@@ -28,7 +28,7 @@
 #include <unistd.h>
 
 using namespace pbb;
-using pbb::test::TestEnv;
+using namespace pbb::test;
 
 namespace {
 
@@ -67,7 +67,7 @@ void stage(TestEnv &env, const QString &year, int rows)
             g.setCell(i + 1, SheetGrid::columnIndex(c.first), c.second);
     }
     RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = rows, .sink = sink};
+    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = rows, .year = {}, .sink = sink, .currentRow = {}};
     runImport(ImportCategory::Spop, ctx);
 }
 
@@ -104,7 +104,8 @@ qint64 timeImportWindow(TestEnv &env, const QString &book)
     quiet(w.sink());
     w.setFileChooser([book](QWidget *, const QString &) { return book; });
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w))
+        qFatal("window not shown");
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BtFile")), Qt::LeftButton);
@@ -117,7 +118,8 @@ qint64 timeProcessWindow(TestEnv &env)
     TFrmEkse_TETAP w(env.master());
     quiet(w.sink());
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w))
+        qFatal("window not shown");
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(w.BtCari, Qt::LeftButton);

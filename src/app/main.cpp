@@ -26,9 +26,9 @@ int main(int argc, char **argv)
         return parsed.exitCode;
 
     if (!parsed.desktop) {
-        // Batch work paints reports but needs no display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Batch work paints reports but never needs a display, whatever the shell's settings
+        // say (a remote shell may name one that is not there).
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return pbb::runParsed(parsed, QCoreApplication::applicationFilePath());
     }

@@ -264,12 +264,14 @@ CliParse parseCommand(const CliCommandSpec &command, const QStringList &args)
 
 } // namespace
 
-QList<CliOption> objectFilterOptions()
+QList<CliOption> objectFilterOptions(FilterLevels levels)
 {
+    const bool chained = levels != FilterLevels::Independent;
     return {{"kec", CliValue::Digits3, "K", "kecamatan (tiga angka)"},
-            {"kel", CliValue::Digits3, "L", "kelurahan (tiga angka)", "kec"},
-            {"blok", CliValue::Digits3, "B", "blok (tiga angka)", "kel"},
-            {"urut", CliValue::Digits4, "A", "no. urut (empat angka), atau awal rentang", "blok"},
+            {"kel", CliValue::Digits3, "L", "kelurahan (tiga angka)", chained ? "kec" : nullptr},
+            {"blok", CliValue::Digits3, "B", "blok (tiga angka)", chained ? "kel" : nullptr},
+            {"urut", CliValue::Digits4, "A", "no. urut (empat angka), atau awal rentang",
+             levels == FilterLevels::Chained ? "blok" : nullptr},
             {"urut-to", CliValue::Digits4, "Z", "akhir rentang no. urut", "urut"}};
 }
 
@@ -417,7 +419,8 @@ int runParsed(const CliParse &parsed, const QString &executablePath)
                 const Settings settings = Settings::load(iniPath, executablePath);
                 AppLocale::instance().configure(settings.decimalSeparator, settings.thousandSeparator,
                                                 settings.dateSeparator, settings.shortDateFormat);
-                cliDate(ctx.values.value(QLatin1String(o.name)), o.name);
+                cliDate(ctx.values.value(QLatin1String(o.name)),
+                        qPrintable(QStringLiteral("--") + QLatin1String(o.name)));
             }
         return command.run(ctx);
     } catch (const UsageError &e) {

@@ -100,9 +100,17 @@ struct CliContext
     bool flag(const QString &name) const { return values.contains(name.mid(2)); }
 };
 
-/// The object filter of the windows (district, village, block, serial range), each level with
-/// the level above it.
-QList<CliOption> objectFilterOptions();
+/// How the levels of a window's object filter depend on each other; a level the window would
+/// ignore is refused.
+enum class FilterLevels {
+    Chained,     ///< village needs district, block village, serial block (executed process)
+    SerialApart, ///< village needs district, block village; the serial range stands alone (printing)
+    Independent, ///< every level stands alone (comparison)
+};
+
+/// The object filter of the windows: district, village, block and serial range; the end of the
+/// range always needs its start.
+QList<CliOption> objectFilterOptions(FilterLevels levels);
 
 const CliCommandSpec &setupCommand();
 const CliCommandSpec &importCommand();

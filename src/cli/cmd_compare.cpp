@@ -70,7 +70,7 @@ const CliCommandSpec &compareCommand()
         "Compare Data SPPT: SPPT satu tahun dibanding tahun lain",
         QList<CliOption>{{"year", CliValue::Year, "Y1", "tahun pertama (bawaan: tahun ini)"},
                          {"with", CliValue::Year, "Y2", "tahun pembanding (bawaan: tahun sebelum Y1)"}} +
-            objectFilterOptions() +
+            objectFilterOptions(FilterLevels::Independent) +
             QList<CliOption>{
                 {"export", CliValue::Text, "OUT.xlsx", "mengekspor baris yang beda ke workbook itu", "diff"},
                 {"diff", CliValue::ChoiceList, "JENIS,..",

@@ -126,7 +126,8 @@ const CliCommandSpec &printCommand()
         "",
         0,
         "\"Cetak\" jendela Cetak Masal: SPPT satu tahun ke PDF atau printer",
-        QList<CliOption>{{"year", CliValue::Year, "Y", "tahun pajak (wajib)"}} + objectFilterOptions() +
+        QList<CliOption>{{"year", CliValue::Year, "Y", "tahun pajak (wajib)"}} +
+            objectFilterOptions(FilterLevels::SerialApart) +
             QList<CliOption>{
                 {"book", CliValue::ChoiceList, "1,2,..", "buku (bawaan: 1,2,3,4,5)", nullptr, "1|2|3|4|5"},
                 {"option", CliValue::Choice, "OPSI", "template: TUNGGAL, GANDA atau DEMO", nullptr,

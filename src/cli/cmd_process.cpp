@@ -152,7 +152,7 @@ const CliCommandSpec &processCommand()
         0,
         "\"Proses\" jendela Executed Proccess: data SPOP/LSPOP ke database induk dan nasional",
         QList<CliOption>{{"year", CliValue::Year, "Y", "TAHUN pajak (TERPILIH; bawaan: tahun ini)"}} +
-            objectFilterOptions() +
+            objectFilterOptions(FilterLevels::Chained) +
             QList<CliOption>{
                 {"nopel", CliValue::Text, "N", "bagian no. pelayanan (TERPILIH)"},
                 {"done", CliValue::Flag, "", "\"SPPT sdh Jadi\""},

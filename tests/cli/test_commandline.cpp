@@ -192,8 +192,8 @@ private slots:
         QVERIFY2(r.finished && !r.crashed, qPrintable(r.describe()));
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(firstLine(r), expand({first}).first());
-        if (exitCode == 2) {
-            // The reason is followed by the usage.
+        if (exitCode == 2 && !first.startsWith(QLatin1String("File pengaturan"))) {
+            // The reason of a bad line is followed by the usage.
             QVERIFY2(r.errText().contains(QLatin1String("Pemakaian: pbb-import")), qPrintable(r.describe()));
             QVERIFY2(r.out.isEmpty(), qPrintable(r.describe()));
         }

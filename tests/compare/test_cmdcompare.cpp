@@ -14,9 +14,11 @@ namespace {
 
 void addBill(test::TestEnv &env, const QString &year, const QString &urut, double pbb)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
-                 QStringLiteral("KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
-                 QStringLiteral("VALUES ('35', '19', '010', '001', '001', :U, '0', :Y, 'WP', 100, :P)")};
+    Statement st{
+        QStringLiteral(
+            "INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
+        QStringLiteral("KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
+        QStringLiteral("VALUES ('35', '19', '010', '001', '001', :U, '0', :Y, 'WP', 100, :P)")};
     st.bind(QStringLiteral("U"), urut).bind(QStringLiteral("Y"), year).bind(QStringLiteral("P"), pbb);
     env.master().dbOra().exec(st);
 }
@@ -59,20 +61,25 @@ private slots:
         QCOMPARE(sheet.cell(5, 3), QStringLiteral("0003"));
         QCOMPARE(sheet.cell(5, 15), QStringLiteral("0"));
         // Only the workbook is left in the folder.
-        QCOMPARE(QDir(env.dir() + QStringLiteral("/hasil")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(env.dir() + QStringLiteral("/hasil"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"beda.xlsx"});
     }
 
-    void writesNothingWithoutDifferences()
+    void exportWithoutDifferencesHasHeadingsOnly()
     {
         test::TestEnv env;
         addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1000);
         addBill(env, QStringLiteral("2023"), QStringLiteral("0001"), 1000);
         const QString out = env.dir() + QStringLiteral("/beda.xlsx");
-        QCOMPARE(compare(env, {"--year", "2024", "--with", "2023", "--export", out}), 0);
-        QVERIFY(!QFile::exists(out)); // nothing ticked
-        QCOMPARE(compare(env, {"--year", "2024", "--with", "2023", "--export", out, "--diff", "PBB,LUAS_BUMI"}), 0);
-        QVERIFY(!QFile::exists(out)); // no row differs
+        // An export without the quantities to compare is a usage error: nothing runs.
+        QCOMPARE(compare(env, {"--year", "2024", "--with", "2023", "--export", out}), 2);
+        QVERIFY(!QFile::exists(out));
+        // Asked for, the export is written even when no row differs.
+        QCOMPARE(
+            compare(env, {"--year", "2024", "--with", "2023", "--export", out, "--diff", "PBB,LUAS_BUMI"}),
+            0);
+        QVERIFY(QFile::exists(out));
     }
 
     void badInputFails_data()

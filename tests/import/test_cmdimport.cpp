@@ -48,7 +48,8 @@ CliRun run(TestEnv &env, const QStringList &args)
     CliRun r;
     r.err = catchStream(stderr, STDERR_FILENO, [&] {
         r.out = catchStream(stdout, STDOUT_FILENO, [&] {
-            r.code = runCli(QStringList{QStringLiteral("--config"), env.iniPath(), QStringLiteral("import")} + args,
+            r.code = runCli(QStringList{QStringLiteral("--config"), env.iniPath(), QStringLiteral("import")} +
+                                args,
                             env.executablePath());
         });
     });
@@ -117,7 +118,10 @@ bool dropFormulaValues(const QString &path)
 
 int stagedRows(TestEnv &env)
 {
-    return env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt();
+    return env.master()
+        .transfer()
+        .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+        .toInt();
 }
 
 } // namespace
@@ -178,10 +182,11 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("clean") << QVariant(QDate(2023, 7, 1)) << 0
                                << QStringList{QStringLiteral("Hasil periksa: semua baris dapat di-import")};
-        QTest::newRow("bad date") << QVariant(QStringLiteral("31/02/2023")) << 1
-                                  << QStringList{QStringLiteral("Baris 3 kolom AB: \"31/02/2023\" bukan tanggal (dd/MM/yyyy)"),
-                                                 QStringLiteral("Hasil periksa: 1 baris akan ditolak, 0 baris perlu "
-                                                                "diperiksa")};
+        QTest::newRow("bad date")
+            << QVariant(QStringLiteral("31/02/2023")) << 1
+            << QStringList{QStringLiteral("Baris 3 kolom AB: \"31/02/2023\" bukan tanggal (dd/MM/yyyy)"),
+                           QStringLiteral("Hasil periksa: 1 baris akan ditolak, 0 baris perlu "
+                                          "diperiksa")};
     }
     void checkOnly()
     {
@@ -194,11 +199,16 @@ private slots:
                << spopRow("2024", "010", "001", "002", "0002", "0", "BUDI", secondDate);
         const QString path = dir.path() + QStringLiteral("/spop.xlsx");
         QVERIFY(writeFixture(path, s));
+        // Settings alone: the date form the sheet is read with.
+        QFile ini(dir.path() + QStringLiteral("/pbb-import.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write("[Locale]\nShortDateFormat=dd/MM/yyyy\n") > 0);
+        ini.close();
         CliRun r;
         r.err = catchStream(stderr, STDERR_FILENO, [&] {
             r.out = catchStream(stdout, STDOUT_FILENO, [&] {
                 r.code = runCli({QStringLiteral("--config"), dir.path() + QStringLiteral("/pbb-import.ini"),
-                                 QStringLiteral("import"), QStringLiteral("--check"), QStringLiteral("SPOP"), path},
+                                 QStringLiteral("import"), QStringLiteral("--check"), QStringLiteral("SPOP"),
+                                 path},
                                 dir.path() + QStringLiteral("/pbb-import"));
             });
         });
@@ -312,7 +322,9 @@ private slots:
         TestEnv env;
         const CliRun r = run(env, args);
         QCOMPARE(r.code, 2);
-        QVERIFY(r.err.contains(QStringLiteral("pbb-import import")));
+        QVERIFY2(
+            r.err.contains(QStringLiteral("Pemakaian: pbb-import [--config FILE] import KATEGORI WORKBOOK")),
+            qPrintable(r.err));
     }
 };
 

@@ -119,7 +119,8 @@ private slots:
         threeBills(env);
         installTemplates(env);
         const QString pdf = env.dir() + QStringLiteral("/none.pdf");
-        QCOMPARE(cli(env, {"print", "--year", "2024", "--book", "5", "--pdf", pdf}), 0);
+        // Asked for a PDF and none was written: the script must know.
+        QCOMPARE(cli(env, {"print", "--year", "2024", "--book", "5", "--pdf", pdf}), 1);
         QVERIFY(!QFile::exists(pdf));
     }
 
