@@ -33,9 +33,15 @@ struct Fixture
     QStringList messages;
     QList<RunSink::MessageKind> kinds;
     QStringList opened;
+    QStringList questions;
+    bool answer = true;
 
     Fixture()
     {
+        window.sink().setAskHandler([this](const QString &text) {
+            questions << text;
+            return answer;
+        });
         window.sink().setMessageHandler([this](const QString &text, RunSink::MessageKind kind) {
             messages << text;
             kinds << kind;
@@ -45,7 +51,7 @@ struct Fixture
         window.show();
     }
 
-    template<typename T> T *get(const char *name)
+    template <typename T> T *get(const char *name)
     {
         T *w = window.findChild<T *>(QLatin1String(name));
         if (!w)
@@ -87,9 +93,11 @@ private slots:
         QCOMPARE(f.window.size(), QSize(1109, 659));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
 
-        const QList<QPair<const char *, QString>> captions{
-            {"BtFile", "Load File"},       {"BtFormat", "Cetak Format"}, {"BtPros", "Proses"},
-            {"BtTetap", "Penetapan + Penilaian"}, {"BtSPPT", "Compare SPPT"}};
+        const QList<QPair<const char *, QString>> captions{{"BtFile", "Load File"},
+                                                           {"BtFormat", "Cetak Format"},
+                                                           {"BtPros", "Proses"},
+                                                           {"BtTetap", "Penetapan + Penilaian"},
+                                                           {"BtSPPT", "Compare SPPT"}};
         for (const auto &c : captions)
             QCOMPARE(f.get<QPushButton>(c.first)->text(), c.second);
         QCOMPARE(f.get<QGroupBox>("CbOpsi")->title(), QStringLiteral("Kategori"));
@@ -99,8 +107,9 @@ private slots:
         QCOMPARE(f.get<QCheckBox>("CheckBox2")->text(), QStringLiteral("Langsung SPPT Tahun :"));
         QComboBox *kinds = f.get<QComboBox>("cb_Twr");
         QCOMPARE(kinds->count(), 4);
-        QCOMPARE(QStringList({kinds->itemText(0), kinds->itemText(1), kinds->itemText(2), kinds->itemText(3)}),
-                 QStringList({"STANDARD", "TOWER", "INDIVIDU", "HAPUS"}));
+        QCOMPARE(
+            QStringList({kinds->itemText(0), kinds->itemText(1), kinds->itemText(2), kinds->itemText(3)}),
+            QStringList({"STANDARD", "TOWER", "INDIVIDU", "HAPUS"}));
         QStringList items;
         for (int i = 0; i < 9; ++i)
             items << f.get<QRadioButton>(qPrintable(QStringLiteral("CbOpsi_%1").arg(i)))->text();
@@ -133,7 +142,8 @@ private slots:
         QCOMPARE(f.get<QLineEdit>("thn")->text(), year);
         QCOMPARE(f.get<QLineEdit>("pajak")->text(), year);
         QCOMPARE(f.get<QLabel>("LbJam")->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(f.get<QLabel>("Label2")->text(), QStringLiteral("Last Update ") + f.env.master().LastUpdateStamp);
+        QCOMPARE(f.get<QLabel>("Label2")->text(),
+                 QStringLiteral("Last Update ") + f.env.master().LastUpdateStamp);
         QVERIFY(QFileInfo(f.env.master().PrintFolder).isDir());
     }
 
@@ -155,8 +165,10 @@ private slots:
         QTest::newRow("NON AKTIF") << 4 << false << value << true << false << true << "STANDARD" << false;
         QTest::newRow("MSK INDIVIDU") << 5 << false << value << true << true << false << "INDIVIDU" << false;
         QTest::newRow("NILAI BUMI") << 6 << false << value << true << false << false << "STANDARD" << true;
-        QTest::newRow("NILAI BANGUNAN") << 7 << false << value << true << false << false << "STANDARD" << true;
-        QTest::newRow("UPDATE OBJ/SBJ") << 8 << false << value << true << false << false << "STANDARD" << false;
+        QTest::newRow("NILAI BANGUNAN")
+            << 7 << false << value << true << false << false << "STANDARD" << true;
+        QTest::newRow("UPDATE OBJ/SBJ")
+            << 8 << false << value << true << false << false << "STANDARD" << false;
     }
     void categoryClick()
     {
@@ -240,9 +252,9 @@ private slots:
         Fixture f;
         f.get<QCheckBox>("CheckBox1")->setChecked(true);
         f.get<QPlainTextEdit>("Memo2")->setPlainText(QStringLiteral("log lama"));
-        const QString path = writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"),
-                                                     FixtureRow{},
-                                                     spopRow("2024", "010", "001", "002", "0002", "0", "BUDI")});
+        const QString path =
+            writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"), FixtureRow{},
+                                    spopRow("2024", "010", "001", "002", "0002", "0", "BUDI")});
         f.loadFile(path);
         QCOMPARE(f.messages, QStringList{QStringLiteral("Data siap di-import...!")});
         QCOMPARE(f.window.LoadedRowCount(), 2);
@@ -256,7 +268,7 @@ private slots:
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->index(1, 3).data().toString(), QStringLiteral("0002"));
         QCOMPARE(list->index(1, 5).data().toString(), QStringLiteral("BUDI"));
-        QVERIFY(!f.enabled("BtFile"));
+        QVERIFY(f.enabled("BtFile")); // a corrected sheet can be loaded again
         QVERIFY(f.enabled("BtPros"));
         QVERIFY(f.enabled("BtTetap"));
 
@@ -280,29 +292,51 @@ private slots:
         Fixture f;
         FixtureRow bad = spopRow("2024", "010", "001", "002", "0002", "0", "");
         bad[23] = QStringLiteral("12a"); // X, the land area
-        const QString path = writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"), bad,
-                                                     spopRow("2024", "010", "001", "002", "0003", "0", "CICI")});
+        const QString path =
+            writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"), bad,
+                                    spopRow("2024", "010", "001", "002", "0003", "0", "CICI")});
         f.loadFile(path);
         QCOMPARE(f.get<QPlainTextEdit>("Memo2")->toPlainText(),
                  QStringLiteral("Periksa SPOP: 3 baris data\n"
                                 "Baris 3 kolom X: \"12a\" bukan angka\n"
                                 "Baris 3 kolom O: \"\" nama kosong (tetap di-import)\n"
                                 "Hasil periksa: 1 baris akan ditolak, 0 baris perlu diperiksa"));
+        QCOMPARE(f.messages.last(),
+                 QStringLiteral("Data siap di-import...!\n1 baris akan ditolak, 0 baris perlu "
+                                "diperiksa (lihat daftar di bawah)."));
+        QCOMPARE(f.kinds.last(), RunSink::MessageKind::Warning);
         QVERIFY(f.enabled("BtPros"));
 
+        // "Proses" asks first; declined, nothing is staged and the sheet stays loaded.
+        f.answer = false;
+        f.click("BtPros");
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY(f.questions.first().startsWith(QStringLiteral("1 baris akan ditolak")));
+        QCOMPARE(f.env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+                     .toInt(),
+                 0);
+        QVERIFY(f.enabled("BtPros"));
+
+        f.answer = true;
         f.click("BtPros");
         QCOMPARE(f.kinds.last(), RunSink::MessageKind::Critical);
         QVERIFY(f.messages.last().startsWith(QStringLiteral("Baris 3 kolom X: \"12a\"")));
-        QCOMPARE(f.env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt(),
+        QCOMPARE(f.env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+                     .toInt(),
                  1);
 
-        // The same sheet as building values of another category is checked by that category's rules.
+        // Another category reads the loaded sheet again by its own columns and rules.
         f.chooseCategory(1);
-        f.loadFile(path);
-        QVERIFY(f.get<QPlainTextEdit>("Memo2")->toPlainText().startsWith(QStringLiteral("Periksa LSPOP: 3 baris data\n")));
+        QCOMPARE(f.window.LoadedRowCount(), 3);
+        QVERIFY(f.get<QPlainTextEdit>("Memo2")->toPlainText().startsWith(
+            QStringLiteral("Periksa LSPOP: 3 baris data\n")));
     }
 
-    void failedLoadLeavesTheButtonsDisabled()
+    void failedLoadLeavesOnlyLoadFileEnabled()
     {
         Fixture f;
         const QString path = f.env.dir() + QStringLiteral("/rusak.xlsx");
@@ -314,7 +348,7 @@ private slots:
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.kinds.first(), RunSink::MessageKind::Critical);
         QVERIFY(f.messages.first().contains(QStringLiteral("rusak.xlsx")));
-        QVERIFY(!f.enabled("BtFile"));
+        QVERIFY(f.enabled("BtFile"));
         QVERIFY(!f.enabled("BtPros"));
         QVERIFY(!f.enabled("BtTetap"));
         f.chooseCategory(1);
@@ -340,8 +374,8 @@ private slots:
         QStringList captions;
         for (int c = 0; c < 8; ++c)
             captions << sheet.cell(3, c);
-        QCOMPARE(captions, QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP", "NM_WP",
-                                        "NJOP_BUMI", "NJOP_BNG"}));
+        QCOMPARE(captions, QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP",
+                                        "NM_WP", "NJOP_BUMI", "NJOP_BNG"}));
         QCOMPARE(sheet.rowCount(), 6); // four heading rows and two blank records
         for (int r = 4; r < 6; ++r) {
             QCOMPARE(sheet.cell(r, 0), QStringLiteral(" "));
@@ -355,7 +389,8 @@ private slots:
         f.chooseCategory(7);
         f.click("BtFormat");
         QCOMPARE(f.window.templateRows().size(), 1);
-        QCOMPARE(WorkbookReader::readFirstSheet(f.opened.last()).cell(0, 0), QStringLiteral("FORMAT IMPORT NILAI BANGUNAN"));
+        QCOMPARE(WorkbookReader::readFirstSheet(f.opened.last()).cell(0, 0),
+                 QStringLiteral("FORMAT IMPORT NILAI BANGUNAN"));
     }
 
     void mskIndividuTemplate()
@@ -367,12 +402,15 @@ private slots:
         QVERIFY(f.opened.isEmpty());
 
         f.env.national(QStringLiteral(
-            "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
-            "KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, TGL_PENILAIAN_INDIVIDU, NIP_PENILAI_INDIVIDU) "
+            "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+            "NO_URUT, "
+            "KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, TGL_PENILAIAN_INDIVIDU, "
+            "NIP_PENILAI_INDIVIDU) "
             "VALUES ('35', '19', '020', '001', '001', '0007', '0', 1, '20240001', 1500.5, '2024-03-05', "
             "'196501011990031001')"));
         f.env.national(QStringLiteral(
-            "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
+            "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+            "NO_URUT, "
             "KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, NIP_PENILAI_INDIVIDU) VALUES "
             "('35', '19', '010', '002', '003', '0004', '0', 2, '20240002', 2000, '196501011990031001')"));
         f.click("BtFormat");
@@ -441,9 +479,9 @@ private slots:
     void prosesRunsTheCategory()
     {
         Fixture f;
-        const QString path = writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"),
-                                                     FixtureRow{}, FixtureRow{},
-                                                     spopRow("2024", "010", "001", "002", "0002", "0", "BUDI")});
+        const QString path =
+            writeSpop(f.env.dir(), {spopRow("2024", "010", "001", "002", "0001", "0", "ANI"), FixtureRow{},
+                                    FixtureRow{}, spopRow("2024", "010", "001", "002", "0002", "0", "BUDI")});
         f.loadFile(path);
         f.messages.clear();
         f.click("BtPros");
@@ -458,7 +496,11 @@ private slots:
         QVERIFY(f.enabled("BtPros"));
         QVERIFY(f.enabled("BtTetap"));
         QVERIFY(f.enabled("CbOpsi"));
-        QCOMPARE(f.env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt(), 2);
+        QCOMPARE(f.env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+                     .toInt(),
+                 2);
     }
 
     void prosesErrorIsShownAndButtonsComeBack()
@@ -476,13 +518,18 @@ private slots:
         f.click("BtPros");
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.kinds.first(), RunSink::MessageKind::Critical);
-        QVERIFY(f.get<QPlainTextEdit>("Memo2")->toPlainText().startsWith(QStringLiteral("Proses NOP.010.001.002.0001.0 - ANI")));
+        QVERIFY(f.get<QPlainTextEdit>("Memo2")->toPlainText().startsWith(
+            QStringLiteral("Proses NOP.010.001.002.0001.0 - ANI")));
         QVERIFY(f.enabled("BtFile"));
         QVERIFY(f.enabled("BtPros"));
         QVERIFY(f.enabled("CbOpsi"));
         QVERIFY(!f.enabled("BtFormat"));
         // The row before the failing one stays staged.
-        QCOMPARE(f.env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt(), 1);
+        QCOMPARE(f.env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+                     .toInt(),
+                 1);
     }
 
     void enterDownUpMoveTheFocus()

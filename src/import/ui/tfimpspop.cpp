@@ -7,6 +7,7 @@
 #include "importcheck.h"
 #include "openworkbook.h"
 #include "uppercasevalidator.h"
+#include "widgethelpers.h"
 #include "windowsink.h"
 
 #include "tfrmcompare.h"
@@ -380,6 +381,9 @@ void TFImpSPOP::CbOpsiClick(int k)
     cb_Twr->setCurrentIndex(k == 5 ? 2 : 0);
     lb_pjk->setVisible(k == 6 || k == 7);
     pajak->setVisible(k == 6 || k == 7);
+    // Each category reads other columns: a sheet loaded under another one is read and checked again.
+    if (!m_loadedPath.isEmpty() && k != m_loadedCategory)
+        loadSheet(m_loadedPath);
 }
 
 void TFImpSPOP::showError(const QString &text)
@@ -389,34 +393,45 @@ void TFImpSPOP::showError(const QString &text)
 
 void TFImpSPOP::BtFileClick()
 {
+    const QString path = m_chooseFile ? m_chooseFile(this, workbookFilter()) : QString();
+    if (path.isEmpty()) {
+        CheckBox1->setChecked(false);
+        resetLists();
+        m_grid = SheetGrid();
+        m_loadedRowCount = 0;
+        m_loadedPath.clear();
+        BtFile->setEnabled(false);
+        BtPros->setEnabled(false);
+        Memo2->clear();
+        BtTetap->setEnabled(true);
+        return;
+    }
+    loadSheet(path);
+}
+
+void TFImpSPOP::loadSheet(const QString &path)
+{
     CheckBox1->setChecked(false);
     resetLists();
     m_grid = SheetGrid();
     m_loadedRowCount = 0;
-    BtFile->setEnabled(false);
+    m_loadedPath.clear();
+    m_refusedRows = 0;
     BtPros->setEnabled(false);
     BtTetap->setEnabled(false);
     Memo2->clear();
-
-    const QString path = m_chooseFile ? m_chooseFile(this, workbookFilter()) : QString();
-    if (path.isEmpty()) {
-        BtTetap->setEnabled(true);
-        return;
-    }
     Edit1->setText(QDir::toNativeSeparators(path));
+    // A corrected sheet can be loaded again at any time.
+    BtFile->setEnabled(true);
 
     LoadedWorkbook loaded;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor wait;
         loaded = loadWorkbookForImport(path, ImportCategory(category()));
-        QApplication::restoreOverrideCursor();
     } catch (const Error &e) {
-        // The window stays with the buttons disabled until a category is clicked.
-        QApplication::restoreOverrideCursor();
         showError(e.message());
         return;
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
         showError(QString::fromLocal8Bit(e.what()));
         return;
     }
@@ -427,11 +442,20 @@ void TFImpSPOP::BtFileClick()
 
     // The rows "Proses" would refuse, listed before it is pressed, so the sheet can be fixed first.
     const auto chosen = ImportCategory(category());
-    logImportCheck(*m_sink, chosen, checkImportSheet(chosen, m_grid));
+    const ImportCheck check = checkImportSheet(chosen, m_grid);
+    logImportCheck(*m_sink, chosen, check);
+    m_refusedRows = check.rejectedRows();
 
-    m_sink->message(QStringLiteral("Data siap di-import...!"));
+    QString ready = QStringLiteral("Data siap di-import...!");
+    if (!check.clean())
+        ready += QStringLiteral("\n%1 baris akan ditolak, %2 baris perlu diperiksa (lihat daftar di bawah).")
+                     .arg(check.rejectedRows())
+                     .arg(check.warningRows());
+    m_sink->message(ready, check.clean() ? RunSink::MessageKind::Information : RunSink::MessageKind::Warning);
     BtPros->setEnabled(true);
     m_loadedRowCount = loaded.LoadedRowCount;
+    m_loadedPath = path;
+    m_loadedCategory = int(chosen);
     BtTetap->setEnabled(true);
 }
 
@@ -446,6 +470,12 @@ void TFImpSPOP::moveListTo(int gridRow)
 void TFImpSPOP::BtProsClick()
 {
     const int k = category();
+    // The run stops at the first row it refuses; the user chooses with the count in front of him.
+    if (m_refusedRows > 0 &&
+        !m_sink->ask(QStringLiteral("%1 baris akan ditolak: proses berhenti pada baris pertama yang ditolak. "
+                                    "Tetap proses?")
+                         .arg(m_refusedRows)))
+        return;
     BtPros->setEnabled(false);
     // The run lets the window process events after each commit; a new load or another category
     // must not change the grid under it.

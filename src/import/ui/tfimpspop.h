@@ -89,12 +89,17 @@ private:
     void resetLists();
     void showError(const QString &text);
     void moveListTo(int gridRow);
+    /// Loads the workbook for the chosen category, checks it and says what the check found.
+    void loadSheet(const QString &path);
     void exportTemplate(const QString &categoryText);
     void openModal(QPushButton *button, const DialogFactory &factory);
 
     IBMaster &m_master;
     SheetGrid m_grid;
     int m_loadedRowCount = 0;
+    QString m_loadedPath; ///< the workbook loaded, reloaded when the category changes
+    int m_loadedCategory = -1;
+    int m_refusedRows = 0; ///< rows of the loaded sheet the check found "Proses" would refuse
     QVector<ListedRow> m_templateRows;
     QString m_lastExport;
     FileChooser m_chooseFile;
@@ -104,7 +109,8 @@ private:
     std::unique_ptr<WindowSink> m_sink;
     ListedRowsModel *m_list = nullptr;
 
-    QPushButton *BtFile = nullptr, *BtFormat = nullptr, *BtPros = nullptr, *BtTetap = nullptr, *BtSPPT = nullptr;
+    QPushButton *BtFile = nullptr, *BtFormat = nullptr, *BtPros = nullptr, *BtTetap = nullptr,
+                *BtSPPT = nullptr;
     QLineEdit *Edit1 = nullptr, *pajak = nullptr, *thn = nullptr;
     QGroupBox *CbOpsi = nullptr;
     QButtonGroup *m_categories = nullptr;
