@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -304,6 +305,20 @@ void TestDesigner::arrowKeysMoveAndUndo()
     TemplateDesigner d(path);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // It fits a 1280x720 screen with a title bar and a panel, and its toolbar does not move
+    // when undo and redo have something to do.
+    QVERIFY2(d.width() <= 1280 && d.height() <= 680,
+             qPrintable(QStringLiteral("%1x%2").arg(d.width()).arg(d.height())));
+    auto *bar = child<QToolBar>(d, "tbDesigner");
+    QVERIFY(bar);
+    const auto buttonPlaces = [bar] {
+        QList<QRect> places;
+        for (QAction *a : bar->actions())
+            if (QWidget *w = bar->widgetForAction(a))
+                places << w->geometry();
+        return places;
+    };
+    const QList<QRect> barBefore = buttonPlaces();
     select(d, {"Memo4"});
     QCOMPARE(attr(d, "Memo4", "Left"), "304,6299");
     const QPointF before = d.scene()->itemFor(object(d, "Memo4"))->pos();
@@ -319,6 +334,8 @@ void TestDesigner::arrowKeysMoveAndUndo()
     QVERIFY(d.windowTitle().endsWith(" *"));
     // A run of presses is one step to undo.
     QCOMPARE(d.document()->undoStack()->count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(buttonPlaces(), barBefore);
 
     d.save();
     QCOMPARE(fileDiffs(original, path),

@@ -114,7 +114,8 @@ TemplateDesigner::TemplateDesigner(const QString &templatePath, const ReportRows
 {
     setObjectName(QStringLiteral("TemplateDesigner"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1200, 800);
+    // Fits a 1280x720 screen with its title bar and the desktop's panel; it can be maximised.
+    resize(1200, 640);
     m_rows = rows.mid(0, previewRowLimit);
     if (m_rows.isEmpty())
         m_rows.append(reportSpecimenRow(1, true));
@@ -150,14 +151,27 @@ void TemplateDesigner::buildUi()
     bar->setObjectName(QStringLiteral("tbDesigner"));
     QAction *actSave =
         toolAction(bar, QStringLiteral("actSave"), QStringLiteral("Simpan"), QKeySequence::Save);
-    QAction *actUndo = m_doc->undoStack()->createUndoAction(this, QStringLiteral("Urungkan"));
-    actUndo->setObjectName(QStringLiteral("actUndo"));
+    // Undo and redo keep their captions (what they would undo goes to the tooltip), so the
+    // buttons keep their width and the toolbar does not move under the mouse.
+    QUndoStack *stack = m_doc->undoStack();
+    const auto stackAction = [this, bar, stack](const QString &name, const QString &caption, bool undo) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setEnabled(undo ? stack->canUndo() : stack->canRedo());
+        connect(a, &QAction::triggered, stack, undo ? &QUndoStack::undo : &QUndoStack::redo);
+        connect(stack, undo ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, a,
+                &QAction::setEnabled);
+        connect(stack, undo ? &QUndoStack::undoTextChanged : &QUndoStack::redoTextChanged, a,
+                [a, caption](const QString &text) {
+                    a->setToolTip(text.isEmpty() ? caption : caption + QLatin1Char(' ') + text);
+                });
+        bar->addAction(a);
+        return a;
+    };
+    QAction *actUndo = stackAction(QStringLiteral("actUndo"), QStringLiteral("Urungkan"), true);
     actUndo->setShortcut(QKeySequence::Undo);
-    bar->addAction(actUndo);
-    QAction *actRedo = m_doc->undoStack()->createRedoAction(this, QStringLiteral("Ulangi"));
-    actRedo->setObjectName(QStringLiteral("actRedo"));
+    QAction *actRedo = stackAction(QStringLiteral("actRedo"), QStringLiteral("Ulangi"), false);
     actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
-    bar->addAction(actRedo);
     bar->addSeparator();
     QAction *actMemo = toolAction(bar, QStringLiteral("actAddMemo"), QStringLiteral("Memo"));
     QAction *actLine = toolAction(bar, QStringLiteral("actAddLine"), QStringLiteral("Garis"));
@@ -256,8 +270,13 @@ void TemplateDesigner::buildUi()
     connect(actLine, &QAction::triggered, this, [this] { addObject(NewObject::Line); });
     connect(actShape, &QAction::triggered, this, [this] { addObject(NewObject::Shape); });
     connect(actPicture, &QAction::triggered, this, [this] {
-        if (addObject(NewObject::Picture))
-            m_properties->findChild<QPushButton *>(QStringLiteral("btLoadPicture"))->click();
+        if (!addObject(NewObject::Picture))
+            return;
+        // A picture whose file dialog was cancelled is taken away again: nothing is added.
+        const int added = m_doc->undoStack()->index();
+        m_properties->findChild<QPushButton *>(QStringLiteral("btLoadPicture"))->click();
+        if (m_doc->undoStack()->index() == added)
+            m_doc->undoStack()->undo();
     });
     connect(actQr, &QAction::triggered, this, [this] { addObject(NewObject::QrCode); });
     connect(actDelete, &QAction::triggered, this, &TemplateDesigner::deleteSelection);
