@@ -409,7 +409,7 @@ void TFImpSPOP::BtFileClick()
     loadSheet(path);
 }
 
-void TFImpSPOP::loadSheet(const QString &path)
+void TFImpSPOP::loadSheet(QString path)
 {
     CheckBox1->setChecked(false);
     resetLists();

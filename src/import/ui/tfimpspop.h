@@ -90,7 +90,7 @@ private:
     void showError(const QString &text);
     void moveListTo(int gridRow);
     /// Loads the workbook for the chosen category, checks it and says what the check found.
-    void loadSheet(const QString &path);
+    void loadSheet(QString path); // a copy: the member it reloads from is cleared first
     void exportTemplate(const QString &categoryText);
     void openModal(QPushButton *button, const DialogFactory &factory);
 
