@@ -6,8 +6,10 @@
 #include "settings.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -195,6 +197,12 @@ void printOut(const QString &text)
 void printErr(const QString &text)
 {
     QTextStream(stderr) << text;
+}
+
+// Not there at all; a file in a folder this user may not enter is left to the run's own message.
+bool surelyMissing(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), F_OK) != 0 && errno == ENOENT;
 }
 
 CliParse finish(int code)
@@ -386,7 +394,7 @@ int runParsed(const CliParse &parsed, const QString &executablePath)
     ConsoleSink sink;
     // Only setup makes a settings file; any other command on a missing one would write the
     // defaults and then fail on a database that is not there.
-    if (command.run != setupCommand().run && !QFileInfo::exists(iniPath)) {
+    if (command.run != setupCommand().run && surelyMissing(iniPath)) {
         sink.message(
             QStringLiteral("File pengaturan tidak ada: %1 (buat dengan: pbb-import --config %1 setup)")
                 .arg(iniPath),
