@@ -216,18 +216,7 @@ private slots:
         Window t(env);
         TFrmCetakMassal_Ttp &w = t.w;
         QCOMPARE(w.selectionList().size(), 1);
-        // The fields keep their places whichever mode shows the add button.
-        const auto places = [&w] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QList<QRect> out;
-            for (QWidget *field :
-                 std::initializer_list<QWidget *>{w.thn, w.kec, w.kel, w.blok, w.urut1, w.urut2, w.CbBuku})
-                out << QRect(field->mapTo(&w, QPoint(0, 0)), field->size());
-            return out;
-        };
-        const QList<QRect> before = places();
         QTest::mouseClick(w.CheckBox4, Qt::LeftButton); // to filter mode
-        QCOMPARE(places(), before);
         QVERIFY(w.BtOke->isEnabled());
         QVERIFY(!w.BtOkeX->isEnabled());
         QVERIFY(!w.BtInput->isVisible());

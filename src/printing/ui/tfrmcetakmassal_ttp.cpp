@@ -140,11 +140,6 @@ void TFrmCetakMassal_Ttp::buildControls()
     BtInput->setToolTip(QStringLiteral("Tambah"));
     BtInput->setVisible(false);
     BtInput->setEnabled(false);
-    // Shown only with "NOP TERPILIH !!!": its column keeps its width either way, so the fields
-    // beside it do not move when the box is ticked.
-    QSizePolicy keepPlace = BtInput->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);
-    BtInput->setSizePolicy(keepPlace);
     panel->addWidget(BtInput, r++, 4);
 
     CbBuku = named(new QComboBox(Panel1), QStringLiteral("CbBuku"));
