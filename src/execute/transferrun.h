@@ -69,9 +69,28 @@ public:
     static QString jpbTable(const QString &code);
 
 private:
+    // The steps of one staged row, each named for what it writes, in the order they run.
     void transferRow(const Rows &rows, int i, const Options &o);
-    void buildingSteps(const RowRef &row, const Options &o);
+    void masterSubject(const RowRef &row);
+    void nationalSubject(const RowRef &row);
+    void object(const RowRef &row, Connection &c, const QString &table);
+    void blockMap(const RowRef &row);
+    void land(const RowRef &row, Connection &c, const QString &table, bool withSubject);
+    void landValueRows(const RowRef &row, const Options &o);
+    void building(const RowRef &row, bool inMaster);
     void jpbDetail(const RowRef &row);
+    void electricity(const RowRef &row);
+    void allowanceRemoval(const RowRef &row);
+    void allowanceRegistration(const RowRef &row);
+    void buildingValueRows(const RowRef &row, const Options &o);
+    void totals(const RowRef &row);
+    void transferredMark(const RowRef &row);
+
+    /// Runs the look-up, then binds (through `values`) and writes `insert` when it found nothing,
+    /// `update` otherwise; an update without lines leaves a found row as it is.
+    void upsert(Connection &c, const Statement &look, Statement insert, Statement update,
+                const std::function<void(Statement &)> &values);
+    void write(Connection &c, const Statement &st);
     void logStep(const QString &label, const RowRef &row);
     void masterWrite(const Statement &st);
     void progress(int counter, int total);
