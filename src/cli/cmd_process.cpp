@@ -70,7 +70,9 @@ int cmdProcess(CliContext &ctx)
 
     // The search comes first, as in the window: nothing listed, nothing to run.
     SelectionFilter searched = o.filter;
-    if (m.transfer().select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear())).isEmpty()) {
+    // With "Langsung SPPT" the run also bills what an earlier run transferred without a bill.
+    if (!o.langsungSppt &&
+        m.transfer().select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear())).isEmpty()) {
         ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
         return 0;
     }
@@ -91,7 +93,8 @@ int cmdProcess(CliContext &ctx)
         int bills = 0;
         double payable = 0;
         const QString billYear = o.filter.terpilih ? o.filter.year.trimmed() : QString();
-        for (const QString &nop : result.nops) {
+        // Objects an earlier run left without a bill are billed by this one, and counted.
+        for (const QString &nop : result.nops + result.billedEarlier) {
             Statement st{QStringLiteral("SELECT THN_PAJAK_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
                          QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 "
                                         "AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07")};

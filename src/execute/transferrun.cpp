@@ -7,6 +7,7 @@
 #include "valuation.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <cmath>
 
 namespace pbb {
@@ -212,52 +213,40 @@ TransferRun::Result TransferRun::run(Options o)
     const Rows rows = m_master.transfer().select(
         buildSelection(o.filter, SelectionPurpose::GridAndRun, m_master.currentYear()));
     result.rows = rows.size();
-    if (rows.isEmpty()) {
+    if (rows.isEmpty() && o.langsungSppt) {
+        // Nothing left to transfer, but perhaps objects an earlier run left without a bill.
+        m_master.dbOra().db();
+        try {
+            billEarlierObjects(o, result);
+        } catch (...) {
+            rollbackUnit();
+            m_clock = nullptr;
+            throw;
+        }
+    }
+    if (rows.isEmpty() && result.billedEarlier.isEmpty()) {
         const QString text = QStringLiteral("Data sudah diproses semua...!");
         m_sink.status(text);
         m_sink.log(text);
         m_sink.message(text);
         result.nothingToDo = true;
+        m_clock = nullptr;
         return result;
     }
     // Nothing is written unless the national schema can be reached.
     m_master.dbOra().db();
 
-    m_sink.gaugeRange(0, rows.size());
-    m_runningArea = 0;
-    m_nopText = m_prevNopText = QStringLiteral("-");
-    int counter = 1;
-    for (int i = 0; i < rows.size(); ++i) {
-        const RowRef row{rows, i};
-        m_nopText = m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
-                    row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
-        logStep(QStringLiteral("Proses NOP."), row);
-        if (m_nopText != m_prevNopText) {
-            m_runningArea = 0;
-            result.nops << m_nopText;
+    try {
+        transferPass(rows, o, result);
+        if (o.langsungSppt && result.rows > 0) {
+            billEarlierObjects(o, result);
+            billPass(rows, o);
         }
-        m_runningArea += row.number("LUAS_BNG");
-        transferRow(rows, i, o);
-        progress(counter, rows.size());
-        ++counter;
-        m_prevNopText = m_nopText;
-    }
-
-    if (o.langsungSppt) {
-        counter = 1;
-        QString nop = QStringLiteral("-"), prev = QStringLiteral("-");
-        for (int i = 0; i < rows.size(); ++i) {
-            const RowRef row{rows, i};
-            nop = m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
-                  row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
-            logStep(QStringLiteral("Proses NOP."), row);
-            logStep(QStringLiteral("PROSES SPPT."), row);
-            if (row.text("JNS_BUMI") != QLatin1String("4") && row.text("KD_JPB") != QLatin1String("11") && assess)
-                assess(m_master, row, o.year, nop, prev, m_sink);
-            progress(counter, rows.size());
-            ++counter;
-            prev = nop;
-        }
+    } catch (...) {
+        rollbackUnit();
+        reportUnbilled(o);
+        m_clock = nullptr;
+        throw;
     }
     const QString finish = QStringLiteral("FINISH ALL DATA Time. ") + m_lastElapsed + QLatin1Char('/') +
                            QString::number(rows.size()) + QStringLiteral(" Record.");
@@ -267,6 +256,202 @@ TransferRun::Result TransferRun::run(Options o)
     result.openPrinting = o.langsungCetak;
     m_clock = nullptr;
     return result;
+}
+
+bool TransferRun::isBillable(const RowRef &row)
+{
+    return row.text("JNS_BUMI") != QLatin1String("4") && row.text("KD_JPB") != QLatin1String("11");
+}
+
+QString TransferRun::nopOf(const RowRef &row) const
+{
+    return m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
+           row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
+}
+
+void TransferRun::transferPass(const Rows &rows, const Options &o, Result &result)
+{
+    m_sink.gaugeRange(0, rows.size());
+    m_runningArea = 0;
+    m_nopText = m_prevNopText = QStringLiteral("-");
+    int counter = 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowRef row{rows, i};
+        m_nopText = nopOf(row);
+        logStep(QStringLiteral("Proses NOP."), row);
+        if (m_nopText != m_prevNopText) {
+            m_runningArea = 0;
+            result.nops << m_nopText;
+            unitBoundary();
+        }
+        m_runningArea += row.number("LUAS_BNG");
+        transferRow(rows, i, o);
+        progress(counter, rows.size());
+        ++counter;
+        m_prevNopText = m_nopText;
+    }
+    commitUnit();
+}
+
+void TransferRun::billPass(const Rows &rows, const Options &o)
+{
+    int counter = 1;
+    QString nop = QStringLiteral("-"), prev = QStringLiteral("-");
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowRef row{rows, i};
+        nop = nopOf(row);
+        if (nop != prev)
+            unitBoundary();
+        logStep(QStringLiteral("Proses NOP."), row);
+        logStep(QStringLiteral("PROSES SPPT."), row);
+        if (isBillable(row) && assess)
+            assess(m_master, row, o.year, nop, prev, m_sink);
+        progress(counter, rows.size());
+        ++counter;
+        prev = nop;
+    }
+    commitUnit();
+}
+
+namespace {
+
+// The NOP texts of the objects that have a bill of `year` in a table of bills.
+QSet<QString> billedObjects(Connection &c, const QString &table, const QString &year)
+{
+    Statement st{
+        QStringLiteral(
+            "SELECT KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP FROM ") +
+            table,
+        QStringLiteral("WHERE THN_PAJAK_SPPT=:P01")};
+    st.bind(":P01", year);
+    const Rows r = c.select(st);
+    QSet<QString> out;
+    for (int i = 0; i < r.size(); ++i) {
+        QString nop;
+        for (int col = 0; col < 7; ++col)
+            nop += r.value(i, col).toString().trimmed();
+        out.insert(nop);
+    }
+    return out;
+}
+
+} // namespace
+
+Rows TransferRun::unbilledRows(const Options &o)
+{
+    // The run's own scope with the transferred rows included, narrowed to those whose object
+    // lacks its bill of the row's year in the national schema or its local copy.
+    SelectionFilter f = o.filter;
+    f.awal = true;
+    const Rows scope =
+        m_master.transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, m_master.currentYear()));
+    QHash<QString, QSet<QString>> national, local;
+    Rows out;
+    out.setColumns(scope.columns());
+    QString previous;
+    bool billable = false;
+    for (int i = 0; i < scope.size(); ++i) {
+        const RowRef row{scope, i};
+        // The bill pass bills an object from its first row, and never one whose first row is of
+        // land kind 4 or building use 11: those are not missing a bill.
+        if (nopOf(row) != previous)
+            billable = isBillable(row);
+        previous = nopOf(row);
+        if (!billable || row.text("FUPD") != QLatin1String("1"))
+            continue;
+        const QString year = row.text("THN_PAJAK_SPPT");
+        if (!national.contains(year)) {
+            national.insert(year, billedObjects(m_master.dbOra(), QStringLiteral("PBB.SPPT"), year));
+            local.insert(year, billedObjects(m_master.basdat(), QStringLiteral("SPPT"), year));
+        }
+        const QString nop = nopOf(row);
+        if (!national.value(year).contains(nop) || !local.value(year).contains(nop))
+            out.append(scope.row(i));
+    }
+    return out;
+}
+
+void TransferRun::billEarlierObjects(const Options &o, Result &result)
+{
+    // With "Awal" the run has just transferred those rows again and bills them itself.
+    if (o.filter.awal)
+        return;
+    const Rows rows = unbilledRows(o);
+    const QSet<QString> ours(result.nops.cbegin(), result.nops.cend());
+    QString nop = QStringLiteral("-"), prev = QStringLiteral("-");
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowRef row{rows, i};
+        nop = nopOf(row);
+        if (ours.contains(nop))
+            continue;
+        if (nop != prev) {
+            unitBoundary();
+            result.billedEarlier << nop;
+            logStep(QStringLiteral("SPPT TERTINGGAL."), row);
+        }
+        if (isBillable(row) && assess)
+            assess(m_master, row, o.year, nop, prev, m_sink);
+        prev = nop;
+    }
+    commitUnit();
+    if (!result.billedEarlier.isEmpty()) {
+        const QString text = QStringLiteral("Objek dari proses sebelumnya yang belum ber-SPPT: %1")
+                                 .arg(result.billedEarlier.size());
+        m_sink.status(text);
+        m_sink.log(text);
+    }
+}
+
+void TransferRun::reportUnbilled(const Options &o)
+{
+    // The connection may be what failed: then there is nothing more to say than the error.
+    try {
+        const Rows rows = unbilledRows(o);
+        QSet<QString> objects;
+        for (int i = 0; i < rows.size(); ++i)
+            objects.insert(nopOf(RowRef{rows, i}));
+        if (objects.isEmpty())
+            return;
+        const QString text =
+            QStringLiteral("%1 objek sudah dipindah tanpa SPPT; jalankan lagi proses dengan "
+                           "\"Langsung SPPT (Penetapan)\" (process --assess) untuk menerbitkannya.")
+                .arg(objects.size());
+        m_sink.status(text);
+        m_sink.log(text);
+    } catch (const std::exception &) {
+    }
+}
+
+void TransferRun::unitBoundary()
+{
+    // Units are whole objects; a group of them is committed at most 0.2 s after it began.
+    if (m_master.dbOra().inTransaction() && m_sinceCommit.isValid() && m_sinceCommit.elapsed() < 200)
+        return;
+    commitUnit();
+    m_master.dbOra().begin();
+    m_master.basdat().begin();
+    m_sinceCommit.start();
+}
+
+void TransferRun::commitUnit()
+{
+    // The national side first: an object it holds whose staged row is not yet marked is simply
+    // transferred again, while a marked row whose national writes were lost would stay lost.
+    if (m_master.dbOra().inTransaction())
+        m_master.dbOra().commit();
+    if (m_master.basdat().inTransaction())
+        m_master.basdat().commit();
+}
+
+void TransferRun::rollbackUnit()
+{
+    for (Connection *c : {&m_master.dbOra(), &m_master.basdat()}) {
+        try {
+            if (c->inTransaction())
+                c->rollback();
+        } catch (const std::exception &) {
+        }
+    }
 }
 
 void TransferRun::write(Connection &c, const Statement &st)
