@@ -306,7 +306,7 @@ private slots:
             // Round the steps so that even a few points reach each of them.
             const int step = i % int(steps.size());
             const int line = 1 + int(rng.bounded(quint32(qMax(1, m_lines.value(step)))));
-            QTest::addRow("%s line %d", qPrintable(steps.at(step).name), line) << step << line;
+            QTest::addRow("%d %s line %d", i + 1, qPrintable(steps.at(step).name), line) << step << line;
         }
     }
 
