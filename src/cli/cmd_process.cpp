@@ -67,9 +67,9 @@ int cmdProcess(CliContext &ctx)
 
     // The search comes first, as in the window: nothing listed, nothing to run.
     SelectionFilter searched = o.filter;
-    if (m.transfer()
-            .select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear()))
-            .isEmpty()) {
+    // With "Langsung SPPT" the run also bills what an earlier run transferred without a bill.
+    if (!o.langsungSppt &&
+        m.transfer().select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear())).isEmpty()) {
         ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
         return o.langsungCetak ? nothingPrinted(ctx, pdf) : 0;
     }

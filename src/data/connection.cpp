@@ -205,6 +205,19 @@ QSqlQuery &Connection::prepared(const QString &sql)
     return *m_cache.insert(sql, q);
 }
 
+QSqlQuery &Connection::runPrepared(const QString &sql, const Statement &st)
+{
+    QSqlQuery &q = prepared(sql);
+    bindAll(q, st);
+    if (!q.exec()) {
+        const QString text = failureText(q.lastError());
+        // A statement that failed may have left the driver's prepared handle unusable.
+        m_cache.remove(sql);
+        throw DbError(text, sql);
+    }
+    return q;
+}
+
 void Connection::bindAll(QSqlQuery &q, const Statement &st)
 {
     for (const auto &p : st.params())
@@ -235,14 +248,7 @@ int Connection::exec(const Statement &st)
             fail(q, st);
         return 0;
     }
-    QSqlQuery &q = prepared(sql);
-    bindAll(q, st);
-    if (!q.exec()) {
-        const QString text = failureText(q.lastError());
-        // A statement that failed may have left the driver's prepared handle unusable.
-        m_cache.remove(sql);
-        throw DbError(text, sql);
-    }
+    QSqlQuery &q = runPrepared(sql, st);
     if (q.isSelect()) {
         m_uncached.insert(sql);
         m_cache.remove(sql); // commits now
@@ -258,6 +264,8 @@ int Connection::exec(const Statement &st)
 
 void Connection::execScript(const QString &sql)
 {
+    // A script may change what a table's columns are.
+    m_columns.clear();
     QSqlQuery q(db());
     if (!q.exec(sql))
         throw DbError(failureText(q.lastError()), sql);
@@ -265,11 +273,46 @@ void Connection::execScript(const QString &sql)
 
 Rows Connection::select(const Statement &st)
 {
-    // A fresh query each time: its transaction ends with it, so every select sees what has
-    // been committed up to now (a kept query would keep reading its old snapshot).
     ++m_reads;
+    const QString sql = st.sql();
+    if (m_inTransaction) {
+        // Within an explicit transaction a kept query reads what the transaction sees, so the
+        // select is prepared once and re-bound.
+        QSqlQuery &q = runPrepared(sql, st);
+        Rows rows = readRows(q, sql);
+        q.finish();
+        return rows;
+    }
+    // Otherwise a fresh query each time: its transaction ends with it, so every select sees what
+    // has been committed up to now (a kept query would keep reading its old snapshot).
     QSqlQuery q = stream(st);
-    return Rows::readAll(q);
+    return readRows(q, sql);
+}
+
+Rows Connection::readRows(QSqlQuery &q, const QString &sql)
+{
+    // The Firebird driver asks the catalogue about every NUMERIC column each time a query's
+    // record is read; the names of a statement's columns do not change, so they are read once.
+    auto it = m_columns.find(sql);
+    if (it == m_columns.end()) {
+        const QSqlRecord rec = q.record();
+        QStringList cols;
+        cols.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            cols << rec.fieldName(i);
+        it = m_columns.insert(sql, cols);
+    }
+    Rows rows;
+    rows.setColumns(*it);
+    const int n = int(it->size());
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << q.value(i);
+        rows.append(std::move(values));
+    }
+    return rows;
 }
 
 QVariant Connection::scalar(const Statement &st)
@@ -304,7 +347,9 @@ void Connection::commit()
 {
     m_inTransaction = false;
     QSqlDatabase d = db();
-    if (!d.commit())
+    const bool done = d.commit();
+    forgetTransaction();
+    if (!done)
         throw DbError(sqlErrorText(d.lastError()));
 }
 
@@ -312,6 +357,15 @@ void Connection::rollback()
 {
     m_inTransaction = false;
     db().rollback();
+    forgetTransaction();
+}
+
+void Connection::forgetTransaction()
+{
+    // The Firebird driver's queries keep the handle of the transaction they first ran in and
+    // would run in it again after it ended; prepared again, they take the next one.
+    if (m_params.driver == QLatin1String("QIBASE"))
+        m_cache.clear();
 }
 
 QStringList Connection::splitScript(const QString &script)

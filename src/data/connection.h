@@ -92,7 +92,7 @@ public:
 
     /// Runs a statement that changes data; it is committed when this returns. Returns rows affected.
     int exec(const Statement &st);
-    /// Runs a select and returns every row.
+    /// Runs a select and returns every row. Inside begin()/commit() the select is prepared once.
     Rows select(const Statement &st);
     /// First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const Statement &st);
@@ -121,6 +121,10 @@ private:
     /// The driver's text of a failed statement, naming the file where the driver does not.
     QString failureText(const QSqlError &e) const;
     QSqlQuery &prepared(const QString &sql);
+    /// Prepares `sql` once, binds and runs `st` on it; throws DbError.
+    QSqlQuery &runPrepared(const QString &sql, const Statement &st);
+    Rows readRows(QSqlQuery &q, const QString &sql);
+    void forgetTransaction();
     void bindAll(QSqlQuery &q, const Statement &st);
     [[noreturn]] void fail(const QSqlQuery &q, const Statement &st);
 
@@ -129,6 +133,7 @@ private:
     QString m_lastError;
     bool m_inTransaction = false;
     QHash<QString, QSqlQuery> m_cache;
+    QHash<QString, QStringList> m_columns; // column names per select text
     QSet<QString> m_uncached;
     qint64 m_writes = 0;
     qint64 m_reads = 0;

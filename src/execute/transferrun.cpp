@@ -7,6 +7,7 @@
 #include "valuation.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <cmath>
 
 namespace pbb {
@@ -16,9 +17,9 @@ namespace {
 const QString kLookupKey = QStringLiteral(
     "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P04X AND "
     "KD_PROPINSI=:P05 AND KD_DATI2=:P06");
-const QString kWriteKey = QStringLiteral(
-    "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND "
-    "NO_URUT=:P06 AND KD_JNS_OP=:P07");
+const QString kWriteKey = QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND "
+                                         "KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND "
+                                         "NO_URUT=:P06 AND KD_JNS_OP=:P07");
 const QString kLandWriteKey = kWriteKey + QStringLiteral(" AND NO_BUMI=:P08");
 
 QVariant dateOf(const QVariant &v)
@@ -57,8 +58,8 @@ struct Keys
 
 Keys keysOf(IBMaster &m, const TransferRun::RowRef &row)
 {
-    return Keys{m.kdPropinsi(), m.kdDati2(), row.text("KD_KECAMATAN"), row.text("KD_KELURAHAN"), row.text("KD_BLOK"),
-                row.text("NO_URUT"), row.text("KD_JNS_OP")};
+    return Keys{m.kdPropinsi(),      m.kdDati2(),         row.text("KD_KECAMATAN"), row.text("KD_KELURAHAN"),
+                row.text("KD_BLOK"), row.text("NO_URUT"), row.text("KD_JNS_OP")};
 }
 
 // The building-use detail tables and the staged columns that feed them, in column order.
@@ -163,7 +164,8 @@ TransferRun::TransferRun(IBMaster &master, RunSink &sink) : m_master(master), m_
     buildingValue = [](IBMaster &m, const RowRef &row) {
         return Nilai_Bangunan(m, StagedValuationRow::fromRow(row.rows, row.index));
     };
-    assess = [](IBMaster &m, const RowRef &row, const QString &year, const QString &nop, const QString &prev, RunSink &sink) {
+    assess = [](IBMaster &m, const RowRef &row, const QString &year, const QString &nop, const QString &prev,
+                RunSink &sink) {
         Input_SPPT(m, StagedBillRow::fromRow(row.rows, row.index), year, nop, prev, sink);
     };
 }
@@ -191,8 +193,8 @@ void TransferRun::masterWrite(const Statement &st)
 void TransferRun::progress(int counter, int total)
 {
     m_lastElapsed = m_clock->text();
-    m_status = m_status + QStringLiteral(" Time.") + m_lastElapsed + QLatin1Char('/') + QString::number(counter) +
-               QLatin1Char('-') + QString::number(total - counter);
+    m_status = m_status + QStringLiteral(" Time.") + m_lastElapsed + QLatin1Char('/') +
+               QString::number(counter) + QLatin1Char('-') + QString::number(total - counter);
     m_sink.status(m_status);
     m_sink.log(m_status);
     m_sink.elapsed(m_lastElapsed);
@@ -211,52 +213,40 @@ TransferRun::Result TransferRun::run(Options o)
     const Rows rows = m_master.transfer().select(
         buildSelection(o.filter, SelectionPurpose::GridAndRun, m_master.currentYear()));
     result.rows = rows.size();
-    if (rows.isEmpty()) {
+    if (rows.isEmpty() && o.langsungSppt) {
+        // Nothing left to transfer, but perhaps objects an earlier run left without a bill.
+        m_master.dbOra().db();
+        try {
+            billEarlierObjects(o, result);
+        } catch (...) {
+            rollbackUnit();
+            m_clock = nullptr;
+            throw;
+        }
+    }
+    if (rows.isEmpty() && result.billedEarlier.isEmpty()) {
         const QString text = QStringLiteral("Data sudah diproses semua...!");
         m_sink.status(text);
         m_sink.log(text);
         m_sink.message(text);
         result.nothingToDo = true;
+        m_clock = nullptr;
         return result;
     }
     // Nothing is written unless the national schema can be reached.
     m_master.dbOra().db();
 
-    m_sink.gaugeRange(0, rows.size());
-    m_runningArea = 0;
-    m_nopText = m_prevNopText = QStringLiteral("-");
-    int counter = 1;
-    for (int i = 0; i < rows.size(); ++i) {
-        const RowRef row{rows, i};
-        m_nopText = m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
-                    row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
-        logStep(QStringLiteral("Proses NOP."), row);
-        if (m_nopText != m_prevNopText) {
-            m_runningArea = 0;
-            result.nops << m_nopText;
+    try {
+        transferPass(rows, o, result);
+        if (o.langsungSppt && result.rows > 0) {
+            billEarlierObjects(o, result);
+            billPass(rows, o);
         }
-        m_runningArea += row.number("LUAS_BNG");
-        transferRow(rows, i, o);
-        progress(counter, rows.size());
-        ++counter;
-        m_prevNopText = m_nopText;
-    }
-
-    if (o.langsungSppt) {
-        counter = 1;
-        QString nop = QStringLiteral("-"), prev = QStringLiteral("-");
-        for (int i = 0; i < rows.size(); ++i) {
-            const RowRef row{rows, i};
-            nop = m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
-                  row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
-            logStep(QStringLiteral("Proses NOP."), row);
-            logStep(QStringLiteral("PROSES SPPT."), row);
-            if (row.text("JNS_BUMI") != QLatin1String("4") && row.text("KD_JPB") != QLatin1String("11") && assess)
-                assess(m_master, row, o.year, nop, prev, m_sink);
-            progress(counter, rows.size());
-            ++counter;
-            prev = nop;
-        }
+    } catch (...) {
+        rollbackUnit();
+        reportUnbilled(o);
+        m_clock = nullptr;
+        throw;
     }
     const QString finish = QStringLiteral("FINISH ALL DATA Time. ") + m_lastElapsed + QLatin1Char('/') +
                            QString::number(rows.size()) + QStringLiteral(" Record.");
@@ -268,217 +258,675 @@ TransferRun::Result TransferRun::run(Options o)
     return result;
 }
 
+bool TransferRun::isBillable(const RowRef &row)
+{
+    return row.text("JNS_BUMI") != QLatin1String("4") && row.text("KD_JPB") != QLatin1String("11");
+}
+
+QString TransferRun::nopOf(const RowRef &row) const
+{
+    return m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
+           row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
+}
+
+void TransferRun::transferPass(const Rows &rows, const Options &o, Result &result)
+{
+    m_sink.gaugeRange(0, rows.size());
+    m_runningArea = 0;
+    m_nopText = m_prevNopText = QStringLiteral("-");
+    int counter = 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowRef row{rows, i};
+        m_nopText = nopOf(row);
+        logStep(QStringLiteral("Proses NOP."), row);
+        if (m_nopText != m_prevNopText) {
+            m_runningArea = 0;
+            result.nops << m_nopText;
+            unitBoundary();
+        }
+        m_runningArea += row.number("LUAS_BNG");
+        transferRow(rows, i, o);
+        progress(counter, rows.size());
+        ++counter;
+        m_prevNopText = m_nopText;
+    }
+    commitUnit();
+}
+
+void TransferRun::billPass(const Rows &rows, const Options &o)
+{
+    int counter = 1;
+    QString nop = QStringLiteral("-"), prev = QStringLiteral("-");
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowRef row{rows, i};
+        nop = nopOf(row);
+        if (nop != prev)
+            unitBoundary();
+        logStep(QStringLiteral("Proses NOP."), row);
+        logStep(QStringLiteral("PROSES SPPT."), row);
+        if (isBillable(row) && assess)
+            assess(m_master, row, o.year, nop, prev, m_sink);
+        progress(counter, rows.size());
+        ++counter;
+        prev = nop;
+    }
+    commitUnit();
+}
+
+namespace {
+
+// The NOP texts of the objects that have a bill of `year` in a table of bills.
+QSet<QString> billedObjects(Connection &c, const QString &table, const QString &year)
+{
+    Statement st{
+        QStringLiteral(
+            "SELECT KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP FROM ") +
+            table,
+        QStringLiteral("WHERE THN_PAJAK_SPPT=:P01")};
+    st.bind(":P01", year);
+    const Rows r = c.select(st);
+    QSet<QString> out;
+    for (int i = 0; i < r.size(); ++i) {
+        QString nop;
+        for (int col = 0; col < 7; ++col)
+            nop += r.value(i, col).toString().trimmed();
+        out.insert(nop);
+    }
+    return out;
+}
+
+} // namespace
+
+Rows TransferRun::unbilledRows(const Options &o)
+{
+    // The run's own scope with the transferred rows included, narrowed to those whose object
+    // lacks its bill of the row's year in the national schema or its local copy.
+    SelectionFilter f = o.filter;
+    f.awal = true;
+    const Rows scope =
+        m_master.transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, m_master.currentYear()));
+    QHash<QString, QSet<QString>> national, local;
+    Rows out;
+    out.setColumns(scope.columns());
+    QString previous;
+    bool billable = false;
+    for (int i = 0; i < scope.size(); ++i) {
+        const RowRef row{scope, i};
+        // The bill pass bills an object from its first row, and never one whose first row is of
+        // land kind 4 or building use 11: those are not missing a bill.
+        if (nopOf(row) != previous)
+            billable = isBillable(row);
+        previous = nopOf(row);
+        if (!billable || row.text("FUPD") != QLatin1String("1"))
+            continue;
+        const QString year = row.text("THN_PAJAK_SPPT");
+        if (!national.contains(year)) {
+            national.insert(year, billedObjects(m_master.dbOra(), QStringLiteral("PBB.SPPT"), year));
+            local.insert(year, billedObjects(m_master.basdat(), QStringLiteral("SPPT"), year));
+        }
+        const QString nop = nopOf(row);
+        if (!national.value(year).contains(nop) || !local.value(year).contains(nop))
+            out.append(scope.row(i));
+    }
+    return out;
+}
+
+void TransferRun::billEarlierObjects(const Options &o, Result &result)
+{
+    // With "Awal" the run has just transferred those rows again and bills them itself.
+    if (o.filter.awal)
+        return;
+    const Rows rows = unbilledRows(o);
+    const QSet<QString> ours(result.nops.cbegin(), result.nops.cend());
+    QString nop = QStringLiteral("-"), prev = QStringLiteral("-");
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowRef row{rows, i};
+        nop = nopOf(row);
+        if (ours.contains(nop))
+            continue;
+        if (nop != prev) {
+            unitBoundary();
+            result.billedEarlier << nop;
+            logStep(QStringLiteral("SPPT TERTINGGAL."), row);
+        }
+        if (isBillable(row) && assess)
+            assess(m_master, row, o.year, nop, prev, m_sink);
+        prev = nop;
+    }
+    commitUnit();
+    if (!result.billedEarlier.isEmpty()) {
+        const QString text = QStringLiteral("Objek dari proses sebelumnya yang belum ber-SPPT: %1")
+                                 .arg(result.billedEarlier.size());
+        m_sink.status(text);
+        m_sink.log(text);
+    }
+}
+
+void TransferRun::reportUnbilled(const Options &o)
+{
+    // The connection may be what failed: then there is nothing more to say than the error.
+    try {
+        const Rows rows = unbilledRows(o);
+        QSet<QString> objects;
+        for (int i = 0; i < rows.size(); ++i)
+            objects.insert(nopOf(RowRef{rows, i}));
+        if (objects.isEmpty())
+            return;
+        const QString text =
+            QStringLiteral("%1 objek sudah dipindah tanpa SPPT; jalankan lagi proses dengan "
+                           "\"Langsung SPPT (Penetapan)\" (process --assess) untuk menerbitkannya.")
+                .arg(objects.size());
+        m_sink.status(text);
+        m_sink.log(text);
+    } catch (const std::exception &) {
+    }
+}
+
+void TransferRun::unitBoundary()
+{
+    // Units are whole objects; a group of them is committed at most 0.2 s after it began.
+    if (m_master.dbOra().inTransaction() && m_sinceCommit.isValid() && m_sinceCommit.elapsed() < 200)
+        return;
+    commitUnit();
+    m_master.dbOra().begin();
+    m_master.basdat().begin();
+    m_sinceCommit.start();
+}
+
+void TransferRun::commitUnit()
+{
+    // The national side first: an object it holds whose staged row is not yet marked is simply
+    // transferred again, while a marked row whose national writes were lost would stay lost.
+    if (m_master.dbOra().inTransaction())
+        m_master.dbOra().commit();
+    if (m_master.basdat().inTransaction())
+        m_master.basdat().commit();
+}
+
+void TransferRun::rollbackUnit()
+{
+    for (Connection *c : {&m_master.dbOra(), &m_master.basdat()}) {
+        try {
+            if (c->inTransaction())
+                c->rollback();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void TransferRun::write(Connection &c, const Statement &st)
+{
+    if (&c == &m_master.basdat())
+        masterWrite(st);
+    else
+        c.exec(st);
+}
+
+void TransferRun::upsert(Connection &c, const Statement &look, Statement insert, Statement update,
+                         const std::function<void(Statement &)> &values)
+{
+    const bool found = !c.select(look).isEmpty();
+    // An empty update means the step only ever inserts.
+    if (found && update.lines().isEmpty())
+        return;
+    Statement &st = found ? update : insert;
+    values(st);
+    write(c, st);
+}
+
 void TransferRun::transferRow(const Rows &rows, int i, const Options &o)
 {
     const RowRef row{rows, i};
-    Connection &master = m_master.basdat();
-    Connection &national = m_master.dbOra();
-    const Keys k = keysOf(m_master, row);
-
-    auto subjectValues = [&](Statement &st, const char *nikColumn) {
-        st.bind(":P02", row.text("NM_WP")).bind(":P03", row.text("JALAN_WP")).bind(":P04", row.text("BLOK_KAV_NO_WP"));
-        st.bind(":P05", row.text("RW_WP")).bind(":P06", row.text("RT_WP")).bind(":P07", row.text("KELURAHAN_WP"));
-        st.bind(":P08", row.text("KOTA_WP")).bind(":P09", row.text("KD_POS_WP")).bind(":P10", row.text("TELP_WP"));
-        st.bind(":P11", row.text("NPWPD")).bind(":P12", row.text("STATUS_PEKERJAAN_WP"));
-        st.bind(":P13", row.text(nikColumn)).bind(":P14", row.text("KNAMA_LGKP"));
-    };
-
-    // Step 1: subject, master.
     logStep(QStringLiteral("Subjek Pajak BASDAT."), row);
-    {
-        const bool found = !master
-                                .select(Statement{QStringLiteral("SELECT * FROM DAT_SUBJEK_PAJAK"),
-                                                  QStringLiteral("WHERE SUBJEK_PAJAK_ID=:P01")}
-                                            .bind(":P01", m_nopText))
-                                .isEmpty();
-        Statement st;
-        if (!found) {
-            st = Statement{QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,"
-                                          "RT_WP,KELURAHAN_WP,KOTA_WP,KD_POS_WP,TELP_WP,NPWP,STATUS_PEKERJAAN_WP,KNIK,"
-                                          "KNAMA_LGKP)"),
-                           QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12,:P13,:P14)")};
-        } else {
-            st = Statement{QStringLiteral("UPDATE DAT_SUBJEK_PAJAK"),
-                           QStringLiteral("SET SUBJEK_PAJAK_ID=:P01X, NM_WP=:P02,JALAN_WP=:P03,BLOK_KAV_NO_WP=:P04,RW_WP=:P05,"
-                                          "RT_WP=:P06,"),
-                           QStringLiteral("KELURAHAN_WP=:P07,KOTA_WP=:P08,KD_POS_WP=:P09,TELP_WP=:P10,NPWP=:P11,"
-                                          "STATUS_PEKERJAAN_WP=:P12,KNIK=:P13,KNAMA_LGKP=:P14"),
-                           QStringLiteral("WHERE SUBJEK_PAJAK_ID=:P01")};
-            st.bind(":P01X", m_nopText);
-        }
-        st.bind(":P01", m_nopText);
-        subjectValues(st, "NIK");
-        masterWrite(st);
-    }
-
-    // Step 2: subject, national.
+    masterSubject(row);
     logStep(QStringLiteral("Subjek Pajak SISMIOP."), row);
-    {
-        const bool found = !national
-                                .select(Statement{QStringLiteral("SELECT * FROM PBB.DAT_SUBJEK_PAJAK"),
-                                                  QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P01")}
-                                            .bind(":P01", m_nopText + QLatin1Char('%')))
-                                .isEmpty();
-        Statement st;
-        if (!found) {
-            st = Statement{QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,"
-                                          "RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,KD_POS_WP,TELP_WP,NPWP,STATUS_PEKERJAAN_WP,NIK,"
-                                          "NAMA_LGKP)"),
-                           QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12,:P13,:P14)")};
-            st.bind(":P01", m_nopText);
-        } else {
-            st = Statement{QStringLiteral("UPDATE PBB.DAT_SUBJEK_PAJAK"),
-                           QStringLiteral("SET SUBJEK_PAJAK_ID=:P01X, NM_WP=:P02,JALAN_WP=:P03,BLOK_KAV_NO_WP=:P04,RW_WP=:P05,"
-                                          "RT_WP=:P06,"),
-                           QStringLiteral("KELURAHAN_WP=:P07,KOTA_WP=:P08,KD_POS_WP=:P09,TELP_WP=:P10,NPWP=:P11,"
-                                          "STATUS_PEKERJAAN_WP=:P12,NIK=:P13,NAMA_LGKP=:P14"),
-                           QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P01")};
-            st.bind(":P01", m_nopText + QLatin1Char('%')).bind(":P01X", m_nopText);
+    nationalSubject(row);
+    logStep(QStringLiteral("Objek Pajak BASDAT."), row);
+    object(row, m_master.basdat(), QStringLiteral("DAT_OBJEK_PAJAK"));
+    logStep(QStringLiteral("Objek Pajak SISMIOP."), row);
+    object(row, m_master.dbOra(), QStringLiteral("PBB.DAT_OBJEK_PAJAK"));
+    logStep(QStringLiteral("Peta Blok SISMIOP."), row);
+    blockMap(row);
+    logStep(QStringLiteral("OP Bumi BASDAT."), row);
+    land(row, m_master.basdat(), QStringLiteral("DAT_OP_BUMI"), true);
+    logStep(QStringLiteral("OP Bumi SISMIOP."), row);
+    land(row, m_master.dbOra(), QStringLiteral("PBB.DAT_OP_BUMI"), false);
+    landValueRows(row, o);
+    if (row.number("LUAS_BNG") > 0) {
+        logStep(QStringLiteral("OP Bangunan BASDAT."), row);
+        building(row, true);
+        logStep(QStringLiteral("OP Bangunan SISMIOP."), row);
+        building(row, false);
+        logStep(QStringLiteral("DAT JPB SISMIOP."), row);
+        jpbDetail(row);
+        if (row.number("LISTRIK") > 0) {
+            logStep(QStringLiteral("LISTRIK SISMIOP."), row);
+            electricity(row);
         }
-        subjectValues(st, "KNIK");
-        national.exec(st);
+        logStep(QStringLiteral("VIEW TO DELETE NJOPTKP."), row);
+        allowanceRemoval(row);
+        logStep(QStringLiteral("NJOPTKP SISMIOP."), row);
+        allowanceRegistration(row);
+        buildingValueRows(row, o);
     }
+    logStep(QStringLiteral("View Bangunan."), row);
+    totals(row);
+    logStep(QStringLiteral("Block Pelayanan BASDAT."), row);
+    transferredMark(row);
+}
 
-    // Steps 3 and 4: the object in both databases.
-    auto objectWrite = [&](Connection &c, const QString &table, bool isMaster) {
-        Statement look{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM ") + table, kLookupKey};
-        k.lookup(look);
-        const bool found = !c.select(look).isEmpty();
-        Statement st;
-        if (!found) {
-            st = Statement{QStringLiteral("INSERT INTO ") + table +
-                               QStringLiteral(" (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
-                                              "SUBJEK_PAJAK_ID,"),
-                           QStringLiteral("NO_FORMULIR_SPOP,NO_PERSIL,JALAN_OP,BLOK_KAV_NO_OP,RW_OP,RT_OP,"),
-                           QStringLiteral("TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,NJOP_BNG,"),
-                           QStringLiteral("KD_STATUS_CABANG,"),
-                           QStringLiteral("NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP,TGL_PENDATAAN_OP,TGL_PEMERIKSAAN_OP,"
-                                          "TGL_PEREKAMAN_OP)"),
-                           QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P11X,:P12,:P13,"),
-                           QStringLiteral(":P14,:P15,:P16,:P17,"),
-                           QStringLiteral(":PCBX,"),
-                           QStringLiteral(":P18,:P19,:P20,:P21,:P22,:P23)")};
-        } else {
-            st = Statement{QStringLiteral("UPDATE ") + table,
-                           QStringLiteral("SET SUBJEK_PAJAK_ID=:P08,"),
-                           QStringLiteral("NO_FORMULIR_SPOP=:P09,NO_PERSIL=:P10,JALAN_OP=:P11,BLOK_KAV_NO_OP=:P11X,RW_OP=:P12,"
-                                          "RT_OP=:P13,"),
-                           QStringLiteral("TOTAL_LUAS_BUMI=:P14,TOTAL_LUAS_BNG=:P15,NJOP_BUMI=:P16,NJOP_BNG=:P17,"),
-                           QStringLiteral("KD_STATUS_CABANG=:PCBX,"),
-                           QStringLiteral("NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20,TGL_PENDATAAN_OP=:P21,"
-                                          "TGL_PEMERIKSAAN_OP=:P22,TGL_PEREKAMAN_OP=:P23"),
-                           kWriteKey};
-        }
+// The subject's columns from the staged row; the master takes its identity number from `NIK`,
+// the national schema from `KNIK`.
+static void bindSubject(Statement &st, const TransferRun::RowRef &row, const char *nikColumn)
+{
+    st.bind(":P02", row.text("NM_WP"))
+        .bind(":P03", row.text("JALAN_WP"))
+        .bind(":P04", row.text("BLOK_KAV_NO_WP"));
+    st.bind(":P05", row.text("RW_WP")).bind(":P06", row.text("RT_WP")).bind(":P07", row.text("KELURAHAN_WP"));
+    st.bind(":P08", row.text("KOTA_WP"))
+        .bind(":P09", row.text("KD_POS_WP"))
+        .bind(":P10", row.text("TELP_WP"));
+    st.bind(":P11", row.text("NPWPD")).bind(":P12", row.text("STATUS_PEKERJAAN_WP"));
+    st.bind(":P13", row.text(nikColumn)).bind(":P14", row.text("KNAMA_LGKP"));
+}
+
+void TransferRun::masterSubject(const RowRef &row)
+{
+    const Statement look = Statement{QStringLiteral("SELECT * FROM DAT_SUBJEK_PAJAK"),
+                                     QStringLiteral("WHERE SUBJEK_PAJAK_ID=:P01")}
+                               .bind(":P01", m_nopText);
+    Statement insert{
+        QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,"
+                       "RT_WP,KELURAHAN_WP,KOTA_WP,KD_POS_WP,TELP_WP,NPWP,STATUS_PEKERJAAN_WP,KNIK,"
+                       "KNAMA_LGKP)"),
+        QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12,:P13,:P14)")};
+    Statement update{
+        QStringLiteral("UPDATE DAT_SUBJEK_PAJAK"),
+        QStringLiteral("SET SUBJEK_PAJAK_ID=:P01X, NM_WP=:P02,JALAN_WP=:P03,BLOK_KAV_NO_WP=:P04,RW_WP=:P05,"
+                       "RT_WP=:P06,"),
+        QStringLiteral("KELURAHAN_WP=:P07,KOTA_WP=:P08,KD_POS_WP=:P09,TELP_WP=:P10,NPWP=:P11,"
+                       "STATUS_PEKERJAAN_WP=:P12,KNIK=:P13,KNAMA_LGKP=:P14"),
+        QStringLiteral("WHERE SUBJEK_PAJAK_ID=:P01")};
+    update.bind(":P01X", m_nopText);
+    upsert(m_master.basdat(), look, insert, update, [&](Statement &st) {
+        st.bind(":P01", m_nopText);
+        bindSubject(st, row, "NIK");
+    });
+}
+
+void TransferRun::nationalSubject(const RowRef &row)
+{
+    const Statement look = Statement{QStringLiteral("SELECT * FROM PBB.DAT_SUBJEK_PAJAK"),
+                                     QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P01")}
+                               .bind(":P01", m_nopText + QLatin1Char('%'));
+    Statement insert{
+        QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,"
+                       "RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,KD_POS_WP,TELP_WP,NPWP,STATUS_PEKERJAAN_WP,NIK,"
+                       "NAMA_LGKP)"),
+        QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12,:P13,:P14)")};
+    insert.bind(":P01", m_nopText);
+    Statement update{
+        QStringLiteral("UPDATE PBB.DAT_SUBJEK_PAJAK"),
+        QStringLiteral("SET SUBJEK_PAJAK_ID=:P01X, NM_WP=:P02,JALAN_WP=:P03,BLOK_KAV_NO_WP=:P04,RW_WP=:P05,"
+                       "RT_WP=:P06,"),
+        QStringLiteral("KELURAHAN_WP=:P07,KOTA_WP=:P08,KD_POS_WP=:P09,TELP_WP=:P10,NPWP=:P11,"
+                       "STATUS_PEKERJAAN_WP=:P12,NIK=:P13,NAMA_LGKP=:P14"),
+        QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P01")};
+    update.bind(":P01", m_nopText + QLatin1Char('%')).bind(":P01X", m_nopText);
+    upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) { bindSubject(st, row, "KNIK"); });
+}
+
+void TransferRun::object(const RowRef &row, Connection &c, const QString &table)
+{
+    const Keys k = keysOf(m_master, row);
+    Statement look{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM ") + table, kLookupKey};
+    k.lookup(look);
+    const Statement insert{
+        QStringLiteral("INSERT INTO ") + table +
+            QStringLiteral(" (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
+                           "SUBJEK_PAJAK_ID,"),
+        QStringLiteral("NO_FORMULIR_SPOP,NO_PERSIL,JALAN_OP,BLOK_KAV_NO_OP,RW_OP,RT_OP,"),
+        QStringLiteral("TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,NJOP_BNG,"),
+        QStringLiteral("KD_STATUS_CABANG,"),
+        QStringLiteral("NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP,TGL_PENDATAAN_OP,TGL_PEMERIKSAAN_OP,"
+                       "TGL_PEREKAMAN_OP)"),
+        QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P11X,:P12,:P13,"),
+        QStringLiteral(":P14,:P15,:P16,:P17,"),
+        QStringLiteral(":PCBX,"),
+        QStringLiteral(":P18,:P19,:P20,:P21,:P22,:P23)")};
+    const Statement update{
+        QStringLiteral("UPDATE ") + table,
+        QStringLiteral("SET SUBJEK_PAJAK_ID=:P08,"),
+        QStringLiteral("NO_FORMULIR_SPOP=:P09,NO_PERSIL=:P10,JALAN_OP=:P11,BLOK_KAV_NO_OP=:P11X,RW_OP=:P12,"
+                       "RT_OP=:P13,"),
+        QStringLiteral("TOTAL_LUAS_BUMI=:P14,TOTAL_LUAS_BNG=:P15,NJOP_BUMI=:P16,NJOP_BNG=:P17,"),
+        QStringLiteral("KD_STATUS_CABANG=:PCBX,"),
+        QStringLiteral("NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20,TGL_PENDATAAN_OP=:P21,"
+                       "TGL_PEMERIKSAAN_OP=:P22,TGL_PEREKAMAN_OP=:P23"),
+        kWriteKey};
+    upsert(c, look, insert, update, [&](Statement &st) {
         k.write(st);
-        st.bind(":P08", m_nopText).bind(":P09", row.text("NO_FORMULIR_SPOP")).bind(":P10", row.text("NO_PERSIL"));
+        st.bind(":P08", m_nopText)
+            .bind(":P09", row.text("NO_FORMULIR_SPOP"))
+            .bind(":P10", row.text("NO_PERSIL"));
         st.bind(":P11", row.text("JALAN_OP")).bind(":P11X", row.text("BLOK_KAV_NO_OP"));
         st.bind(":P12", row.text("RW_OP")).bind(":P13", row.text("RT_OP"));
         st.bind(":P14", row.number("TOTAL_LUAS_BUMI")).bind(":P15", m_runningArea);
         st.bind(":P16", row.number("NJOP_BUMI")).bind(":P17", row.number("NJOP_BNG"));
         st.bind(":PCBX", row.number("LUAS_BNG") > 0 ? QStringLiteral("0") : QStringLiteral("1"));
-        st.bind(":P18", row.text("NIP_PENDATA")).bind(":P19", row.text("NIP_PEMERIKSA_OP")).bind(":P20", row.text("NIP_PEREKAM_OP"));
-        st.bind(":P21", dateOf(rows.value(i, "TGL_PENDATAAN_OP")));
-        st.bind(":P22", dateOf(rows.value(i, "TGL_PEMERIKSAAN_OP")));
-        st.bind(":P23", dateOf(rows.value(i, "TGL_PEREKAMAN_OP")));
-        if (isMaster)
-            masterWrite(st);
-        else
-            c.exec(st);
-    };
-    logStep(QStringLiteral("Objek Pajak BASDAT."), row);
-    objectWrite(master, QStringLiteral("DAT_OBJEK_PAJAK"), true);
-    logStep(QStringLiteral("Objek Pajak SISMIOP."), row);
-    objectWrite(national, QStringLiteral("PBB.DAT_OBJEK_PAJAK"), false);
+        st.bind(":P18", row.text("NIP_PENDATA")).bind(":P19", row.text("NIP_PEMERIKSA_OP"));
+        st.bind(":P20", row.text("NIP_PEREKAM_OP"));
+        st.bind(":P21", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP")));
+        st.bind(":P22", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP")));
+        st.bind(":P23", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP")));
+    });
+}
 
-    // Step 5: block map, national, insert only.
-    logStep(QStringLiteral("Peta Blok SISMIOP."), row);
-    {
-        Statement look{QStringLiteral("SELECT * FROM PBB.DAT_PETA_BLOK"),
-                       QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND KD_PROPINSI=:P05 AND "
-                                      "KD_DATI2=:P06")};
-        look.bind(":P01", k.kec).bind(":P02", k.kel).bind(":P03", k.blok).bind(":P05", k.prop).bind(":P06", k.dati2);
-        if (national.select(look).isEmpty()) {
-            Statement st{QStringLiteral("INSERT INTO PBB.DAT_PETA_BLOK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
-                                        "STATUS_PETA_BLOK) VALUES (:P01,:P02,:P03,:P04,:P05,:P06)")};
-            st.bind(":P01", k.prop).bind(":P02", k.dati2).bind(":P03", k.kec).bind(":P04", k.kel).bind(":P05", k.blok);
-            st.bind(":P06", 0);
-            national.exec(st);
-        }
-    }
+void TransferRun::blockMap(const RowRef &row)
+{
+    const Keys k = keysOf(m_master, row);
+    Statement look{
+        QStringLiteral("SELECT * FROM PBB.DAT_PETA_BLOK"),
+        QStringLiteral(
+            "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND KD_PROPINSI=:P05 AND "
+            "KD_DATI2=:P06")};
+    look.bind(":P01", k.kec)
+        .bind(":P02", k.kel)
+        .bind(":P03", k.blok)
+        .bind(":P05", k.prop)
+        .bind(":P06", k.dati2);
+    const Statement insert{
+        QStringLiteral("INSERT INTO PBB.DAT_PETA_BLOK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
+                       "KD_BLOK,STATUS_PETA_BLOK) VALUES (:P01,:P02,:P03,:P04,:P05,:P06)")};
+    // An existing block map entry is left as it is.
+    upsert(m_master.dbOra(), look, insert, Statement{}, [&](Statement &st) {
+        st.bind(":P01", k.prop)
+            .bind(":P02", k.dati2)
+            .bind(":P03", k.kec)
+            .bind(":P04", k.kel)
+            .bind(":P05", k.blok);
+        st.bind(":P06", 0);
+    });
+}
 
-    // Steps 6 and 7: land row number 1 in both databases.
-    auto landWrite = [&](Connection &c, const QString &table, bool withSubject) {
-        Statement look{QStringLiteral("SELECT * FROM ") + table, kLookupKey};
-        k.lookup(look);
-        Statement st;
-        if (c.select(look).isEmpty()) {
-            st = Statement{QStringLiteral("INSERT INTO ") + table +
-                               QStringLiteral(" (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,"),
-                           withSubject ? QStringLiteral("KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI,SUBJEK_PAJAK_ID)")
-                                       : QStringLiteral("KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI)"),
-                           withSubject ? QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12,:P13)")
-                                       : QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12)")};
-        } else {
-            st = Statement{QStringLiteral("UPDATE ") + table,
-                           withSubject ? QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11,NILAI_SISTEM_BUMI=:P12,"
-                                                        "SUBJEK_PAJAK_ID=:P13")
-                                       : QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11,NILAI_SISTEM_BUMI=:P12"),
-                           kLandWriteKey};
-        }
+void TransferRun::land(const RowRef &row, Connection &c, const QString &table, bool withSubject)
+{
+    const Keys k = keysOf(m_master, row);
+    Statement look{QStringLiteral("SELECT * FROM ") + table, kLookupKey};
+    k.lookup(look);
+    const Statement insert{
+        QStringLiteral("INSERT INTO ") + table +
+            QStringLiteral(
+                " (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,"),
+        withSubject ? QStringLiteral("KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI,SUBJEK_PAJAK_ID)")
+                    : QStringLiteral("KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI)"),
+        withSubject
+            ? QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12,:P13)")
+            : QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10,:P11,:P12)")};
+    const Statement update{
+        QStringLiteral("UPDATE ") + table,
+        withSubject ? QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11,NILAI_SISTEM_BUMI=:P12,"
+                                     "SUBJEK_PAJAK_ID=:P13")
+                    : QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11,NILAI_SISTEM_BUMI=:P12"),
+        kLandWriteKey};
+    upsert(c, look, insert, update, [&](Statement &st) {
         k.write(st);
-        st.bind(":P08", QStringLiteral("1")).bind(":P09", row.text("ZNT")).bind(":P10", row.number("TOTAL_LUAS_BUMI"));
+        st.bind(":P08", QStringLiteral("1"))
+            .bind(":P09", row.text("ZNT"))
+            .bind(":P10", row.number("TOTAL_LUAS_BUMI"));
         st.bind(":P11", row.text("JNS_BUMI")).bind(":P12", row.number("NJOP_BUMI"));
-        if (withSubject) {
+        if (withSubject)
             st.bind(":P13", m_nopText);
-            masterWrite(st);
-        } else {
-            c.exec(st);
-        }
-    };
-    logStep(QStringLiteral("OP Bumi BASDAT."), row);
-    landWrite(master, QStringLiteral("DAT_OP_BUMI"), true);
-    logStep(QStringLiteral("OP Bumi SISMIOP."), row);
-    landWrite(national, QStringLiteral("PBB.DAT_OP_BUMI"), false);
+    });
+}
 
-    // Step 8: land value.
+void TransferRun::landValueRows(const RowRef &row, const Options &o)
+{
     m_landValue = 0;
     if (o.nilai) {
         logStep(QStringLiteral("NILAI BUMI."), row);
         if (landValue)
             m_landValue = landValue(m_master, row);
     }
-    // Steps 9 to 11: the value into both land rows and the staged rows of the object.
+    const Keys k = keysOf(m_master, row);
+    // The value goes into both land rows and into every staged row of the object for the year.
     {
-        Statement st{QStringLiteral("UPDATE DAT_OP_BUMI"), QStringLiteral("SET NILAI_SISTEM_BUMI=:P12"), kLandWriteKey};
+        Statement st{QStringLiteral("UPDATE DAT_OP_BUMI"), QStringLiteral("SET NILAI_SISTEM_BUMI=:P12"),
+                     kLandWriteKey};
         k.write(st);
         st.bind(":P08", QStringLiteral("1")).bind(":P12", m_landValue);
         masterWrite(st);
     }
     {
-        Statement st{QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BUMI=:P12"),
-                     QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-                                    "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND THN_PAJAK_SPPT=:P09")};
+        Statement st{
+            QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BUMI=:P12"),
+            QStringLiteral(
+                "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
+                "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND THN_PAJAK_SPPT=:P09")};
         k.write(st);
         st.bind(":P09", row.text("THN_PAJAK_SPPT")).bind(":P12", m_landValue);
         masterWrite(st);
     }
     {
-        Statement st{QStringLiteral("UPDATE PBB.DAT_OP_BUMI"), QStringLiteral("SET NILAI_SISTEM_BUMI=:P12"), kLandWriteKey};
+        Statement st{QStringLiteral("UPDATE PBB.DAT_OP_BUMI"), QStringLiteral("SET NILAI_SISTEM_BUMI=:P12"),
+                     kLandWriteKey};
         k.write(st);
         st.bind(":P08", QStringLiteral("1")).bind(":P12", m_landValue);
-        national.exec(st);
+        m_master.dbOra().exec(st);
     }
+}
 
-    // Step 12: buildings.
-    if (row.number("LUAS_BNG") > 0)
-        buildingSteps(row, o);
+namespace {
 
-    // Step 13: the object's building totals as the national schema has them.
-    logStep(QStringLiteral("View Bangunan."), row);
+const QStringList kBuildingColumnLines{
+    QStringLiteral(
+        "KD_JPB,NO_FORMULIR_LSPOP,THN_DIBANGUN_BNG,THN_RENOVASI_BNG,LUAS_BNG,JML_LANTAI_BNG,KONDISI_BNG,"
+        "JNS_KONSTRUKSI_BNG,JNS_ATAP_BNG,"),
+    QStringLiteral(
+        "KD_DINDING,KD_LANTAI,KD_LANGIT_LANGIT,NILAI_SISTEM_BNG,JNS_TRANSAKSI_BNG,TGL_PENDATAAN_BNG,"
+        "NIP_PENDATA_BNG,"),
+    QStringLiteral("TGL_PEMERIKSAAN_BNG,NIP_PEMERIKSA_BNG,TGL_PEREKAMAN_BNG,NIP_PEREKAM_BNG)")};
+const QStringList kBuildingValueLines{QStringLiteral(":P10,:P11,:P12,:P13,:P14,:P15,:P16,:P17,:P18,"),
+                                      QStringLiteral(":P19,:P20,:P21,:P22,:P23,:P24,:P25,"),
+                                      QStringLiteral(":P26,:P27,:P28,:P29)")};
+const QStringList kBuildingSetLines{
+    QStringLiteral(
+        "SET KD_JPB=:P10,NO_FORMULIR_LSPOP=:P11,THN_DIBANGUN_BNG=:P12,THN_RENOVASI_BNG=:P13,LUAS_BNG=:P14,"),
+    QStringLiteral("JML_LANTAI_BNG=:P15,KONDISI_BNG=:P16,JNS_KONSTRUKSI_BNG=:P17,JNS_ATAP_BNG=:P18,"),
+    QStringLiteral("KD_DINDING=:P19,KD_LANTAI=:P20,KD_LANGIT_LANGIT=:P21,NILAI_SISTEM_BNG=:P22,"),
+    QStringLiteral("JNS_TRANSAKSI_BNG=:P23,TGL_PENDATAAN_BNG=:P24,NIP_PENDATA_BNG=:P25,"),
+    QStringLiteral(
+        "TGL_PEMERIKSAAN_BNG=:P26,NIP_PEMERIKSA_BNG=:P27,TGL_PEREKAMAN_BNG=:P28,NIP_PEREKAM_BNG=:P29")};
+const QString kBuildingLookup = kLookupKey + QStringLiteral(" AND NO_BNG=:P07");
+const QString kMasterBuildingKey =
+    kWriteKey + QStringLiteral(" AND SUBJEK_PAJAK_ID=:P08 AND BNG_KE=:P09X AND NO_BNG=:P09");
+const QString kNationalBuildingKey = kWriteKey + QStringLiteral(" AND NO_BNG=:P09");
+
+} // namespace
+
+void TransferRun::building(const RowRef &row, bool inMaster)
+{
+    const Keys k = keysOf(m_master, row);
+    const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
+    const QString table =
+        inMaster ? QStringLiteral("DAT_OP_BANGUNAN") : QStringLiteral("PBB.DAT_OP_BANGUNAN");
+    Statement look{QStringLiteral("SELECT * FROM ") + table, kBuildingLookup};
+    k.lookup(look);
+    look.bind(":P07", noBng);
+    Statement insert{
+        inMaster
+            ? QStringLiteral("INSERT INTO DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
+                             "KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,BNG_KE,NO_BNG,")
+            : QStringLiteral("INSERT INTO PBB.DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
+                             "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,")};
+    for (const QString &l : kBuildingColumnLines)
+        insert.add(l);
+    insert.add(inMaster ? QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09X,:P09,")
+                        : QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P09,"));
+    for (const QString &l : kBuildingValueLines)
+        insert.add(l);
+    Statement update{QStringLiteral("UPDATE ") + table};
+    for (const QString &l : kBuildingSetLines)
+        update.add(l);
+    update.add(inMaster ? kMasterBuildingKey : kNationalBuildingKey);
+
+    // The national building takes a renovation year of "-" or nothing as one blank; the master
+    // keeps the staged text.
+    QString renovation = row.text("THN_RENOVASI_BNG");
+    if (!inMaster && (renovation.isEmpty() || renovation == QLatin1String("-")))
+        renovation = QStringLiteral(" ");
+    Connection &c = inMaster ? m_master.basdat() : m_master.dbOra();
+    upsert(c, look, insert, update, [&](Statement &st) {
+        k.write(st);
+        st.bind(":P09", noBng);
+        st.bind(":P10", row.text("KD_JPB")).bind(":P11", row.text("NO_FORMULIR_SPOP"));
+        st.bind(":P12", row.text("THN_DIBANGUN_BNG")).bindRaw(":P13", renovation);
+        st.bind(":P14", row.number("LUAS_BNG")).bind(":P15", row.number("JML_LANTAI_BNG"));
+        st.bind(":P16", row.text("KONDISI_BNG")).bind(":P17", row.text("JNS_KONSTRUKSI_BNG"));
+        st.bind(":P18", row.text("JNS_ATAP_BNG"))
+            .bind(":P19", row.text("KD_DINDING"))
+            .bind(":P20", row.text("KD_LANTAI"));
+        st.bind(":P21", row.text("KD_LANGIT_LANGIT")).bind(":P22", row.number("NILAI_SISTEM_BNG"));
+        st.bind(":P23", row.text("JNS_TRANSAKSI_BNG"));
+        st.bind(":P24", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP")))
+            .bind(":P25", row.text("NIP_PENDATA"));
+        st.bind(":P26", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP")))
+            .bind(":P27", row.text("NIP_PEMERIKSA_OP"));
+        st.bind(":P28", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP")))
+            .bind(":P29", row.text("NIP_PEREKAM_OP"));
+        if (inMaster)
+            st.bind(":P08", m_nopText).bind(":P09X", noBng);
+    });
+}
+
+void TransferRun::electricity(const RowRef &row)
+{
+    const Keys k = keysOf(m_master, row);
+    const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
+    Statement look{
+        QStringLiteral("SELECT NO_URUT FROM PBB.DAT_FASILITAS_BANGUNAN"),
+        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
+                       "KD_JNS_OP=:P04X AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND NO_BNG=:P07 AND "
+                       "KD_FASILITAS=:P08")};
+    k.lookup(look);
+    look.bind(":P07", noBng).bind(":P08", QStringLiteral("44"));
+    const Statement insert{
+        QStringLiteral("INSERT INTO PBB.DAT_FASILITAS_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
+                       "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,KD_FASILITAS,JML_SATUAN)"),
+        QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10)")};
+    const Statement update{
+        QStringLiteral("UPDATE PBB.DAT_FASILITAS_BANGUNAN"), QStringLiteral("SET JML_SATUAN=:P10"),
+        QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND "
+                       "KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND "
+                       "NO_BNG=:P08 AND KD_FASILITAS=:P09")};
+    upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) {
+        k.write(st);
+        st.bind(":P08", noBng).bind(":P09", QStringLiteral("44")).bind(":P10", row.number("LISTRIK"));
+    });
+}
+
+void TransferRun::allowanceRemoval(const RowRef &row)
+{
+    Connection &national = m_master.dbOra();
+    const Keys k = keysOf(m_master, row);
+    Statement look{
+        QStringLiteral("SELECT COUNT(KD_KECAMATAN) AS JUMLAH FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
+        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
+                       "KD_JNS_OP=:P04X")};
+    look.bind(":P01", k.kec)
+        .bind(":P02", k.kel)
+        .bind(":P03", k.blok)
+        .bind(":P04", k.urut)
+        .bind(":P04X", k.jns);
+    const Rows r = national.select(look);
+    if (r.isEmpty() || r.value(0, "JUMLAH").toInt() < 1)
+        return;
+    // Kind before serial in this one.
+    Statement del{QStringLiteral("DELETE FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
+                  QStringLiteral(
+                      "WHERE KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND KD_JNS_OP=:P06 AND "
+                      "NO_URUT=:P07")};
+    del.bind(":P03", k.kec).bind(":P04", k.kel).bind(":P05", k.blok).bind(":P06", k.jns).bind(":P07", k.urut);
+    national.exec(del);
+}
+
+void TransferRun::allowanceRegistration(const RowRef &row)
+{
+    const Keys k = keysOf(m_master, row);
+    const Statement look =
+        Statement{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
+                  QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P00")}
+            .bind(":P00", m_nopText + QLatin1Char('%'));
+    const Statement insert{
+        QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK_NJOPTKP (SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,"
+                       "KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,KD_JNS_OP,NO_URUT,THN_NJOPTKP)"),
+        QStringLiteral("VALUES (:P00,:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08)")};
+    upsert(m_master.dbOra(), look, insert, Statement{}, [&](Statement &st) {
+        st.bind(":P00", m_nopText)
+            .bind(":P01", k.prop)
+            .bind(":P02", k.dati2)
+            .bind(":P03", k.kec)
+            .bind(":P04", k.kel);
+        st.bind(":P05", k.blok)
+            .bind(":P06", k.jns)
+            .bind(":P07", k.urut)
+            .bind(":P08", row.text("THN_PAJAK_SPPT"));
+    });
+}
+
+void TransferRun::buildingValueRows(const RowRef &row, const Options &o)
+{
+    m_buildingValue = 0;
+    if (o.nilai) {
+        logStep(QStringLiteral("NILAI BANGUNAN."), row);
+        if (buildingValue)
+            m_buildingValue = buildingValue(m_master, row);
+    }
+    const Keys k = keysOf(m_master, row);
+    const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
+    {
+        Statement st{QStringLiteral("UPDATE DAT_OP_BANGUNAN"), QStringLiteral("SET NILAI_SISTEM_BNG=:P22"),
+                     kMasterBuildingKey};
+        k.write(st);
+        st.bind(":P08", m_nopText).bind(":P09X", noBng).bind(":P09", noBng).bind(":P22", m_buildingValue);
+        masterWrite(st);
+    }
+    // The staged row's building value, addressed by the row's own subject identifier so that it
+    // reaches the row it came from.
+    {
+        Statement st{
+            QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BNG=:P22, NJOP=NJOP_BUMI+:P23"),
+            QStringLiteral(
+                "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
+                "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND SUBJEK_PAJAK_ID=:P08 AND "
+                "BNG_KE=:P09X AND NO_BNG=:P09 AND THN_PAJAK_SPPT=:P10")};
+        k.write(st);
+        st.bind(":P08", row.text("SUBJEK_PAJAK_ID")).bind(":P09X", row.text("BNG_KE")).bind(":P09", noBng);
+        st.bind(":P10", row.text("THN_PAJAK_SPPT"))
+            .bind(":P22", m_buildingValue)
+            .bind(":P23", m_buildingValue);
+        masterWrite(st);
+    }
+    {
+        Statement st{QStringLiteral("UPDATE PBB.DAT_OP_BANGUNAN"),
+                     QStringLiteral("SET NILAI_SISTEM_BNG=:P22"), kNationalBuildingKey};
+        k.write(st);
+        st.bind(":P09", noBng).bind(":P22", m_buildingValue);
+        m_master.dbOra().exec(st);
+    }
+}
+
+void TransferRun::totals(const RowRef &row)
+{
+    Connection &national = m_master.dbOra();
+    const Keys k = keysOf(m_master, row);
+    // Every building of the object in the national schema counts, not only the staged ones.
     double totalArea = 0, totalValue = 0;
     {
-        Statement st{QStringLiteral("SELECT SUM(LUAS_BNG) AS L_BNG, SUM(NILAI_SISTEM_BNG) AS N_BNG FROM PBB.DAT_OP_BANGUNAN"),
-                     kWriteKey};
+        Statement st{
+            QStringLiteral(
+                "SELECT SUM(LUAS_BNG) AS L_BNG, SUM(NILAI_SISTEM_BNG) AS N_BNG FROM PBB.DAT_OP_BANGUNAN"),
+            kWriteKey};
         k.write(st);
         const Rows r = national.select(st);
         if (!r.isEmpty()) {
@@ -486,224 +934,31 @@ void TransferRun::transferRow(const Rows &rows, int i, const Options &o)
             totalValue = r.value(0, "N_BNG").toDouble();
         }
     }
-
-    // Step 14: the object's totals.
     logStep(QStringLiteral("Penetapan."), row);
-    {
-        Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK"),
-                     QStringLiteral("SET TOTAL_LUAS_BUMI=:PX1,TOTAL_LUAS_BNG=:PX2,NJOP_BUMI=:PX3,NJOP_BNG=:PX4")};
-        const bool mark = row.text("JNS_BUMI") == QLatin1String("4") || (row.number("TOTAL_LUAS_BUMI") == 0 && totalArea == 0);
-        if (mark) {
-            st.add(QStringLiteral(",FTWR=:PVER"));
-            st.bind(":PVER", QStringLiteral("3"));
-        }
-        st.add(kWriteKey);
-        k.write(st);
-        st.bind(":PX1", row.number("TOTAL_LUAS_BUMI")).bind(":PX2", totalArea).bind(":PX3", m_landValue);
-        st.bind(":PX4", totalValue);
-        national.exec(st);
+    Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK"),
+                 QStringLiteral("SET TOTAL_LUAS_BUMI=:PX1,TOTAL_LUAS_BNG=:PX2,NJOP_BUMI=:PX3,NJOP_BNG=:PX4")};
+    const bool mark =
+        row.text("JNS_BUMI") == QLatin1String("4") || (row.number("TOTAL_LUAS_BUMI") == 0 && totalArea == 0);
+    if (mark) {
+        st.add(QStringLiteral(",FTWR=:PVER"));
+        st.bind(":PVER", QStringLiteral("3"));
     }
-
-    // Step 15: the staged row is transferred.
-    logStep(QStringLiteral("Block Pelayanan BASDAT."), row);
-    {
-        Statement st{QStringLiteral("UPDATE SPPT_LSPOP SET FUPD=1"),
-                     QStringLiteral("WHERE THN_PELAYANAN=:P01 AND BUNDEL_URUT=:P02 AND SUBJEK_PAJAK_ID=:P03 AND BNG_KE=:P04")};
-        st.bind(":P01", row.text("THN_PELAYANAN")).bind(":P02", row.text("BUNDEL_URUT"));
-        st.bind(":P03", row.text("SUBJEK_PAJAK_ID")).bind(":P04", row.text("BNG_KE"));
-        masterWrite(st);
-    }
+    st.add(kWriteKey);
+    k.write(st);
+    st.bind(":PX1", row.number("TOTAL_LUAS_BUMI")).bind(":PX2", totalArea).bind(":PX3", m_landValue);
+    st.bind(":PX4", totalValue);
+    national.exec(st);
 }
 
-void TransferRun::buildingSteps(const RowRef &row, const Options &o)
+void TransferRun::transferredMark(const RowRef &row)
 {
-    Connection &master = m_master.basdat();
-    Connection &national = m_master.dbOra();
-    const Keys k = keysOf(m_master, row);
-    const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
-    const QString buildingLookup = kLookupKey + QStringLiteral(" AND NO_BNG=:P07");
-    const QString masterBuildingKey =
-        kWriteKey + QStringLiteral(" AND SUBJEK_PAJAK_ID=:P08 AND BNG_KE=:P09X AND NO_BNG=:P09");
-    const QString nationalBuildingKey = kWriteKey + QStringLiteral(" AND NO_BNG=:P09");
-
-    const QStringList columnLines{
-        QStringLiteral("KD_JPB,NO_FORMULIR_LSPOP,THN_DIBANGUN_BNG,THN_RENOVASI_BNG,LUAS_BNG,JML_LANTAI_BNG,KONDISI_BNG,"
-                       "JNS_KONSTRUKSI_BNG,JNS_ATAP_BNG,"),
-        QStringLiteral("KD_DINDING,KD_LANTAI,KD_LANGIT_LANGIT,NILAI_SISTEM_BNG,JNS_TRANSAKSI_BNG,TGL_PENDATAAN_BNG,"
-                       "NIP_PENDATA_BNG,"),
-        QStringLiteral("TGL_PEMERIKSAAN_BNG,NIP_PEMERIKSA_BNG,TGL_PEREKAMAN_BNG,NIP_PEREKAM_BNG)")};
-    const QStringList valueLines{QStringLiteral(":P10,:P11,:P12,:P13,:P14,:P15,:P16,:P17,:P18,"),
-                                 QStringLiteral(":P19,:P20,:P21,:P22,:P23,:P24,:P25,"),
-                                 QStringLiteral(":P26,:P27,:P28,:P29)")};
-    const QStringList setLines{
-        QStringLiteral("SET KD_JPB=:P10,NO_FORMULIR_LSPOP=:P11,THN_DIBANGUN_BNG=:P12,THN_RENOVASI_BNG=:P13,LUAS_BNG=:P14,"),
-        QStringLiteral("JML_LANTAI_BNG=:P15,KONDISI_BNG=:P16,JNS_KONSTRUKSI_BNG=:P17,JNS_ATAP_BNG=:P18,"),
-        QStringLiteral("KD_DINDING=:P19,KD_LANTAI=:P20,KD_LANGIT_LANGIT=:P21,NILAI_SISTEM_BNG=:P22,"),
-        QStringLiteral("JNS_TRANSAKSI_BNG=:P23,TGL_PENDATAAN_BNG=:P24,NIP_PENDATA_BNG=:P25,"),
-        QStringLiteral("TGL_PEMERIKSAAN_BNG=:P26,NIP_PEMERIKSA_BNG=:P27,TGL_PEREKAMAN_BNG=:P28,NIP_PEREKAM_BNG=:P29")};
-    auto buildingValues = [&](Statement &st, const QString &renovation) {
-        k.write(st);
-        st.bind(":P09", noBng);
-        st.bind(":P10", row.text("KD_JPB")).bind(":P11", row.text("NO_FORMULIR_SPOP"));
-        st.bind(":P12", row.text("THN_DIBANGUN_BNG")).bindRaw(":P13", renovation);
-        st.bind(":P14", row.number("LUAS_BNG")).bind(":P15", row.number("JML_LANTAI_BNG"));
-        st.bind(":P16", row.text("KONDISI_BNG")).bind(":P17", row.text("JNS_KONSTRUKSI_BNG"));
-        st.bind(":P18", row.text("JNS_ATAP_BNG")).bind(":P19", row.text("KD_DINDING")).bind(":P20", row.text("KD_LANTAI"));
-        st.bind(":P21", row.text("KD_LANGIT_LANGIT")).bind(":P22", row.number("NILAI_SISTEM_BNG"));
-        st.bind(":P23", row.text("JNS_TRANSAKSI_BNG"));
-        st.bind(":P24", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP"))).bind(":P25", row.text("NIP_PENDATA"));
-        st.bind(":P26", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP"))).bind(":P27", row.text("NIP_PEMERIKSA_OP"));
-        st.bind(":P28", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP"))).bind(":P29", row.text("NIP_PEREKAM_OP"));
-    };
-
-    // 12a: master building.
-    logStep(QStringLiteral("OP Bangunan BASDAT."), row);
-    {
-        Statement look{QStringLiteral("SELECT * FROM DAT_OP_BANGUNAN"), buildingLookup};
-        k.lookup(look);
-        look.bind(":P07", noBng);
-        Statement st;
-        if (master.select(look).isEmpty()) {
-            st = Statement{QStringLiteral("INSERT INTO DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
-                                          "NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,BNG_KE,NO_BNG,")};
-            for (const QString &l : columnLines)
-                st.add(l);
-            st.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09X,:P09,"));
-            for (const QString &l : valueLines)
-                st.add(l);
-        } else {
-            st = Statement{QStringLiteral("UPDATE DAT_OP_BANGUNAN")};
-            for (const QString &l : setLines)
-                st.add(l);
-            st.add(masterBuildingKey);
-        }
-        buildingValues(st, row.text("THN_RENOVASI_BNG"));
-        st.bind(":P08", m_nopText).bind(":P09X", noBng);
-        masterWrite(st);
-    }
-
-    // 12b: national building; a renovation year of "-" or nothing is written as one blank.
-    logStep(QStringLiteral("OP Bangunan SISMIOP."), row);
-    {
-        Statement look{QStringLiteral("SELECT * FROM PBB.DAT_OP_BANGUNAN"), buildingLookup};
-        k.lookup(look);
-        look.bind(":P07", noBng);
-        Statement st;
-        if (national.select(look).isEmpty()) {
-            st = Statement{QStringLiteral("INSERT INTO PBB.DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
-                                          "KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,")};
-            for (const QString &l : columnLines)
-                st.add(l);
-            st.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P09,"));
-            for (const QString &l : valueLines)
-                st.add(l);
-        } else {
-            st = Statement{QStringLiteral("UPDATE PBB.DAT_OP_BANGUNAN")};
-            for (const QString &l : setLines)
-                st.add(l);
-            st.add(nationalBuildingKey);
-        }
-        const QString renovation = row.text("THN_RENOVASI_BNG");
-        buildingValues(st, renovation.isEmpty() || renovation == QLatin1String("-") ? QStringLiteral(" ") : renovation);
-        national.exec(st);
-    }
-
-    // 12c: building-use detail.
-    logStep(QStringLiteral("DAT JPB SISMIOP."), row);
-    jpbDetail(row);
-
-    // 12d: electricity, only with power.
-    if (row.number("LISTRIK") > 0) {
-        logStep(QStringLiteral("LISTRIK SISMIOP."), row);
-        Statement look{QStringLiteral("SELECT NO_URUT FROM PBB.DAT_FASILITAS_BANGUNAN"),
-                       QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                                      "KD_JNS_OP=:P04X AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND NO_BNG=:P07 AND "
-                                      "KD_FASILITAS=:P08")};
-        k.lookup(look);
-        look.bind(":P07", noBng).bind(":P08", QStringLiteral("44"));
-        Statement st;
-        if (national.select(look).isEmpty()) {
-            st = Statement{QStringLiteral("INSERT INTO PBB.DAT_FASILITAS_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
-                                          "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,KD_FASILITAS,JML_SATUAN)"),
-                           QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10)")};
-        } else {
-            st = Statement{QStringLiteral("UPDATE PBB.DAT_FASILITAS_BANGUNAN"), QStringLiteral("SET JML_SATUAN=:P10"),
-                           QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND "
-                                          "KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND "
-                                          "NO_BNG=:P08 AND KD_FASILITAS=:P09")};
-        }
-        k.write(st);
-        st.bind(":P08", noBng).bind(":P09", QStringLiteral("44")).bind(":P10", row.number("LISTRIK"));
-        national.exec(st);
-    }
-
-    // 12e: earlier allowance registrations of the object go.
-    logStep(QStringLiteral("VIEW TO DELETE NJOPTKP."), row);
-    {
-        Statement look{QStringLiteral("SELECT COUNT(KD_KECAMATAN) AS JUMLAH FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
-                       QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                                      "KD_JNS_OP=:P04X")};
-        look.bind(":P01", k.kec).bind(":P02", k.kel).bind(":P03", k.blok).bind(":P04", k.urut).bind(":P04X", k.jns);
-        const Rows r = national.select(look);
-        if (!r.isEmpty() && r.value(0, "JUMLAH").toInt() >= 1) {
-            Statement del{QStringLiteral("DELETE FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
-                          QStringLiteral("WHERE KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND KD_JNS_OP=:P06 AND "
-                                         "NO_URUT=:P07")};
-            del.bind(":P03", k.kec).bind(":P04", k.kel).bind(":P05", k.blok).bind(":P06", k.jns).bind(":P07", k.urut);
-            national.exec(del);
-        }
-    }
-
-    // 12f: register the object for the allowance.
-    logStep(QStringLiteral("NJOPTKP SISMIOP."), row);
-    {
-        Statement look{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
-                       QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P00")};
-        look.bind(":P00", m_nopText + QLatin1Char('%'));
-        if (national.select(look).isEmpty()) {
-            Statement st{QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK_NJOPTKP (SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,"
-                                        "KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,KD_JNS_OP,NO_URUT,THN_NJOPTKP)"),
-                         QStringLiteral("VALUES (:P00,:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08)")};
-            st.bind(":P00", m_nopText).bind(":P01", k.prop).bind(":P02", k.dati2).bind(":P03", k.kec).bind(":P04", k.kel);
-            st.bind(":P05", k.blok).bind(":P06", k.jns).bind(":P07", k.urut).bind(":P08", row.text("THN_PAJAK_SPPT"));
-            national.exec(st);
-        }
-    }
-
-    // 12g: building value.
-    m_buildingValue = 0;
-    if (o.nilai) {
-        logStep(QStringLiteral("NILAI BANGUNAN."), row);
-        if (buildingValue)
-            m_buildingValue = buildingValue(m_master, row);
-    }
-    // 12h: master building value.
-    {
-        Statement st{QStringLiteral("UPDATE DAT_OP_BANGUNAN"), QStringLiteral("SET NILAI_SISTEM_BNG=:P22"), masterBuildingKey};
-        k.write(st);
-        st.bind(":P08", m_nopText).bind(":P09X", noBng).bind(":P09", noBng).bind(":P22", m_buildingValue);
-        masterWrite(st);
-    }
-    // 12i: the staged row's building value, addressed by the row's own subject identifier so
-    // that it reaches the row it came from.
-    {
-        Statement st{QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BNG=:P22, NJOP=NJOP_BUMI+:P23"),
-                     QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-                                    "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND SUBJEK_PAJAK_ID=:P08 AND "
-                                    "BNG_KE=:P09X AND NO_BNG=:P09 AND THN_PAJAK_SPPT=:P10")};
-        k.write(st);
-        st.bind(":P08", row.text("SUBJEK_PAJAK_ID")).bind(":P09X", row.text("BNG_KE")).bind(":P09", noBng);
-        st.bind(":P10", row.text("THN_PAJAK_SPPT")).bind(":P22", m_buildingValue).bind(":P23", m_buildingValue);
-        masterWrite(st);
-    }
-    // 12j: national building value.
-    {
-        Statement st{QStringLiteral("UPDATE PBB.DAT_OP_BANGUNAN"), QStringLiteral("SET NILAI_SISTEM_BNG=:P22"),
-                     nationalBuildingKey};
-        k.write(st);
-        st.bind(":P09", noBng).bind(":P22", m_buildingValue);
-        national.exec(st);
-    }
+    Statement st{
+        QStringLiteral("UPDATE SPPT_LSPOP SET FUPD=1"),
+        QStringLiteral(
+            "WHERE THN_PELAYANAN=:P01 AND BUNDEL_URUT=:P02 AND SUBJEK_PAJAK_ID=:P03 AND BNG_KE=:P04")};
+    st.bind(":P01", row.text("THN_PELAYANAN")).bind(":P02", row.text("BUNDEL_URUT"));
+    st.bind(":P03", row.text("SUBJEK_PAJAK_ID")).bind(":P04", row.text("BNG_KE"));
+    masterWrite(st);
 }
 
 void TransferRun::jpbDetail(const RowRef &row)
@@ -717,62 +972,60 @@ void TransferRun::jpbDetail(const RowRef &row)
     const JpbLayout *layout = layoutFor(code);
     if (!layout)
         return;
-    Connection &national = m_master.dbOra();
     const Keys k = keysOf(m_master, row);
     const QString table = QStringLiteral("PBB.DAT_JPB") + suffixOf(normal);
     const double noBngNumber = double(qRound64(row.number("NO_BNG")));
     const QString noBngText = integerText(row.rows.value(row.index, "NO_BNG"));
 
-    Statement look{QStringLiteral("SELECT NO_URUT FROM ") + table,
-                   QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                                  "KD_JNS_OP=:P04X"),
-                   QStringLiteral("AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND NO_BNG=:P07")};
+    Statement look{
+        QStringLiteral("SELECT NO_URUT FROM ") + table,
+        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
+                       "KD_JNS_OP=:P04X"),
+        QStringLiteral("AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND NO_BNG=:P07")};
     k.lookup(look);
     look.bind(":P07", noBngNumber);
-    const bool found = !national.select(look).isEmpty();
-
     const bool single = layout->columns.size() <= 1 && layout->code != QLatin1String("03");
-    Statement st;
-    if (!found) {
-        st = Statement{QStringLiteral("INSERT INTO ") + table,
-                       QStringLiteral("(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,")};
-        QString columns, values;
-        for (int c = 0; c < layout->columns.size(); ++c) {
-            columns += QLatin1String(layout->columns.at(c).column) + QLatin1Char(',');
-            values += single ? QStringLiteral(":PXX,") : QStringLiteral(":PX%1,").arg(c + 1);
-        }
-        if (!columns.isEmpty())
-            st.add(columns);
-        st.add(QStringLiteral("NO_URUT,KD_JNS_OP,NO_BNG)"));
-        st.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,"));
-        if (!values.isEmpty())
-            st.add(values);
-        st.add(QStringLiteral(":P06,:P07,:P08)"));
-    } else {
-        // Code 50 names no detail column: there is nothing to update.
-        if (layout->columns.isEmpty())
-            return;
-        st = Statement{QStringLiteral("UPDATE ") + table};
-        QStringList pairs;
-        for (int c = 0; c < layout->columns.size(); ++c)
-            pairs << QLatin1String(layout->columns.at(c).column) + QLatin1Char('=') +
-                         (single ? QStringLiteral(":PXX") : QStringLiteral(":PX%1").arg(c + 1));
-        st.add(QStringLiteral(" SET ") + pairs.join(QLatin1Char(',')));
-        st.add(QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-                              "KD_BLOK=:P05"));
-        st.add(QStringLiteral("AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND NO_BNG=:P08"));
-    }
-    k.write(st);
-    if (layout->noBngAsNumber)
-        st.bind(":P08", noBngNumber);
-    else
-        st.bind(":P08", noBngText);
+    auto placeholder = [&](int c) {
+        return single ? QStringLiteral(":PXX") : QStringLiteral(":PX%1").arg(c + 1);
+    };
+    Statement insert{QStringLiteral("INSERT INTO ") + table,
+                     QStringLiteral("(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,")};
+    QString columns, values;
+    QStringList pairs;
     for (int c = 0; c < layout->columns.size(); ++c) {
-        const JpbColumn &col = layout->columns.at(c);
-        const QVariant v = col.number ? QVariant(row.number(col.source)) : QVariant(row.text(col.source));
-        st.bind(single ? QStringLiteral(":PXX") : QStringLiteral(":PX%1").arg(c + 1), v);
+        columns += QLatin1String(layout->columns.at(c).column) + QLatin1Char(',');
+        values += placeholder(c) + QLatin1Char(',');
+        pairs << QLatin1String(layout->columns.at(c).column) + QLatin1Char('=') + placeholder(c);
     }
-    national.exec(st);
+    if (!columns.isEmpty())
+        insert.add(columns);
+    insert.add(QStringLiteral("NO_URUT,KD_JNS_OP,NO_BNG)"));
+    insert.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,"));
+    if (!values.isEmpty())
+        insert.add(values);
+    insert.add(QStringLiteral(":P06,:P07,:P08)"));
+    // Code 50 names no detail column: an existing detail has nothing to update.
+    Statement update;
+    if (!layout->columns.isEmpty()) {
+        update = Statement{QStringLiteral("UPDATE ") + table};
+        update.add(QStringLiteral(" SET ") + pairs.join(QLatin1Char(',')));
+        update.add(QStringLiteral(
+            "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
+            "KD_BLOK=:P05"));
+        update.add(QStringLiteral("AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND NO_BNG=:P08"));
+    }
+    upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) {
+        k.write(st);
+        if (layout->noBngAsNumber)
+            st.bind(":P08", noBngNumber);
+        else
+            st.bind(":P08", noBngText);
+        for (int c = 0; c < layout->columns.size(); ++c) {
+            const JpbColumn &col = layout->columns.at(c);
+            st.bind(placeholder(c),
+                    col.number ? QVariant(row.number(col.source)) : QVariant(row.text(col.source)));
+        }
+    });
 }
 
 } // namespace pbb

@@ -4,6 +4,7 @@
 #include "runsink.h"
 #include "selection.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,28 +17,32 @@ class IBMaster;
 /// database and the national schema, values them when asked, assesses them in a second pass
 /// and marks every row transferred.
 ///
-/// Each master write is committed as it runs (then the sink pumps events); national statements
-/// commit by themselves. An error is thrown at the failing statement: what ran before it stays,
-/// the current row is left half written, and the end-of-run steps do not happen.
+/// The writes of one object (its staged rows) form one unit per database, committed on the
+/// national side first and then on the master; units are grouped so that commits come at most
+/// 0.2 s apart. An error rolls back the open units (so no object is left half written), says how
+/// many transferred objects still lack their bill, and is thrown on; the end-of-run steps do not
+/// happen. A later run with "Langsung SPPT" bills the objects in its scope that an earlier run
+/// transferred without a bill or without its local copy.
 class TransferRun
 {
 public:
     struct Options
     {
         SelectionFilter filter;
-        bool nilai = false;          // cbNilai "Penilaian"
-        bool langsungSppt = false;   // CheckBox2 "Langsung SPPT (Penetapan)"
-        bool langsungCetak = false;  // CheckBox4 "Langsung Cetak"
-        QString year;                // Edit6, read by the bill generation
+        bool nilai = false;         // cbNilai "Penilaian"
+        bool langsungSppt = false;  // CheckBox2 "Langsung SPPT (Penetapan)"
+        bool langsungCetak = false; // CheckBox4 "Langsung Cetak"
+        QString year;               // Edit6, read by the bill generation
     };
 
     struct Result
     {
-        int rows = 0;                // staged rows selected
-        bool nothingToDo = false;    // "Data sudah diproses semua...!"
-        bool openPrinting = false;   // "Langsung Cetak" was checked and the run finished
-        QString elapsed;             // of the last progress line
-        QStringList nops;            // NOP texts of the transferred objects, in run order, once each
+        int rows = 0;              // staged rows selected
+        bool nothingToDo = false;  // "Data sudah diproses semua...!"
+        bool openPrinting = false; // "Langsung Cetak" was checked and the run finished
+        QString elapsed;           // of the last progress line
+        QStringList nops;          // NOP texts of the transferred objects, in run order, once each
+        QStringList billedEarlier; // objects an earlier run transferred without a bill, billed now
     };
 
     /// The staged row being processed: the run selection and the row's index in it.
@@ -51,8 +56,8 @@ public:
 
     using Valuation = std::function<double(IBMaster &, const RowRef &)>;
     /// The bill generation of one staged row (`Input_SPPT`); acts only when the two NOPs differ.
-    using Assessment = std::function<void(IBMaster &, const RowRef &, const QString &year, const QString &currentNop,
-                                          const QString &previousNop, RunSink &)>;
+    using Assessment = std::function<void(IBMaster &, const RowRef &, const QString &year,
+                                          const QString &currentNop, const QString &previousNop, RunSink &)>;
 
     TransferRun(IBMaster &master, RunSink &sink);
 
@@ -69,9 +74,42 @@ public:
     static QString jpbTable(const QString &code);
 
 private:
+    // The steps of one staged row, each named for what it writes, in the order they run.
     void transferRow(const Rows &rows, int i, const Options &o);
-    void buildingSteps(const RowRef &row, const Options &o);
+    void masterSubject(const RowRef &row);
+    void nationalSubject(const RowRef &row);
+    void object(const RowRef &row, Connection &c, const QString &table);
+    void blockMap(const RowRef &row);
+    void land(const RowRef &row, Connection &c, const QString &table, bool withSubject);
+    void landValueRows(const RowRef &row, const Options &o);
+    void building(const RowRef &row, bool inMaster);
     void jpbDetail(const RowRef &row);
+    void electricity(const RowRef &row);
+    void allowanceRemoval(const RowRef &row);
+    void allowanceRegistration(const RowRef &row);
+    void buildingValueRows(const RowRef &row, const Options &o);
+    void totals(const RowRef &row);
+    void transferredMark(const RowRef &row);
+
+    /// Runs the look-up, then binds (through `values`) and writes `insert` when it found nothing,
+    /// `update` otherwise; an update without lines leaves a found row as it is.
+    void upsert(Connection &c, const Statement &look, Statement insert, Statement update,
+                const std::function<void(Statement &)> &values);
+    void write(Connection &c, const Statement &st);
+    QString nopOf(const RowRef &row) const;
+    /// The bill pass calls the bill generation for this row.
+    static bool isBillable(const RowRef &row);
+    void transferPass(const Rows &rows, const Options &o, Result &result);
+    void billPass(const Rows &rows, const Options &o);
+    /// Staged rows in the run's scope already transferred whose object lacks its bill or its local copy.
+    Rows unbilledRows(const Options &o);
+    void billEarlierObjects(const Options &o, Result &result);
+    void reportUnbilled(const Options &o);
+    /// Between two objects: commits the open unit when it is old enough, and opens the next.
+    void unitBoundary();
+    void commitUnit();
+    void rollbackUnit();
+
     void logStep(const QString &label, const RowRef &row);
     void masterWrite(const Statement &st);
     void progress(int counter, int total);
@@ -86,6 +124,7 @@ private:
     double m_buildingValue = 0;
     RunClock *m_clock = nullptr;
     QString m_lastElapsed;
+    QElapsedTimer m_sinceCommit;
 };
 
 } // namespace pbb

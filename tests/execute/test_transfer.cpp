@@ -17,21 +17,43 @@ const QString kYear = QStringLiteral("2026");
 // One survey object of block 010.002.003 with the given serial; cells by column letter.
 QMap<QString, QString> spop(const QString &urut, const QString &area = QStringLiteral("250"))
 {
-    return {{"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
-            {"J", urut},  {"K", "0"},    {"L", "20250007012"},         {"M", "1"}, {"N", "2"},
-            {"O", "SITI AMINAH " + urut}, {"P", "JL. MAWAR 3"}, {"Q", "001"}, {"R", "002"}, {"S", "SUKAMAJU"},
-            {"T", "TORVAN"}, {"U", "JL. KENANGA"}, {"V", "005"}, {"W", "013"}, {"X", area}, {"Y", "AB"}, {"Z", "1"},
-            {"AB", "17/05/2025"}, {"AC", "198001012005011001"}, {"AD", "198502022010012002"},
+    return {{"A", kYear},
+            {"B", "2025"},
+            {"C", "0007"},
+            {"D", "0012"},
+            {"G", "010"},
+            {"H", "002"},
+            {"I", "003"},
+            {"J", urut},
+            {"K", "0"},
+            {"L", "20250007012"},
+            {"M", "1"},
+            {"N", "2"},
+            {"O", "SITI AMINAH " + urut},
+            {"P", "JL. MAWAR 3"},
+            {"Q", "001"},
+            {"R", "002"},
+            {"S", "SUKAMAJU"},
+            {"T", "TORVAN"},
+            {"U", "JL. KENANGA"},
+            {"V", "005"},
+            {"W", "013"},
+            {"X", area},
+            {"Y", "AB"},
+            {"Z", "1"},
+            {"AB", "17/05/2025"},
+            {"AC", "198001012005011001"},
+            {"AD", "198502022010012002"},
             {"AE", "3519014505800001"}};
 }
 
 QMap<QString, QString> lspop(const QString &urut, const QString &bng, const QString &jpb, const QString &area,
                              const QString &power = QStringLiteral("1300"))
 {
-    return {{"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
-            {"J", urut},  {"K", "0"},    {"L", "NAMA"}, {"N", bng},     {"O", jpb},   {"P", area}, {"Q", "1"},
-            {"R", "1998"}, {"S", "-"},   {"T", power},  {"U", "1"},     {"V", "2"},   {"W", "3"},  {"X", "4"},
-            {"Y", "5"},   {"Z", "6"}};
+    return {{"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"},
+            {"I", "003"}, {"J", urut},   {"K", "0"},    {"L", "NAMA"}, {"N", bng},   {"O", jpb},
+            {"P", area},  {"Q", "1"},    {"R", "1998"}, {"S", "-"},    {"T", power}, {"U", "1"},
+            {"V", "2"},   {"W", "3"},    {"X", "4"},    {"Y", "5"},    {"Z", "6"}};
 }
 
 SheetGrid grid(const QList<QMap<QString, QString>> &rows)
@@ -66,13 +88,27 @@ int count(Connection &c, const QString &sql)
     return c.scalar(Statement{sql}).toInt();
 }
 
+// Classes, tariff, minimum tax and zone value enough to bill the survey objects of 2026.
+QStringList billRules()
+{
+    return {"INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
+            "NILAI_PER_M2_TANAH) VALUES ('A20','2020',0,99999999,500)",
+            "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
+            "NILAI_PER_M2_BNG) VALUES ('B01','2020',0,99999999,550)",
+            "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
+            "VALUES ('35','19','2000','2099',0,1000000000000,0.1)",
+            "INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
+            "VALUES ('35','19','2026',10000)",
+            "INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,THN_NIR_ZNT,NIR) "
+            "VALUES ('35','19','010','002','AB','2026',500)"};
+}
+
 const QString kNop = QStringLiteral("3519010002003") + QStringLiteral("00010");
 
 } // namespace
 
 // Runs a test body and turns the program's errors into a failure that shows their text.
-template <typename Body>
-void guarded(Body &&body)
+template <typename Body> void guarded(Body &&body)
 {
     try {
         body();
@@ -100,11 +136,13 @@ private slots:
             Connection &b = env.master().basdat();
             Connection &n = env.master().dbOra();
             // The object's own NOP text is its subject everywhere.
-            QCOMPARE(b.scalar(Statement{"SELECT NM_WP FROM DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:P"}.bind(":P", kNop))
+            QCOMPARE(b.scalar(Statement{"SELECT NM_WP FROM DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:P"}.bind(
+                                  ":P", kNop))
                          .toString()
                          .trimmed(),
                      QStringLiteral("SITI AMINAH 0001"));
-            QCOMPARE(n.scalar(Statement{"SELECT NIK FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:P"}.bind(":P", kNop))
+            QCOMPARE(n.scalar(Statement{"SELECT NIK FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:P"}.bind(
+                                  ":P", kNop))
                          .toString(),
                      QStringLiteral("3519014505800001"));
             const Rows obj = b.select(Statement{"SELECT * FROM DAT_OBJEK_PAJAK"});
@@ -115,13 +153,15 @@ private slots:
             QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK"), 1);
             QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_PETA_BLOK WHERE STATUS_PETA_BLOK=0"), 1);
             QCOMPARE(count(b, "SELECT COUNT(*) FROM DAT_OP_BUMI WHERE NO_BUMI=1 AND NILAI_SISTEM_BUMI=0"), 1);
-            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE NO_BUMI=1 AND NILAI_SISTEM_BUMI=0"), 1);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE NO_BUMI=1 AND NILAI_SISTEM_BUMI=0"),
+                     1);
             // No building: no building row, no allowance registration.
             QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BANGUNAN"), 0);
             QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"), 0);
             QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 1);
 
-            QVERIFY(sink.lines.contains(QStringLiteral("Subjek Pajak BASDAT.") + "0100020030001" + "0 - SITI AMINAH 0001"));
+            QVERIFY(sink.lines.contains(QStringLiteral("Subjek Pajak BASDAT.") + "0100020030001" +
+                                        "0 - SITI AMINAH 0001"));
             QVERIFY(sink.lines.last().startsWith(QStringLiteral("FINISH ALL DATA Time. ")));
             QVERIFY(sink.lines.last().endsWith(QStringLiteral("/1 Record.")));
             // A second selection finds nothing left to do.
@@ -146,7 +186,8 @@ private slots:
             RecordingSink sink;
             TransferRun run(env.master(), sink);
             run.landValue = [&](IBMaster &m, const TransferRun::RowRef &) {
-                const Rows r = m.basdat().select(Statement{"SELECT TOTAL_LUAS_BNG, KD_STATUS_CABANG FROM DAT_OBJEK_PAJAK"});
+                const Rows r = m.basdat().select(
+                    Statement{"SELECT TOTAL_LUAS_BNG, KD_STATUS_CABANG FROM DAT_OBJEK_PAJAK"});
                 seen << qMakePair(r.number(0, "TOTAL_LUAS_BNG"), r.text(0, "KD_STATUS_CABANG"));
                 return 0.0;
             };
@@ -158,19 +199,30 @@ private slots:
             QCOMPARE(seen.at(1), qMakePair(120.0, QStringLiteral("0")));
 
             Connection &n = env.master().dbOra();
-            QCOMPARE(n.scalar(Statement{"SELECT KLS_JPB2 FROM PBB.DAT_JPB2 WHERE NO_BNG=1"}).toString(), QStringLiteral("A"));
-            QCOMPARE(n.scalar(Statement{"SELECT THN_RENOVASI_BNG FROM PBB.DAT_OP_BANGUNAN"}).toString(), QStringLiteral(" "));
-            QCOMPARE(env.master().basdat().scalar(Statement{"SELECT THN_RENOVASI_BNG FROM DAT_OP_BANGUNAN"}).toString().trimmed(),
+            QCOMPARE(n.scalar(Statement{"SELECT KLS_JPB2 FROM PBB.DAT_JPB2 WHERE NO_BNG=1"}).toString(),
+                     QStringLiteral("A"));
+            QCOMPARE(n.scalar(Statement{"SELECT THN_RENOVASI_BNG FROM PBB.DAT_OP_BANGUNAN"}).toString(),
+                     QStringLiteral(" "));
+            QCOMPARE(env.master()
+                         .basdat()
+                         .scalar(Statement{"SELECT THN_RENOVASI_BNG FROM DAT_OP_BANGUNAN"})
+                         .toString()
+                         .trimmed(),
                      QStringLiteral("-"));
-            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_FASILITAS_BANGUNAN WHERE KD_FASILITAS='44' AND JML_SATUAN=1300"), 1);
-            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP WHERE THN_NJOPTKP='2026'"), 1);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_FASILITAS_BANGUNAN WHERE KD_FASILITAS='44' AND "
+                              "JML_SATUAN=1300"),
+                     1);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP WHERE THN_NJOPTKP='2026'"),
+                     1);
             QCOMPARE(n.scalar(Statement{"SELECT TOTAL_LUAS_BNG FROM PBB.DAT_OBJEK_PAJAK"}).toDouble(), 120.0);
             QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 2);
             // The last progress line of the run: row 2, nothing left.
-            const QStringList progress = sink.lines.filter(QStringLiteral("Block Pelayanan BASDAT.")).filter(QStringLiteral(" Time."));
+            const QStringList progress =
+                sink.lines.filter(QStringLiteral("Block Pelayanan BASDAT.")).filter(QStringLiteral(" Time."));
             QCOMPARE(progress.size(), 2);
             QVERIFY2(progress.last().endsWith(QStringLiteral("/2-0")), qPrintable(progress.last()));
-            QVERIFY(progress.last().contains(QStringLiteral("Block Pelayanan BASDAT.0100020030001") + "0 - SITI AMINAH 0001 Time."));
+            QVERIFY(progress.last().contains(QStringLiteral("Block Pelayanan BASDAT.0100020030001") +
+                                             "0 - SITI AMINAH 0001 Time."));
         });
     }
 
@@ -178,21 +230,11 @@ private slots:
     {
         guarded([&] {
             TestEnv env;
-            const QStringList rules{
-                "INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
-                "NILAI_PER_M2_TANAH) VALUES ('A20','2020',0,99999999,500)",
-                "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
-                "NILAI_PER_M2_BNG) VALUES ('B01','2020',0,99999999,550)",
-                "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
-                "VALUES ('35','19','2000','2099',0,1000000000000,0.1)",
-                "INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
-                "VALUES ('35','19','2026',10000)",
-                "INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,THN_NIR_ZNT,NIR) "
-                "VALUES ('35','19','010','002','AB','2026',500)"};
-            for (const QString &sql : rules)
+            for (const QString &sql : billRules())
                 env.national(sql);
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002")});
-            stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "60"), lspop("0001", "2", "02", "40")});
+            stage(env, ImportCategory::Lspop,
+                  {lspop("0001", "1", "02", "60"), lspop("0001", "2", "02", "40")});
             RecordingSink sink;
             auto o = nextYear();
             o.nilai = true;
@@ -202,14 +244,105 @@ private slots:
             Connection &n = env.master().dbOra();
             QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'"), 2);
             QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK WHERE FTTP=1"), 2);
-            QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM SPPT WHERE THN_PAJAK_SPPT='2026'"), 2);
+            QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM SPPT WHERE THN_PAJAK_SPPT='2026'"),
+                     2);
             // Land valued from the zone: 250 m2 at 500 a square metre.
-            QCOMPARE(n.scalar(Statement{"SELECT NJOP_BUMI_SPPT FROM PBB.SPPT WHERE NO_URUT='0002'"}).toDouble(),
-                     250.0 * 500 * 1000);
+            QCOMPARE(
+                n.scalar(Statement{"SELECT NJOP_BUMI_SPPT FROM PBB.SPPT WHERE NO_URUT='0002'"}).toDouble(),
+                250.0 * 500 * 1000);
             int assessed = 0;
             for (const QString &line : sink.lines)
-                assessed += line.startsWith(QStringLiteral("PROSES SPPT.")) && !line.contains(QStringLiteral(" Time."));
+                assessed += line.startsWith(QStringLiteral("PROSES SPPT.")) &&
+                            !line.contains(QStringLiteral(" Time."));
             QCOMPARE(assessed, 3);
+        });
+    }
+
+    void stoppedRunLeavesWholeObjectsAndTheNextRunBillsThem_data()
+    {
+        QTest::addColumn<bool>("inBillPass");
+        QTest::newRow("stopped while transferring") << false;
+        QTest::newRow("stopped while billing") << true;
+    }
+    void stoppedRunLeavesWholeObjectsAndTheNextRunBillsThem()
+    {
+        QFETCH(bool, inBillPass);
+        guarded([&] {
+            TestEnv env;
+            for (const QString &sql : billRules())
+                env.national(sql);
+            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
+            stage(env, ImportCategory::Lspop,
+                  {lspop("0002", "1", "02", "60"), lspop("0002", "2", "02", "40")});
+            auto o = nextYear();
+            o.nilai = true;
+            o.langsungSppt = true;
+
+            // The second building of 0002 (or the bill of 0002) fails.
+            RecordingSink sink;
+            TransferRun first(env.master(), sink);
+            const auto building = first.buildingValue;
+            first.buildingValue = [&](IBMaster &m, const TransferRun::RowRef &row) {
+                if (!inBillPass && row.text("NO_BNG") == QLatin1String("2"))
+                    throw DbError(QStringLiteral("disk full"));
+                return building(m, row);
+            };
+            const auto assess = first.assess;
+            first.assess = [&](IBMaster &m, const TransferRun::RowRef &row, const QString &y,
+                               const QString &nop, const QString &prev, RunSink &s) {
+                if (row.text("NO_URUT") == QLatin1String("0002"))
+                    throw DbError(QStringLiteral("disk full"));
+                assess(m, row, y, nop, prev, s);
+            };
+            QVERIFY_THROWS_EXCEPTION(DbError, first.run(o));
+
+            // Each object is there whole, in both databases, or not at all.
+            Connection &t = env.master().transfer();
+            Connection &n = env.master().dbOra();
+            Connection &b = env.master().basdat();
+            int transferred = 0;
+            for (const char *urut : {"0001", "0002", "0003"}) {
+                const QString key = QStringLiteral(" WHERE NO_URUT='%1'").arg(QLatin1String(urut));
+                const int rows = count(t, "SELECT COUNT(*) FROM SPPT_LSPOP" + key);
+                const int marked = count(t, "SELECT COUNT(*) FROM SPPT_LSPOP" + key + " AND FUPD=1");
+                QVERIFY2(marked == 0 || marked == rows, urut);
+                const int there = marked ? 1 : 0;
+                QCOMPARE(count(b, "SELECT COUNT(*) FROM DAT_OBJEK_PAJAK" + key), there);
+                QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK" + key), there);
+                QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BANGUNAN" + key),
+                         QLatin1String(urut) == "0002" ? 2 * there : 0);
+                transferred += there;
+            }
+            // Commits come in groups of objects, so how many went before the failing one depends on
+            // the clock; the failing object and the ones after it never do.
+            if (inBillPass)
+                QCOMPARE(transferred, 3);
+            else
+                QCOMPARE(count(t, "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1 AND NO_URUT>='0002'"), 0);
+            // The last lines say what is left without a bill and what brings it in.
+            const int unbilled =
+                transferred - count(n, "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'");
+            if (unbilled > 0)
+                QVERIFY2(sink.lines.last().startsWith(
+                             QStringLiteral("%1 objek sudah dipindah tanpa SPPT").arg(unbilled)) &&
+                             sink.lines.last().contains(QStringLiteral("Langsung SPPT")),
+                         qPrintable(sink.lines.last()));
+            else
+                QVERIFY(!sink.lines.last().contains(QStringLiteral("tanpa SPPT")));
+
+            // The same run again finishes the job: every object transferred and billed, in both
+            // the national schema and the local copy, the earlier ones named as such.
+            RecordingSink again;
+            const auto result = TransferRun(env.master(), again).run(o);
+            QCOMPARE(count(t, "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=0"), 0);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'"), 3);
+            QCOMPARE(count(b, "SELECT COUNT(*) FROM SPPT WHERE THN_PAJAK_SPPT='2026'"), 3);
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BANGUNAN"), 2);
+            QCOMPARE(int(result.billedEarlier.size()), unbilled);
+            QCOMPARE(int(again.lines.filter(QStringLiteral("SPPT TERTINGGAL.")).size()), unbilled);
+            // A third run finds nothing left.
+            RecordingSink third;
+            QVERIFY(TransferRun(env.master(), third).run(o).nothingToDo);
         });
     }
 
@@ -217,17 +350,28 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("table");
-        QTest::newRow("02") << "02" << "PBB.DAT_JPB2";
-        QTest::newRow("one digit 5") << "5" << "PBB.DAT_JPB5";
-        QTest::newRow("12") << "12" << "PBB.DAT_JPB12";
-        QTest::newRow("14") << "14" << "PBB.DAT_JPB14";
-        QTest::newRow("50") << "50" << "PBB.DAT_JPB50";
-        QTest::newRow("01 none") << "01" << "";
-        QTest::newRow("10 none") << "10" << "";
-        QTest::newRow("11 none") << "11" << "";
-        QTest::newRow("no table for 17") << "17" << "";
-        QTest::newRow("not digits") << "A2" << "";
-        QTest::newRow("three digits") << "102" << "";
+        QTest::newRow("02") << "02"
+                            << "PBB.DAT_JPB2";
+        QTest::newRow("one digit 5") << "5"
+                                     << "PBB.DAT_JPB5";
+        QTest::newRow("12") << "12"
+                            << "PBB.DAT_JPB12";
+        QTest::newRow("14") << "14"
+                            << "PBB.DAT_JPB14";
+        QTest::newRow("50") << "50"
+                            << "PBB.DAT_JPB50";
+        QTest::newRow("01 none") << "01"
+                                 << "";
+        QTest::newRow("10 none") << "10"
+                                 << "";
+        QTest::newRow("11 none") << "11"
+                                 << "";
+        QTest::newRow("no table for 17") << "17"
+                                         << "";
+        QTest::newRow("not digits") << "A2"
+                                    << "";
+        QTest::newRow("three digits") << "102"
+                                      << "";
     }
     void buildingUseDetails()
     {
@@ -242,8 +386,8 @@ private slots:
             TestEnv env;
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003"), spop("0004")});
             stage(env, ImportCategory::Lspop,
-                  {lspop("0001", "1", "14", "80"), lspop("0002", "1", "03", "300"), lspop("0003", "1", "50", "40"),
-                   lspop("0004", "1", "17", "60", "0")});
+                  {lspop("0001", "1", "14", "80"), lspop("0002", "1", "03", "300"),
+                   lspop("0003", "1", "50", "40"), lspop("0004", "1", "17", "60", "0")});
             Connection &t = env.master().transfer();
             t.exec(Statement{"UPDATE SPPT_LSPOP SET R_JPB1=12.5, R_JPB2=2, R_JPB3=3, R_JPB4=4, R_JPB5=5"});
             RecordingSink sink;
@@ -272,8 +416,9 @@ private slots:
             env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET FUPD=0, NM_WP='BUDI'"});
             TransferRun(env.master(), sink).run(nextYear());
             QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM DAT_SUBJEK_PAJAK"), 1);
-            QCOMPARE(env.master().dbOra().scalar(Statement{"SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK"}).toString(),
-                     QStringLiteral("BUDI"));
+            QCOMPARE(
+                env.master().dbOra().scalar(Statement{"SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK"}).toString(),
+                QStringLiteral("BUDI"));
             QCOMPARE(count(env.master().dbOra(), "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI"), 1);
         });
     }
@@ -307,26 +452,34 @@ private slots:
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
             // Bills exist for 0001 and 0003 only.
             for (const char *urut : {"0001", "0003"})
-                env.national(QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                                            "KD_JNS_OP,THN_PAJAK_SPPT) VALUES ('35','19','010','002','003','%1','0','2026')")
-                                 .arg(QLatin1String(urut)));
+                env.national(
+                    QStringLiteral(
+                        "INSERT INTO PBB.SPPT "
+                        "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                        "KD_JNS_OP,THN_PAJAK_SPPT) VALUES ('35','19','010','002','003','%1','0','2026')")
+                        .arg(QLatin1String(urut)));
             SelectionFilter f;
             f.terpilih = true;
             f.year = kYear;
-            const Rows list = env.master().transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, "2025"));
+            const Rows list =
+                env.master().transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, "2025"));
             QCOMPARE(list.size(), 3);
             QString year = QStringLiteral(" - ");
-            env.national(QStringLiteral("UPDATE PBB.SPPT SET THN_PAJAK_SPPT='%1'").arg(env.master().currentYear()));
-            env.local(QStringLiteral("UPDATE SPPT_LSPOP SET THN_PAJAK_SPPT='%1'").arg(env.master().currentYear()));
-            const Rows current = env.master().transfer().select(Statement{
-                "SELECT * FROM SPPT_LSPOP WHERE FUPD=0 ORDER BY SUBJEK_PAJAK_ID"});
+            env.national(
+                QStringLiteral("UPDATE PBB.SPPT SET THN_PAJAK_SPPT='%1'").arg(env.master().currentYear()));
+            env.local(
+                QStringLiteral("UPDATE SPPT_LSPOP SET THN_PAJAK_SPPT='%1'").arg(env.master().currentYear()));
+            const Rows current = env.master().transfer().select(
+                Statement{"SELECT * FROM SPPT_LSPOP WHERE FUPD=0 ORDER BY SUBJEK_PAJAK_ID"});
             RecordingSink checkSink;
             QCOMPARE(ProcessedCheck(env.master(), checkSink).run(current, year), 2);
             QCOMPARE(year, env.master().currentYear());
             QCOMPARE(checkSink.lines.at(0), QStringLiteral("NOP. yang sudah diproses..."));
             QCOMPARE(checkSink.lines.at(2), QStringLiteral("3/1 : 010.002.003.0001.0"));
             QCOMPARE(checkSink.lines.at(3), QStringLiteral("3/2 : 010.002.003.0003.0"));
-            QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=11 AND FTTP=11"), 2);
+            QCOMPARE(
+                count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=11 AND FTTP=11"),
+                2);
             QCOMPARE(count(env.master().transfer(), "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"), 3);
         });
     }

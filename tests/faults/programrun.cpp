@@ -1,5 +1,6 @@
 #include "programrun.h"
 
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -21,7 +22,8 @@ QString ProgramRun::errText() const
 
 QString ProgramRun::describe() const
 {
-    return QStringLiteral("started %1, finished %2, crashed %3, exit %4\n--- stdout (end):\n%5\n--- stderr:\n%6")
+    return QStringLiteral(
+               "started %1, finished %2, crashed %3, exit %4\n--- stdout (end):\n%5\n--- stderr:\n%6")
         .arg(started)
         .arg(finished)
         .arg(crashed)
@@ -75,6 +77,45 @@ ProgramRun runProgram(const QStringList &args, int timeoutMs, const std::functio
         process.waitForFinished(30000);
     }
     return collect(process, done);
+}
+
+KilledRun runAndKill(const QStringList &args, const QString &marker, int killAfter)
+{
+    KilledRun k;
+    QProcess process;
+    prepareProgram(process, args);
+    process.start();
+    if (!process.waitForStarted(30000))
+        return k;
+    QByteArray pending;
+    QElapsedTimer clock;
+    clock.start();
+    auto countLines = [&](int &counter) {
+        pending += process.readAllStandardOutput();
+        qsizetype nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            if (QString::fromUtf8(pending.left(nl)).startsWith(marker))
+                ++counter;
+            pending.remove(0, nl + 1);
+        }
+    };
+    while (k.linesBeforeKill < killAfter && process.state() == QProcess::Running &&
+           clock.elapsed() < 600000) {
+        process.waitForReadyRead(1000);
+        countLines(k.linesBeforeKill);
+    }
+    if (process.state() != QProcess::Running) {
+        k.endedByItself = true;
+        k.err = QString::fromUtf8(process.readAllStandardError());
+        return k;
+    }
+    process.kill(); // SIGKILL: no handler, no cleanup, no last commit
+    process.waitForFinished(60000);
+    k.killed = process.exitStatus() == QProcess::CrashExit;
+    k.linesTotal = k.linesBeforeKill;
+    countLines(k.linesTotal);
+    k.err = QString::fromUtf8(process.readAllStandardError());
+    return k;
 }
 
 } // namespace pbb::test

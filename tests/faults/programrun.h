@@ -14,8 +14,8 @@ namespace pbb::test {
 struct ProgramRun
 {
     bool started = false;
-    bool finished = false;   ///< ended by itself within the time allowed
-    bool crashed = false;    ///< ended by a signal
+    bool finished = false; ///< ended by itself within the time allowed
+    bool crashed = false;  ///< ended by a signal
     int exitCode = -1;
     QString out;
     QString err;
@@ -42,5 +42,20 @@ ProgramRun runProgram(const QStringList &args, int timeoutMs = 300000,
 
 /// Collects a process's output after it ended (or was killed).
 ProgramRun collect(QProcess &process, bool finishedByItself);
+
+/// A run of the program stopped with SIGKILL once it has printed `killAfter` lines that start
+/// with `marker` (every line when `marker` is empty). `linesBeforeKill` counts those lines as the
+/// kill was sent, `linesTotal` those that reached the pipe at all (a few may have been written
+/// after the test read the stream).
+struct KilledRun
+{
+    bool endedByItself = false;
+    bool killed = false;
+    int linesBeforeKill = 0;
+    int linesTotal = 0;
+    QString err;
+};
+
+KilledRun runAndKill(const QStringList &args, const QString &marker, int killAfter);
 
 } // namespace pbb::test

@@ -1,22 +1,21 @@
 // The program killed (SIGKILL) in the middle of an SPOP import and of a transfer run.
 //
-// The import commits one staged row per procedure call, and the transfer run commits each
-// master write as it runs, the national statements committing by themselves. So after a kill:
+// The import commits one staged row per procedure call. The transfer run writes each object as
+// one unit per database, committing groups of whole objects. So after a kill:
 // - every row the import committed is whole, the committed rows are the sheet's first rows in
 //   order, each once, and there are as many as the log lines printed, or one fewer (the row
 //   whose line was printed but whose call had not committed yet);
 // - every staged row the transfer run marked transferred has its subject, object and land row
-//   in both databases, once each and equal to the staged row; rows the run had not reached
-//   have nothing anywhere; the one row it was working on may be half written.
+//   in both databases, once each and equal to the staged row; every row after the last marked
+//   one has nothing anywhere: no object is left half written.
 // After the kill the embedded database must open again (the engine recovers on attach).
 //
 // "Running again completes" means what the office does next:
 // - SPOP import: the import has no duplicate check, so staff import the rows that are not
 //   staged yet (here a workbook of the remaining rows); afterwards every sheet row is staged
 //   exactly once and intact.
-// - Transfer run: the same `process` again; it takes the rows not marked, finishes the half
-//   written one by updating what is there, and leaves every row transferred with one subject,
-//   one object and one land row per NOP in both databases.
+// - Transfer run: the same `process` again; it takes the rows not marked and leaves every row
+//   transferred with one subject, one object and one land row per NOP in both databases.
 
 #include "ibmaster.h"
 #include "programrun.h"
@@ -41,8 +40,8 @@ namespace {
 /// One SPOP sheet row with every cell the import reads, distinct per row.
 struct SurveyRow
 {
-    QString year, formYear, bundle, formSerial, kec, kel, blok, urut, jns, formNo, statusWp, job, name, street,
-        rwWp, rtWp, villageWp, town, streetOp, rwOp, rtOp, zone, landKind, nipSurvey, nipCheck, nik;
+    QString year, formYear, bundle, formSerial, kec, kel, blok, urut, jns, formNo, statusWp, job, name,
+        street, rwWp, rtWp, villageWp, town, streetOp, rwOp, rtOp, zone, landKind, nipSurvey, nipCheck, nik;
     double area = 0;
     QDate surveyed;
 
@@ -152,15 +151,19 @@ public:
         if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
             qFatal("cannot write %s", qPrintable(iniPath()));
         const QString db = m_dir.path() + QStringLiteral("/PBB-IMPORT.GDB");
-        ini.write(QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
-                                 "[Data]\nORACLE=ON\nNATIONAL DRIVER=QSQLITE\nNATIONAL DATABASE=%2/PBB-NASIONAL.DB\n")
+        ini.write(QStringLiteral(
+                      "[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
+                      "[Data]\nORACLE=ON\nNATIONAL DRIVER=QSQLITE\nNATIONAL DATABASE=%2/PBB-NASIONAL.DB\n")
                       .arg(db, m_dir.path())
                       .toUtf8());
     }
 
     QString dir() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.path() + QStringLiteral("/pbb-import.ini"); }
-    QStringList command(const QStringList &args) const { return QStringList{QStringLiteral("--config"), iniPath()} + args; }
+    QStringList command(const QStringList &args) const
+    {
+        return QStringList{QStringLiteral("--config"), iniPath()} + args;
+    }
 
     /// The data module over the folder, for reading what the program left. Only while no
     /// program runs: the embedded database is held by one process at a time.
@@ -178,56 +181,6 @@ private:
     QStringList m_reported;
 };
 
-/// A run of the program stopped with SIGKILL once it has printed `killAfter` lines that start
-/// with `marker`. `linesBeforeKill` counts those lines as the kill was sent, `linesTotal` those
-/// that reached the pipe at all (a few may have been written after the test read the stream).
-struct KilledRun
-{
-    bool endedByItself = false;
-    bool killed = false;
-    int linesBeforeKill = 0;
-    int linesTotal = 0;
-    QString err;
-};
-
-KilledRun runAndKill(const QStringList &args, const QString &marker, int killAfter)
-{
-    KilledRun k;
-    QProcess process;
-    prepareProgram(process, args);
-    process.start();
-    if (!process.waitForStarted(30000))
-        return k;
-    QByteArray pending;
-    QElapsedTimer clock;
-    clock.start();
-    auto countLines = [&](int &counter) {
-        pending += process.readAllStandardOutput();
-        qsizetype nl;
-        while ((nl = pending.indexOf('\n')) >= 0) {
-            if (QString::fromUtf8(pending.left(nl)).startsWith(marker))
-                ++counter;
-            pending.remove(0, nl + 1);
-        }
-    };
-    while (k.linesBeforeKill < killAfter && process.state() == QProcess::Running && clock.elapsed() < 600000) {
-        process.waitForReadyRead(1000);
-        countLines(k.linesBeforeKill);
-    }
-    if (process.state() != QProcess::Running) {
-        k.endedByItself = true;
-        k.err = QString::fromUtf8(process.readAllStandardError());
-        return k;
-    }
-    process.kill(); // SIGKILL: no handler, no cleanup, no last commit
-    process.waitForFinished(60000);
-    k.killed = process.exitStatus() == QProcess::CrashExit;
-    k.linesTotal = k.linesBeforeKill;
-    countLines(k.linesTotal);
-    k.err = QString::fromUtf8(process.readAllStandardError());
-    return k;
-}
-
 bool close(double a, double b)
 {
     return qAbs(a - b) < 0.005;
@@ -236,26 +189,40 @@ bool close(double a, double b)
 /// Compares a staged row with the sheet row it came from; empty when equal, else what differs.
 QString stagedDifference(const Rows &rows, int i, const SurveyRow &s)
 {
-    const QList<QPair<const char *, QString>> texts{
-        {"THN_PAJAK_SPPT", s.year},       {"KD_PROPINSI", QStringLiteral("35")},
-        {"KD_DATI2", QStringLiteral("19")}, {"KD_KECAMATAN", s.kec},
-        {"KD_KELURAHAN", s.kel},          {"KD_BLOK", s.blok},
-        {"NO_URUT", s.urut},              {"KD_JNS_OP", s.jns},
-        {"SUBJEK_PAJAK_ID", s.compactNop()}, {"NO_FORMULIR_SPOP", s.formNo},
-        {"BUNDEL_URUT", s.bundle + s.formSerial.mid(1, 3)}, {"KD_STATUS_WP", s.statusWp},
-        {"STATUS_PEKERJAAN_WP", s.job},   {"NM_WP", s.name},
-        {"JALAN_WP", s.street},           {"RW_WP", s.rwWp},
-        {"RT_WP", s.rtWp},                {"KELURAHAN_WP", s.villageWp},
-        {"KOTA_WP", s.town},              {"JALAN_OP", s.streetOp},
-        {"RW_OP", s.rwOp},                {"RT_OP", s.rtOp},
-        {"ZNT", s.zone},                  {"JNS_BUMI", s.landKind},
-        {"NIP_PENDATA", s.nipSurvey},     {"NIP_PEMERIKSA_OP", s.nipCheck},
-        {"NIP_PEREKAM_OP", s.nipCheck},   {"NIK", s.nik},
-        {"BNG_KE", QStringLiteral("0")}};
+    const QList<QPair<const char *, QString>> texts{{"THN_PAJAK_SPPT", s.year},
+                                                    {"KD_PROPINSI", QStringLiteral("35")},
+                                                    {"KD_DATI2", QStringLiteral("19")},
+                                                    {"KD_KECAMATAN", s.kec},
+                                                    {"KD_KELURAHAN", s.kel},
+                                                    {"KD_BLOK", s.blok},
+                                                    {"NO_URUT", s.urut},
+                                                    {"KD_JNS_OP", s.jns},
+                                                    {"SUBJEK_PAJAK_ID", s.compactNop()},
+                                                    {"NO_FORMULIR_SPOP", s.formNo},
+                                                    {"BUNDEL_URUT", s.bundle + s.formSerial.mid(1, 3)},
+                                                    {"KD_STATUS_WP", s.statusWp},
+                                                    {"STATUS_PEKERJAAN_WP", s.job},
+                                                    {"NM_WP", s.name},
+                                                    {"JALAN_WP", s.street},
+                                                    {"RW_WP", s.rwWp},
+                                                    {"RT_WP", s.rtWp},
+                                                    {"KELURAHAN_WP", s.villageWp},
+                                                    {"KOTA_WP", s.town},
+                                                    {"JALAN_OP", s.streetOp},
+                                                    {"RW_OP", s.rwOp},
+                                                    {"RT_OP", s.rtOp},
+                                                    {"ZNT", s.zone},
+                                                    {"JNS_BUMI", s.landKind},
+                                                    {"NIP_PENDATA", s.nipSurvey},
+                                                    {"NIP_PEMERIKSA_OP", s.nipCheck},
+                                                    {"NIP_PEREKAM_OP", s.nipCheck},
+                                                    {"NIK", s.nik},
+                                                    {"BNG_KE", QStringLiteral("0")}};
     for (const auto &[column, expected] : texts) {
         const QString got = rows.text(i, QLatin1String(column));
         if (got != expected)
-            return QStringLiteral("%1 %2: '%3' instead of '%4'").arg(s.compactNop(), QLatin1String(column), got, expected);
+            return QStringLiteral("%1 %2: '%3' instead of '%4'")
+                .arg(s.compactNop(), QLatin1String(column), got, expected);
     }
     if (!close(rows.number(i, QStringLiteral("TOTAL_LUAS_BUMI")), s.area))
         return QStringLiteral("%1 TOTAL_LUAS_BUMI: %2 instead of %3")
@@ -272,7 +239,8 @@ QString stagedDifference(const Rows &rows, int i, const SurveyRow &s)
 /// Staged rows in key order (which is the sheet's order here).
 Rows stagedRows(IBMaster &m)
 {
-    return m.transfer().select(Statement{QStringLiteral("SELECT * FROM SPPT_LSPOP ORDER BY SUBJEK_PAJAK_ID, BNG_KE")});
+    return m.transfer().select(
+        Statement{QStringLiteral("SELECT * FROM SPPT_LSPOP ORDER BY SUBJEK_PAJAK_ID, BNG_KE")});
 }
 
 /// Every staged row is the sheet row of the same position, whole; returns the first fault.
@@ -302,12 +270,14 @@ TableByNop loadTable(Connection &c, const QString &table, bool keyColumns)
     t.name = table;
     t.rows = c.select(Statement{QStringLiteral("SELECT * FROM ") + table});
     for (int i = 0; i < t.rows.size(); ++i) {
-        const QString nop = keyColumns ? t.rows.text(i, QStringLiteral("KD_PROPINSI")) + t.rows.text(i, QStringLiteral("KD_DATI2")) +
-                                             t.rows.text(i, QStringLiteral("KD_KECAMATAN")) +
-                                             t.rows.text(i, QStringLiteral("KD_KELURAHAN")) +
-                                             t.rows.text(i, QStringLiteral("KD_BLOK")) + t.rows.text(i, QStringLiteral("NO_URUT")) +
-                                             t.rows.text(i, QStringLiteral("KD_JNS_OP"))
-                                       : t.rows.text(i, QStringLiteral("SUBJEK_PAJAK_ID"));
+        const QString nop =
+            keyColumns
+                ? t.rows.text(i, QStringLiteral("KD_PROPINSI")) + t.rows.text(i, QStringLiteral("KD_DATI2")) +
+                      t.rows.text(i, QStringLiteral("KD_KECAMATAN")) +
+                      t.rows.text(i, QStringLiteral("KD_KELURAHAN")) +
+                      t.rows.text(i, QStringLiteral("KD_BLOK")) + t.rows.text(i, QStringLiteral("NO_URUT")) +
+                      t.rows.text(i, QStringLiteral("KD_JNS_OP"))
+                : t.rows.text(i, QStringLiteral("SUBJEK_PAJAK_ID"));
         t.at[nop] << i;
     }
     return t;
@@ -362,7 +332,8 @@ struct Transferred
                                                        {nik, s.nik}};
             for (const auto &[column, expected] : texts)
                 if (sub.rows.text(i, column) != expected)
-                    return QStringLiteral("%1 %2 %3: '%4' instead of '%5'").arg(sub.name, nop, column, sub.rows.text(i, column), expected);
+                    return QStringLiteral("%1 %2 %3: '%4' instead of '%5'")
+                        .arg(sub.name, nop, column, sub.rows.text(i, column), expected);
 
             const TableByNop &obj = objects[d];
             const int o = obj.at.value(nop).first();
@@ -408,7 +379,8 @@ private slots:
         QVERIFY(writeSurvey(book, sheet));
 
         const KilledRun k =
-            runAndKill(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}), QStringLiteral("Proses NOP."), 1000);
+            runAndKill(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}),
+                       QStringLiteral("Proses NOP."), 1000);
         QVERIFY2(!k.endedByItself, qPrintable(QStringLiteral("the import ended before the kill: ") + k.err));
         QVERIFY(k.killed);
 
@@ -450,10 +422,12 @@ private slots:
         QVERIFY2(setup.finished && setup.exitCode == 0, qPrintable(setup.describe()));
         const QString book = office.dir() + QStringLiteral("/SPOP.xlsx");
         QVERIFY(writeSurvey(book, sheet));
-        const ProgramRun import = runProgram(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}));
+        const ProgramRun import =
+            runProgram(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}));
         QVERIFY2(import.finished && import.exitCode == 0, qPrintable(import.describe()));
 
-        const QStringList process = office.command({QStringLiteral("process"), QStringLiteral("--year"), year});
+        const QStringList process =
+            office.command({QStringLiteral("process"), QStringLiteral("--year"), year});
         const KilledRun k = runAndKill(process, QStringLiteral("Proses NOP."), 120);
         QVERIFY2(!k.endedByItself, qPrintable(QStringLiteral("the run ended before the kill: ") + k.err));
         QVERIFY(k.killed);
@@ -471,18 +445,21 @@ private slots:
                 QVERIFY2(rows.text(i, QStringLiteral("FUPD")) == QLatin1String("0"),
                          qPrintable(QStringLiteral("row %1 marked after an unmarked one").arg(i)));
             qInfo("killed after %d rows begun: %d rows marked transferred", k.linesTotal, marked);
-            QVERIFY2(marked == k.linesTotal || marked == k.linesTotal - 1,
-                     qPrintable(QStringLiteral("%1 rows marked, %2 rows begun").arg(marked).arg(k.linesTotal)));
-            QVERIFY(marked >= 119 && marked < total);
+            // Commits come in groups of whole objects, so the last rows begun may not be marked.
+            QVERIFY2(
+                marked <= k.linesTotal,
+                qPrintable(QStringLiteral("%1 rows marked, %2 rows begun").arg(marked).arg(k.linesTotal)));
+            QVERIFY(marked < total);
 
             const Transferred t(*m);
             for (int i = 0; i < marked; ++i) {
                 const QString diff = t.difference(sheet.at(i));
                 QVERIFY2(diff.isEmpty(), qPrintable(diff));
             }
-            // Row `marked` may be half written; nothing exists of the rows after it.
-            for (int i = marked + 1; i < total; ++i)
-                QVERIFY2(t.untouched(sheet.at(i).nopText()), qPrintable(sheet.at(i).nopText() + " written ahead of the run"));
+            // Nothing exists of the rows not marked: the one being written went with the kill.
+            for (int i = marked; i < total; ++i)
+                QVERIFY2(t.untouched(sheet.at(i).nopText()),
+                         qPrintable(sheet.at(i).nopText() + " written ahead of the run"));
         }
 
         const ProgramRun again = runProgram(process);
@@ -495,7 +472,8 @@ private slots:
             QCOMPARE(rows.text(i, QStringLiteral("FUPD")), QStringLiteral("1"));
         const Transferred t(*m);
         for (const TableByNop *table : t.all())
-            QVERIFY2(table->rows.size() == total, qPrintable(QStringLiteral("%1 rows in %2").arg(table->rows.size()).arg(table->name)));
+            QVERIFY2(table->rows.size() == total,
+                     qPrintable(QStringLiteral("%1 rows in %2").arg(table->rows.size()).arg(table->name)));
         for (const SurveyRow &s : sheet) {
             const QString diff = t.difference(s);
             QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -503,8 +481,9 @@ private slots:
         QSet<QString> blocks;
         for (const SurveyRow &s : sheet)
             blocks << s.blok;
-        QCOMPARE(m->dbOra().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_PETA_BLOK")}).toInt(),
-                 int(blocks.size()));
+        QCOMPARE(
+            m->dbOra().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_PETA_BLOK")}).toInt(),
+            int(blocks.size()));
     }
 };
 
