@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -95,6 +96,8 @@ bool IniFile::save(QString *error)
     if (!m_dirty)
         return true;
     const bool existed = QFileInfo::exists(m_path);
+    // A file in the user's configuration folder may be the first one there.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (error)

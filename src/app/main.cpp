@@ -6,9 +6,16 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(PBB_VERSION));
+    // Answered before any application object exists: no display needed.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        std::printf("pbb-import %s\n", PBB_VERSION);
+        return 0;
+    }
     bool batch = false;
     for (int i = 1; i < argc; ++i)
         if (pbb::isSubcommand(QString::fromLocal8Bit(argv[i])))
