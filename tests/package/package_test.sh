@@ -49,7 +49,7 @@ dpkg-deb -x "$DEB" "$WORK/root"
 ROOT=$WORK/root
 BIN=$ROOT/usr/bin/pbb-import
 for need in $(readelf -d "$BIN" | awk -F'[][]' '/NEEDED/ {print $2}'); do
-  lib=$(ldd "$BIN" | awk -v n="$need" '$1 == n {print $3}')
+  lib=$(ldd "$BIN" | awk -v n="$need" '$1 == n {print $3} $1 ~ ("/" n "$") {print $1}')
   [ -n "$lib" ] || fail "$need is not found"
   pkg=$(owner "$lib")
   [ -n "$pkg" ] || fail "no package owns $lib"
@@ -132,8 +132,11 @@ INI=$XDG_CONFIG_HOME/pbb-import/pbb-import.ini
 [ "$(ls "$ROOT/usr/bin")" = pbb-import ] || fail "files written beside the installed program: $(ls "$ROOT/usr/bin")"
 
 if command -v lintian >/dev/null; then
+  # Warnings and notes are shown (some do not apply to a program built for one office);
+  # an error is a fault of the package.
   echo "== lintian"
-  lintian --no-tag-display-limit "$DEB" >"$WORK/lintian.log" 2>&1 || true
+  lintian -I --tag-display-limit 0 "$DEB" 2>&1 | grep -v '^running with root privileges' >"$WORK/lintian.log" || true
   cat "$WORK/lintian.log"
+  ! grep -q '^E: ' "$WORK/lintian.log" || fail "lintian reports errors"
 fi
 echo "package test passed"
