@@ -1191,8 +1191,9 @@ DemoSummary buildDemoOffice(const DemoOptions &options, RunSink &sink)
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Folder %1 tidak dapat dibuat").arg(folder));
     const QString iniPath = iniInfo.absoluteFilePath();
-    const QString baseName = options.executablePath.isEmpty() ? QStringLiteral("pbb-import")
-                                                              : QFileInfo(options.executablePath).completeBaseName();
+    const QString baseName = options.executablePath.isEmpty()
+                                 ? QStringLiteral("pbb-import")
+                                 : QFileInfo(options.executablePath).completeBaseName();
 
     // An INI that exists is the office's own: it is used as it stands.
     if (!QFileInfo::exists(iniPath)) {
