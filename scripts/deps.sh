@@ -11,6 +11,7 @@ PKGS=(
   poppler-utils zbar-tools locales
   python3-xlwt python3-xlrd
   clang-14 libclang-rt-14-dev
+  dpkg-dev desktop-file-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

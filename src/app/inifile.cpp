@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "outputfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -96,6 +97,8 @@ bool IniFile::save(QString *error)
 {
     if (!m_dirty)
         return true;
+    // A file in the user's configuration folder may be the first one there.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     // It holds database passwords: only the owner may read it, also when it was wider before.
     try {
         writeOutputFile(m_path, (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),

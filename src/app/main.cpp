@@ -13,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(PBB_VERSION));
     // SIGTERM and SIGINT stop a run at its next commit instead of killing it mid-row.
     pbb::StopRequest::install();
     QStringList args;

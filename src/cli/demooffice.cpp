@@ -1278,14 +1278,18 @@ DemoSummary buildDemoOffice(const DemoOptions &options, RunSink &sink)
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Folder %1 tidak dapat dibuat").arg(folder));
     const QString iniPath = iniInfo.absoluteFilePath();
-    const QString exe = options.executablePath.isEmpty() ? folder + QStringLiteral("/pbb-import") : options.executablePath;
+    const QString baseName = options.executablePath.isEmpty()
+                                 ? QStringLiteral("pbb-import")
+                                 : QFileInfo(options.executablePath).completeBaseName();
 
     // An INI that exists is the office's own: it is used as it stands.
     if (!QFileInfo::exists(iniPath)) {
         writeDemoIni(iniPath, folder);
         summary.filesWritten << iniPath;
     }
-    const Settings s = Settings::load(iniPath, exe);
+    // Databases and the print folder an existing INI leaves unnamed go into the demo's folder,
+    // not beside the executable (for an installed program, /usr/bin).
+    const Settings s = Settings::loadWithDefaultsIn(iniPath, folder, baseName);
     Setup setup(s);
     for (const QString &line : setup.prepareLocal())
         sink.log(line);

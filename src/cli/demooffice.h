@@ -12,7 +12,7 @@ class RunSink;
 struct DemoOptions
 {
     QString iniPath;         // the INI of the demo; the office is made in its folder
-    QString executablePath;  // for the defaults of keys the INI lacks; empty: "pbb-import" in the folder
+    QString executablePath;  // its base name names the default database the INI lacks; empty: "pbb-import"
     int thisYear = 0;        // the office's current tax year; 0 takes the year of the workstation clock
     int objects = 10000;     // existing tax objects, spread over every village
     int sampleObjects = 300; // rows of the sample SPOP workbook for next year (0: no samples)

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "inifile.h"
 #include "penetapan.h"
 #include "runsink.h"
 #include "settings.h"
@@ -66,6 +67,7 @@ private slots:
     void secondRunChangesNothing();
     void sameOptionsGiveTheSameOffice();
     void partlyFilledDatabaseIsLeftAlone();
+    void unnamedDatabasesStayInTheDemoFolder();
 
 private:
     int count(Connection &c, const QString &sql);
@@ -474,6 +476,37 @@ void TestDemo::partlyFilledDatabaseIsLeftAlone()
     QVERIFY_THROWS_EXCEPTION(Error, buildDemoOffice(o, sink));
     QCOMPARE(count(national, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK")), 0);
     QCOMPARE(count(national, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT")), bills);
+}
+
+void TestDemo::unnamedDatabasesStayInTheDemoFolder()
+{
+    // An office's INI that names no databases, and the program in another folder (installed:
+    // /usr/bin): the databases and the print folder go beside the INI, nothing beside the program.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/demo");
+    const QString program = dir.path() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(program));
+    DemoOptions o = options(folder);
+    o.executablePath = program + QStringLiteral("/pbb-import");
+    o.objects = 30;
+    o.sampleObjects = 0;
+    {
+        QFile ini(o.iniPath);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Office]\nKD_PROPINSI=35\nKD_DATI2=19\n");
+    }
+    RecordingSink sink;
+    buildDemoOffice(o, sink);
+    IniFile back(o.iniPath);
+    back.load();
+    QCOMPARE(back.value(QStringLiteral("Database"), QStringLiteral("BASDAT")),
+             folder + QStringLiteral("/PBB-IMPORT.GDB"));
+    QCOMPARE(back.value(QStringLiteral("Database"), QStringLiteral("Cetak")),
+             folder + QStringLiteral("/CETAK PELAYANAN"));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/PBB-IMPORT.GDB")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/PBB-NASIONAL.DB")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/CETAK PELAYANAN/SPPT_1_A.FR3")));
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

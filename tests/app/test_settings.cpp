@@ -3,10 +3,13 @@
 #include "inifile.h"
 #include "settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace pbb;
 
@@ -40,11 +43,11 @@ private slots:
         IniFile back(ini);
         back.load();
         const QList<QPair<QString, QString>> expected{
-            {"Database", "BASDAT"}, {"Database", "TRANSFER"}, {"Database", "DEREVIV"}, {"Database", "Cetak"},
-            {"Locale", "DecimalSeparator"}, {"Locale", "ThousandSeparator"}, {"Locale", "DateSeparator"},
-            {"Locale", "ShortDateFormat"}, {"Data", "ORACLE"}, {"Data", "HOME ORACLE"},
-            {"Data", "NATIONAL DRIVER"}, {"Data", "NATIONAL PASSWORD"}, {"Office", "KD_PROPINSI"},
-            {"Office", "VERIFY LINK PREFIX"}};
+            {"Database", "BASDAT"},      {"Database", "TRANSFER"},        {"Database", "DEREVIV"},
+            {"Database", "Cetak"},       {"Locale", "DecimalSeparator"},  {"Locale", "ThousandSeparator"},
+            {"Locale", "DateSeparator"}, {"Locale", "ShortDateFormat"},   {"Data", "ORACLE"},
+            {"Data", "HOME ORACLE"},     {"Data", "NATIONAL DRIVER"},     {"Data", "NATIONAL PASSWORD"},
+            {"Office", "KD_PROPINSI"},   {"Office", "VERIFY LINK PREFIX"}};
         for (const auto &k : expected)
             QVERIFY2(!back.value(k.first, k.second).isEmpty(), qPrintable(k.first + "/" + k.second));
         QCOMPARE(back.value("Data", "HOME ORACLE"), QStringLiteral("DEFAULT_HOME"));
@@ -53,12 +56,100 @@ private slots:
         QCOMPARE(QFileInfo(ini).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
 
+    // Where the INI, the default database and the print folder go: beside a program in a folder
+    // it can write (the office's habit), in the user's folders for an installed program (one with
+    // ../share/<name> next to its folder, even for root) or one whose folder it cannot write.
+    void defaultPlaces_data()
+    {
+        QTest::addColumn<QString>("exeDir");
+        QTest::addColumn<QString>("exeName");
+        QTest::addColumn<QString>("shareDir"); // made beside the program's folder when not empty
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("folder"); // of the default database and print folder
+        QTest::addColumn<QString>("database");
+        QTest::newRow("writable folder") << "office"
+                                         << "pbb-import"
+                                         << "" << false << "office/pbb-import.ini"
+                                         << "office"
+                                         << "PBB-IMPORT.GDB";
+        QTest::newRow("other name beside") << "office"
+                                           << "import"
+                                           << "" << false << "office/import.ini"
+                                           << "office"
+                                           << "IMPORT.GDB";
+        QTest::newRow("installed") << "usr/bin"
+                                   << "pbb-import"
+                                   << "usr/share/pbb-import" << false << "config/pbb-import/pbb-import.ini"
+                                   << "data/pbb-import"
+                                   << "PBB-IMPORT.GDB";
+        QTest::newRow("installed, other name") << "usr/bin"
+                                               << "import"
+                                               << "usr/share/import" << false << "config/import/import.ini"
+                                               << "data/import"
+                                               << "IMPORT.GDB";
+        QTest::newRow("share of another program") << "usr/bin"
+                                                  << "pbb-import"
+                                                  << "usr/share/other" << false << "usr/bin/pbb-import.ini"
+                                                  << "usr/bin"
+                                                  << "PBB-IMPORT.GDB";
+        QTest::newRow("read-only folder") << "opt"
+                                          << "pbb-import"
+                                          << "" << true << "config/pbb-import/pbb-import.ini"
+                                          << "data/pbb-import"
+                                          << "PBB-IMPORT.GDB";
+    }
+    void defaultPlaces()
+    {
+        QFETCH(QString, exeDir);
+        QFETCH(QString, exeName);
+        QFETCH(QString, shareDir);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, ini);
+        QFETCH(QString, folder);
+        QFETCH(QString, database);
+        if (readOnly && geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME"), oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("data")).toUtf8());
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(root + exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            hadConfig ? qputenv("XDG_CONFIG_HOME", oldConfig) : qunsetenv("XDG_CONFIG_HOME");
+            hadData ? qputenv("XDG_DATA_HOME", oldData) : qunsetenv("XDG_DATA_HOME");
+        });
+        QVERIFY(QDir().mkpath(root + exeDir));
+        if (!shareDir.isEmpty())
+            QVERIFY(QDir().mkpath(root + shareDir));
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(root + exeDir, QFile::ReadOwner | QFile::ExeOwner));
+        const QString exe = root + exeDir + QLatin1Char('/') + exeName;
+
+        const QString iniPath = Settings::iniPathFor(exe);
+        QCOMPARE(iniPath, root + ini);
+        QCOMPARE(Settings::defaultDatabaseFor(exe), root + folder + QLatin1Char('/') + database);
+        // A new INI in a configuration folder that does not exist yet gets the same defaults.
+        const Settings s = Settings::load(iniPath, exe);
+        QVERIFY(QFileInfo::exists(iniPath));
+        IniFile back(iniPath);
+        back.load();
+        QCOMPARE(back.value(QStringLiteral("Database"), QStringLiteral("BASDAT")),
+                 root + folder + QLatin1Char('/') + database);
+        QCOMPARE(s.cetak, root + folder + QStringLiteral("/CETAK PELAYANAN"));
+        QCOMPARE(s.nationalDatabase, root + folder + QStringLiteral("/PBB-NASIONAL.DB"));
+    }
+
     void keptValuesAreTrimmedAndNotRewritten()
     {
         QTemporaryDir dir;
         const QString ini = dir.path() + QStringLiteral("/x.ini");
-        write(ini, QStringLiteral("[Database]\nBASDAT=  localhost:/srv/MASTER.GDB  \n; a note the office keeps\n"
-                                  "[Data]\nHOME ORACLE=OraHome11\n"));
+        write(ini,
+              QStringLiteral("[Database]\nBASDAT=  localhost:/srv/MASTER.GDB  \n; a note the office keeps\n"
+                             "[Data]\nHOME ORACLE=OraHome11\n"));
         const Settings s = Settings::load(ini, dir.path() + QStringLiteral("/pbb-import"));
         QCOMPARE(s.basdat, QStringLiteral("localhost:/srv/MASTER.GDB"));
         QCOMPARE(s.homeOracle, QStringLiteral("OraHome11"));
@@ -98,7 +189,8 @@ private slots:
         write(ini, QStringLiteral("[Locale]\nDecimalSeparator=,.\nThousandSeparator= \nDateSeparator=-\n"
                                   "ShortDateFormat=dd/mm/yyyy\n"));
         const Settings s = Settings::load(ini, dir.path() + QStringLiteral("/pbb-import"));
-        AppLocale::instance().configure(s.decimalSeparator, s.thousandSeparator, s.dateSeparator, s.shortDateFormat);
+        AppLocale::instance().configure(s.decimalSeparator, s.thousandSeparator, s.dateSeparator,
+                                        s.shortDateFormat);
         QCOMPARE(AppLocale::instance().decimalSeparator(), QChar(','));
         // A blank value counts as missing: the default comes back.
         QCOMPARE(AppLocale::instance().thousandSeparator(), QChar('.'));
