@@ -71,7 +71,8 @@ QHash<QString, QString> loadSqliteSections()
 
 } // namespace
 
-NationalDialect::NationalDialect(Connection &national) : m_conn(national), m_backend(backendOf(national.driverName()))
+NationalDialect::NationalDialect(Connection &national)
+    : m_conn(national), m_backend(backendOf(national.driverName()))
 {
 }
 
@@ -80,6 +81,8 @@ NationalDialect::Backend NationalDialect::backendOf(const QString &driver)
     const QString d = driver.trimmed().toUpper();
     if (d == QLatin1String("QOCI"))
         return Backend::Oracle;
+    if (d == QLatin1String("QODBC"))
+        return Backend::Odbc;
     if (d == QLatin1String("QPSQL"))
         return Backend::PostgreSql;
     if (d == QLatin1String("QSQLITE"))
@@ -94,11 +97,12 @@ QStringList NationalDialect::inputNames(Procedure p)
                       QStringLiteral("vlc_kd_blok"),      QStringLiteral("vlc_no_urut"),
                       QStringLiteral("vlc_kd_jns_op")};
     if (p == Procedure::PenilaianBumi)
-        names << QStringLiteral("vlc_no_bumi") << QStringLiteral("vlc_kd_znt") << QStringLiteral("vlc_luas_bumi")
-              << QStringLiteral("vlc_tahun");
+        names << QStringLiteral("vlc_no_bumi") << QStringLiteral("vlc_kd_znt")
+              << QStringLiteral("vlc_luas_bumi") << QStringLiteral("vlc_tahun");
     else
-        names << QStringLiteral("vlc_no_bng") << QStringLiteral("vlc_kd_jpb") << QStringLiteral("vlc_luas_bng")
-              << QStringLiteral("vlc_jml_lantai_bng") << QStringLiteral("vlc_tahun_pajak");
+        names << QStringLiteral("vlc_no_bng") << QStringLiteral("vlc_kd_jpb")
+              << QStringLiteral("vlc_luas_bng") << QStringLiteral("vlc_jml_lantai_bng")
+              << QStringLiteral("vlc_tahun_pajak");
     names << QStringLiteral("vln_flag_update");
     return names;
 }
@@ -117,8 +121,12 @@ QString NationalDialect::callText(Backend backend, Procedure p)
     case Backend::Oracle:
         args << QLatin1Char(':') + outputName(p);
         return QStringLiteral("BEGIN %1(%2); END;").arg(procedureName(p), args.join(QStringLiteral(", ")));
+    case Backend::Odbc:
+        args << QLatin1Char(':') + outputName(p);
+        return QStringLiteral("{CALL %1(%2)}").arg(procedureName(p), args.join(QStringLiteral(", ")));
     case Backend::PostgreSql:
-        return QStringLiteral("SELECT %1(%2) AS %3").arg(procedureName(p), args.join(QStringLiteral(", ")), outputName(p));
+        return QStringLiteral("SELECT %1(%2) AS %3")
+            .arg(procedureName(p), args.join(QStringLiteral(", ")), outputName(p));
     case Backend::Sqlite:
         break;
     }
@@ -177,11 +185,12 @@ double NationalDialect::penilaianBng(const PenilaianBngArgs &a)
 
 double NationalDialect::call(Procedure p, const QList<Value> &inputs, int flagUpdate)
 {
-    if (m_backend == Backend::Oracle)
-        return callOracle(p, inputs);
+    if (m_backend == Backend::Oracle || m_backend == Backend::Odbc)
+        return callWithOutput(p, inputs);
 
     const bool sqlite = m_backend == Backend::Sqlite;
-    const QString text = sqlite ? sqliteStatement(sectionPrefix(p) + QStringLiteral(".select")) : callText(m_backend, p);
+    const QString text =
+        sqlite ? sqliteStatement(sectionPrefix(p) + QStringLiteral(".select")) : callText(m_backend, p);
     Statement select{text};
     for (const Value &v : inputs)
         select.bind(v.name, v.value);
@@ -198,9 +207,9 @@ double NationalDialect::call(Procedure p, const QList<Value> &inputs, int flagUp
     return result.isNull() ? 0.0 : result.toDouble();
 }
 
-double NationalDialect::callOracle(Procedure p, const QList<Value> &inputs)
+double NationalDialect::callWithOutput(Procedure p, const QList<Value> &inputs)
 {
-    const QString text = callText(Backend::Oracle, p);
+    const QString text = callText(m_backend, p);
     const QString out = QLatin1Char(':') + outputName(p);
     QSqlQuery q(m_conn.db());
     if (!q.prepare(text))
@@ -209,8 +218,10 @@ double NationalDialect::callOracle(Procedure p, const QList<Value> &inputs)
         QVariant value = v.value;
         if (value.typeId() == QMetaType::QString)
             value = value.toString().trimmed();
-        // The procedures declare these as INTEGER; a plain int binds as a native number.
-        else if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= INT_MIN && value.toLongLong() <= INT_MAX)
+        // The procedures declare these as INTEGER; a plain int binds as one (through ODBC a
+        // 64-bit value would ask PostgreSQL for a function taking BIGINT, which does not exist).
+        else if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= INT_MIN &&
+                 value.toLongLong() <= INT_MAX)
             value = int(value.toLongLong());
         q.bindValue(QLatin1Char(':') + v.name, value);
     }

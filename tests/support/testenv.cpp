@@ -12,22 +12,33 @@
 
 namespace pbb::test {
 
+// The [Data] keys that name the national store: the embedded file, a PostgreSQL database, or
+// that database through the ODBC data source of odbcDataSource().
+static QString nationalKeys(const QString &dir, const TestEnv::Options &o, const QString &pgDatabase)
+{
+    if (pgDatabase.isEmpty())
+        return QStringLiteral("NATIONAL DRIVER=%1\nNATIONAL DATABASE=%2\n")
+            .arg(o.nationalDriver, dir + QStringLiteral("/PBB-NASIONAL.DB"));
+    if (o.odbc)
+        return QStringLiteral(
+                   "NATIONAL DRIVER=QODBC\nNATIONAL DATABASE=%1;Database=%2\nNATIONAL USER=postgres\n")
+            .arg(odbcDataSource(), pgDatabase);
+    return QStringLiteral(
+               "NATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%1\nNATIONAL HOST=%2\nNATIONAL USER=postgres\n")
+        .arg(pgDatabase, pgHost());
+}
+
 static QString writeIni(const QString &dir, const TestEnv::Options &o, const QString &pgDatabase = {})
 {
     const QString ini = dir + QStringLiteral("/pbb-import.ini");
     QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(ini));
     const QString db = dir + QStringLiteral("/PBB-IMPORT.GDB");
     QString text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
-                                  "[Data]\nORACLE=%3\nNATIONAL DRIVER=%4\nNATIONAL DATABASE=%5\n")
-                       .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), o.nationalDriver,
-                            dir + QStringLiteral("/PBB-NASIONAL.DB"));
-    if (!pgDatabase.isEmpty())
-        text = QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nCetak=%2/CETAK PELAYANAN\n"
-                              "[Data]\nORACLE=%3\nNATIONAL DRIVER=QPSQL\nNATIONAL DATABASE=%4\n"
-                              "NATIONAL HOST=%5\nNATIONAL USER=postgres\n")
-                   .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"), pgDatabase, pgHost());
+                                  "[Data]\nORACLE=%3\n")
+                       .arg(db, dir, o.oracle ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    text += nationalKeys(dir, o, pgDatabase);
     text += o.extraIni;
     f.write(text.toUtf8());
     return ini;
@@ -69,7 +80,7 @@ static Connection::Params pgAdminParams()
     return p;
 }
 
-static QString freshPgDatabase()
+QString createPgDatabase()
 {
     if (pgHost().isEmpty())
         throw Error(QStringLiteral("PBB_PG_HOST is not set: no PostgreSQL server for the national schema"));
@@ -89,25 +100,40 @@ TestEnv::TestEnv(const Options &options)
     if (options.nationalDriver == QLatin1String("QSQLITE") && !options.postgres)
         QFile::copy(from + QStringLiteral("/PBB-NASIONAL.DB"), nationalDb());
     QFile::setPermissions(localDb(), QFile::ReadOwner | QFile::WriteOwner);
-    if (options.postgres) {
-        m_pgDatabase = freshPgDatabase();
-        writeIni(dir(), options, m_pgDatabase);
+    if (options.postgres || options.odbc) {
+        m_pgDatabase = createPgDatabase();
+        // The schema is made directly on the server (setup makes none through ODBC, as on an
+        // office's Oracle server); the session then reaches it as the options say.
+        TestEnv::Options direct = options;
+        direct.odbc = false;
+        writeIni(dir(), direct, m_pgDatabase);
         Setup(Settings::load(iniPath(), executablePath())).prepareNational();
+        if (options.odbc) {
+            QFile::remove(iniPath());
+            writeIni(dir(), options, m_pgDatabase);
+        }
     } else {
         writeIni(dir(), options);
     }
-    m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
+    m_master = std::make_unique<IBMaster>(iniPath(), executablePath(),
+                                          [this](const QString &m) { m_reported << m; });
 }
 
 TestEnv::~TestEnv()
 {
     m_master.reset();
-    if (m_pgDatabase.isEmpty())
-        return;
+    if (!m_pgDatabase.isEmpty())
+        dropPgDatabase(m_pgDatabase);
+}
+
+void dropPgDatabase(const QString &name)
+{
     try {
-        Connection admin(QStringLiteral("pg-admin-drop-") + m_pgDatabase, pgAdminParams());
+        Connection admin(QStringLiteral("pg-admin-drop-") + name, pgAdminParams());
+        // Only names createPgDatabase() made reach here.
         if (admin.tryOpen())
-            admin.execScript(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase + QStringLiteral(" WITH (FORCE)"));
+            admin.execScript(QStringLiteral("DROP DATABASE IF EXISTS ") + name +
+                             QStringLiteral(" WITH (FORCE)"));
     } catch (const Error &) {
         // A database left behind on a private test server does no harm.
     }
@@ -116,7 +142,8 @@ TestEnv::~TestEnv()
 IBMaster &TestEnv::master()
 {
     if (!m_master)
-        m_master = std::make_unique<IBMaster>(iniPath(), executablePath(), [this](const QString &m) { m_reported << m; });
+        m_master = std::make_unique<IBMaster>(iniPath(), executablePath(),
+                                              [this](const QString &m) { m_reported << m; });
     return *m_master;
 }
 
@@ -138,6 +165,38 @@ void TestEnv::national(const QString &sql)
 QString pgHost()
 {
     return qEnvironmentVariable("PBB_PG_HOST");
+}
+
+QString odbcDataSource()
+{
+    static QTemporaryDir dir;
+    static bool ready = false;
+    static QMutex lock;
+    QMutexLocker guard(&lock);
+    if (!ready) {
+        if (pgHost().isEmpty())
+            throw Error(
+                QStringLiteral("PBB_PG_HOST is not set: no PostgreSQL server behind the ODBC data source"));
+        // The driver's bare file name: the driver manager looks in its own driver folder.
+        const QString driver = qEnvironmentVariable("PBB_ODBC_DRIVER", QStringLiteral("psqlodbcw.so"));
+        auto write = [&](const QString &name, const QString &text) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+                qFatal("cannot write %s", qPrintable(f.fileName()));
+            f.write(text.toUtf8());
+        };
+        write(QStringLiteral("odbcinst.ini"),
+              QStringLiteral("[PBB PostgreSQL]\nDescription=PostgreSQL ODBC driver (Unicode)\nDriver=%1\n")
+                  .arg(driver));
+        write(QStringLiteral("odbc.ini"), QStringLiteral("[PBBTEST]\nDriver=PBB PostgreSQL\nServername=%1\n"
+                                                         "Database=postgres\nUsername=postgres\n")
+                                              .arg(pgHost()));
+        // Only this process and its children see these files; no system file is touched.
+        qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
+        qputenv("ODBCINI", QFile::encodeName(dir.filePath(QStringLiteral("odbc.ini"))));
+        ready = true;
+    }
+    return QStringLiteral("PBBTEST");
 }
 
 } // namespace pbb::test

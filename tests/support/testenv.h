@@ -25,6 +25,9 @@ public:
         /// environment, made from the shipped scripts and dropped afterwards. Throws pbb::Error
         /// when PBB_PG_HOST is not set (tests check pgHost() first and fail with QFAIL).
         bool postgres = false;
+        /// The same fresh PostgreSQL database, made there directly, but reached by the session
+        /// through QODBC and PostgreSQL's ODBC driver (data source of odbcDataSource()).
+        bool odbc = false;
     };
 
     TestEnv();
@@ -60,5 +63,16 @@ private:
 /// empty when not configured (the test then fails with a clear message, it is never skipped
 /// silently).
 QString pgHost();
+/// A new empty database on the server of pgHost() (name "pbb_test_…"); throws pbb::Error.
+QString createPgDatabase();
+/// Drops a database createPgDatabase() made; quiet when it cannot.
+void dropPgDatabase(const QString &name);
+
+/// The ODBC data source the `odbc` tests reach the PostgreSQL server by: an odbcinst.ini and an
+/// odbc.ini in a temporary folder of this process, named by ODBCSYSINI and ODBCINI (inherited by
+/// programs the test starts). The driver is PostgreSQL's Unicode ODBC driver, psqlodbcw.so, or
+/// the file PBB_ODBC_DRIVER names. Throws pbb::Error when PBB_PG_HOST is not set. A database
+/// other than the one in the file is chosen by adding ";Database=NAME" to the name.
+QString odbcDataSource();
 
 } // namespace pbb::test
