@@ -8,6 +8,7 @@
 #include "ibmaster.h"
 #include "lookups.h"
 #include "nationaldialect.h"
+#include "setup.h"
 #include "valuation.h"
 #include "testenv.h"
 #include "valuationfixture.h"
@@ -223,6 +224,36 @@ private slots:
                  QStringLiteral("196501011990031001"));
         QCOMPARE(pg.scalar(Statement{QStringLiteral("SELECT NILAI_NJOPTKP FROM PBB.NJOPTKP")}).toDouble(),
                  12345678.75);
+    }
+
+    // setup creates nothing on a server it did not make the schema on; it reads each table the
+    // program uses and names the first gap.
+    void serverSchemaCheck_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("complete") << QString() << QString();
+        QTest::newRow("table missing") << "DROP TABLE pbb.tarif" << "PBB.TARIF";
+        QTest::newRow("office column missing") << "ALTER TABLE pbb.dat_objek_pajak DROP COLUMN ftwr"
+                                               << "PBB.DAT_OBJEK_PAJAK.FTTP/FTWR";
+    }
+    void serverSchemaCheck()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        TestEnv pgEnv(onPostgres());
+        if (!damage.isEmpty())
+            pgEnv.master().dbOra().execScript(damage);
+        const Connection::Params p = pgEnv.master().dbOra().params();
+        try {
+            const QStringList lines = Setup::checkServerSchema(p);
+            QVERIFY2(named.isEmpty(), "no gap found");
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.at(0).contains(QStringLiteral("18 tabel dapat dibaca")), qPrintable(lines.at(0)));
+        } catch (const Error &e) {
+            QVERIFY2(!named.isEmpty() && e.message().contains(QStringLiteral("tidak dapat dibaca: ") + named),
+                     qPrintable(e.message()));
+        }
     }
 
     // The server's own errors come back with its text, as every statement's do.
