@@ -7,6 +7,7 @@
 #include "ibmaster.h"
 #include "runsink.h"
 #include "settings.h"
+#include "testenv.h"
 #include "verifycodes.h"
 
 #include <QDir>
@@ -21,32 +22,8 @@ using namespace pbb;
 
 namespace {
 
-struct Finished
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Finished runTool(const QString &program, const QStringList &args, int timeoutMs = 60000)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Finished f;
-    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        f.err = program + QStringLiteral(" did not finish: ") + p.errorString();
-        return f;
-    }
-    f.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    f.out = QString::fromUtf8(p.readAllStandardOutput());
-    f.err = QString::fromUtf8(p.readAllStandardError());
-    return f;
-}
+using test::runTool;
+using Finished = test::ToolRun;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "demooffice.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "numericvariant.h"
 #include "runsink.h"
 #include "settings.h"
 #include "setup.h"
@@ -18,7 +19,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,33 +30,8 @@ using namespace pbb;
 
 namespace {
 
-struct Finished
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Finished runTool(const QString &program, const QStringList &args, int timeoutMs = 60000)
-{
-    QProcess p;
-    // The environment of this process, ODBCINI and ODBCSYSINI included.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Finished f;
-    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        f.err = program + QStringLiteral(" did not finish: ") + p.errorString();
-        return f;
-    }
-    f.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    f.out = QString::fromUtf8(p.readAllStandardOutput());
-    f.err = QString::fromUtf8(p.readAllStandardError());
-    return f;
-}
+using test::runTool;
+using Finished = test::ToolRun;
 
 // One value as text that reads the same whatever driver fetched it: numbers by value, dates in
 // ISO form, texts trimmed. A timestamp keeps its day only: the bill's issue and print stamps
@@ -65,21 +40,12 @@ QString normalized(const QVariant &v)
 {
     if (v.isNull())
         return QStringLiteral("NULL");
-    switch (v.typeId()) {
-    case QMetaType::QDate:
+    if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
+    if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().toString(Qt::ISODate);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (isNumericVariant(v))
         return QString::number(v.toDouble(), 'f', 4);
-    default:
-        break;
-    }
     // SQLite keeps dates and timestamps as ISO texts.
     static const QRegularExpression isoStamp(
         QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d)([T ]\\d\\d:\\d\\d.*)?$"));

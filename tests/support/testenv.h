@@ -68,6 +68,18 @@ QString createPgDatabase();
 /// Drops a database createPgDatabase() made; quiet when it cannot.
 void dropPgDatabase(const QString &name);
 
+/// How a program started by a test ended, and what it printed.
+struct ToolRun
+{
+    int code = -1; // -1 when it did not start, did not finish in time or crashed
+    QString out;
+    QString err;
+};
+
+/// Runs a program (a tool, a script, the built program) with this process's environment, ODBC
+/// files included, and the offscreen platform; kills it after `timeoutMs`.
+ToolRun runTool(const QString &program, const QStringList &args, int timeoutMs = 60000);
+
 /// The ODBC data source the `odbc` tests reach the PostgreSQL server by: an odbcinst.ini and an
 /// odbc.ini in a temporary folder of this process, named by ODBCSYSINI and ODBCINI (inherited by
 /// programs the test starts). The driver is PostgreSQL's Unicode ODBC driver, psqlodbcw.so, or
