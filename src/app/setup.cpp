@@ -70,8 +70,7 @@ void Setup::setForcedWrites(const QString &path, const QString &user, const QStr
     const QByteArray name = path.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
-    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()),
-                            dpb.constData()))
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData()))
         throw DbError(statusText(status));
     isc_detach_database(status, &db);
 }
@@ -99,11 +98,9 @@ static bool exists(Connection &c, const QString &kind, const QString &objectKind
         st.bind(QStringLiteral("N"), name.toUpper());
     } else {
         if (objectKind == QLatin1String("TABLE"))
-            st.add(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'pbb' "
-                                  "AND table_name = :N"));
+            st.add(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'pbb' AND table_name = :N"));
         else
-            st.add(QStringLiteral(
-                "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'pbb' AND indexname = :N"));
+            st.add(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'pbb' AND indexname = :N"));
         st.bind(QStringLiteral("N"), name.toLower());
     }
     return c.scalar(st).toInt() > 0;
@@ -112,8 +109,7 @@ static bool exists(Connection &c, const QString &kind, const QString &objectKind
 QStringList Setup::applyScript(Connection &c, const QString &script, const QString &kind)
 {
     static const QRegularExpression createRe(
-        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+"
-                       "EXISTS\\s+)?(?:PBB\\.)?([A-Za-z0-9_$]+)"),
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\s+|DESC\\s+)?(TABLE|INDEX)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:PBB\\.)?([A-Za-z0-9_$]+)"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList created;
     for (const QString &stmt : Connection::splitScript(script)) {
@@ -146,10 +142,8 @@ QStringList Setup::prepareLocal()
             if (!probe.tryOpen())
                 throw DbError(probe.lastError());
         }
-        const QStringList tables = applyScript(probe, resourceText(QStringLiteral(":/sql/local/tables.sql")),
-                                               QStringLiteral("firebird"));
-        applyScript(probe, resourceText(QStringLiteral(":/sql/local/procedures.sql")),
-                    QStringLiteral("firebird"));
+        const QStringList tables = applyScript(probe, resourceText(QStringLiteral(":/sql/local/tables.sql")), QStringLiteral("firebird"));
+        applyScript(probe, resourceText(QStringLiteral(":/sql/local/procedures.sql")), QStringLiteral("firebird"));
         if (!tables.isEmpty())
             done << QStringLiteral("%1: %2 objek dibuat").arg(path).arg(tables.size());
     }
@@ -232,14 +226,10 @@ QStringList Setup::prepareNational()
     if (!c.tryOpen())
         throw DbError(c.lastError());
     if (kind == QLatin1String("pg"))
-        c.execScript(
-            QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")); // DDL cannot be prepared on PostgreSQL
-    const QStringList tables =
-        applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);
-    applyScript(c,
-                resourceText(kind == QLatin1String("pg")
-                                 ? QStringLiteral(":/sql/national/indexes_pg.sql")
-                                 : QStringLiteral(":/sql/national/indexes_sqlite.sql")),
+        c.execScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")); // DDL cannot be prepared on PostgreSQL
+    const QStringList tables = applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);
+    applyScript(c, resourceText(kind == QLatin1String("pg") ? QStringLiteral(":/sql/national/indexes_pg.sql")
+                                                             : QStringLiteral(":/sql/national/indexes_sqlite.sql")),
                 kind);
     if (kind == QLatin1String("pg"))
         applyScript(c, resourceText(QStringLiteral(":/sql/national/valuation_pg.sql")), kind);
