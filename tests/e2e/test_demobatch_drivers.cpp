@@ -30,7 +30,6 @@ using namespace pbb;
 
 namespace {
 
-using test::runTool;
 using Finished = test::ToolRun;
 
 // One value as text that reads the same whatever driver fetched it: numbers by value, dates in
@@ -155,10 +154,10 @@ private slots:
             } catch (const Error &e) {
                 QFAIL(qPrintable(o->driver + QStringLiteral(": ") + e.message()));
             }
-            o->batch = runTool(QStringLiteral("bash"),
-                               {QStringLiteral(PBB_SOURCE_DIR "/scripts/demo-batch.sh"),
-                                QStringLiteral(PBB_PROGRAM), o->ini()},
-                               900000);
+            o->batch = test::runCommand(QStringLiteral("bash"),
+                                        {QStringLiteral(PBB_SOURCE_DIR "/scripts/demo-batch.sh"),
+                                         QStringLiteral(PBB_PROGRAM), o->ini()},
+                                        900000);
             m_offices.push_back(std::move(o));
         }
     }
@@ -227,8 +226,8 @@ private slots:
         QString reference;
         for (const auto &o : m_offices) {
             const QString pdf = o->dir.path() + QStringLiteral("/SPPT_%1.pdf").arg(m_year + 1);
-            const Finished text =
-                runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            const Finished text = test::runCommand(QStringLiteral("pdftotext"),
+                                                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             QVERIFY2(text.code == 0, qPrintable(o->driver + text.err));
             QVERIFY(text.out.contains(QStringLiteral("%1").arg(m_year + 1)));
             if (reference.isEmpty())

@@ -168,7 +168,7 @@ QString pgHost()
     return qEnvironmentVariable("PBB_PG_HOST");
 }
 
-ToolRun runTool(const QString &program, const QStringList &args, int timeoutMs)
+ToolRun runCommand(const QString &program, const QStringList &args, int timeoutMs)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

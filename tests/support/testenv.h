@@ -78,7 +78,7 @@ struct ToolRun
 
 /// Runs a program (a tool, a script, the built program) with this process's environment, ODBC
 /// files included, and the offscreen platform; kills it after `timeoutMs`.
-ToolRun runTool(const QString &program, const QStringList &args, int timeoutMs = 60000);
+ToolRun runCommand(const QString &program, const QStringList &args, int timeoutMs = 60000);
 
 /// The ODBC data source the `odbc` tests reach the PostgreSQL server by: an odbcinst.ini and an
 /// odbc.ini in a temporary folder of this process, named by ODBCSYSINI and ODBCINI (inherited by
