@@ -6,6 +6,7 @@ PKGS=(
   qt6-base-dev libqt6sql6-ibase libqt6sql6-sqlite libqt6sql6-psql
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   postgresql-15
+  unixodbc odbc-postgresql libqt6sql6-odbc
   libgsf-1-dev libzip-dev libxlsxwriter-dev libqrencode-dev
   fonts-liberation2 xdg-utils
   poppler-utils zbar-tools locales

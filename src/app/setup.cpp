@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <iterator>
+
 #include <ibase.h>
 #include <sys/stat.h>
 
@@ -162,6 +164,62 @@ QStringList Setup::prepareLocal()
     return done;
 }
 
+// The tables the program reads and writes in the national schema, with the two columns this
+// office adds to the national layout; the rest of each layout is the server's. The building-use
+// detail tables (DAT_JPB2 …) are left out: which of them a server needs follows the codes in use.
+static const char *const kServerTables[] = {"DAT_OBJEK_PAJAK",
+                                            "DAT_SUBJEK_PAJAK",
+                                            "DAT_OP_BUMI",
+                                            "DAT_OP_BANGUNAN",
+                                            "DAT_FASILITAS_BANGUNAN",
+                                            "DAT_PETA_BLOK",
+                                            "DAT_NILAI_INDIVIDU",
+                                            "DAT_SUBJEK_PAJAK_NJOPTKP",
+                                            "DAT_NIR",
+                                            "SPPT",
+                                            "PEMBAYARAN_SPPT",
+                                            "KELAS_TANAH",
+                                            "KELAS_BANGUNAN",
+                                            "TARIF",
+                                            "PBB_MINIMAL",
+                                            "NJOPTKP",
+                                            "REF_KELURAHAN",
+                                            "REF_JNS_SEKTOR"};
+
+QStringList Setup::checkServerSchema(const Connection::Params &p)
+{
+    Connection c(QStringLiteral("setup-national-") + QUuid::createUuid().toString(QUuid::WithoutBraces), p);
+    if (!c.tryOpen())
+        throw DbError(c.lastError());
+    QStringList missing;
+    // Names from the list above only; nothing from outside reaches the text.
+    auto readable = [&c](const QString &sql) {
+        try {
+            c.select(Statement{sql});
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
+    };
+    for (const char *table : kServerTables) {
+        const QString name = QString::fromLatin1(table);
+        if (!readable(QStringLiteral("SELECT COUNT(*) FROM PBB.%1 WHERE 1=0").arg(name)))
+            missing << QStringLiteral("PBB.") + name;
+    }
+    if (missing.isEmpty() &&
+        !readable(QStringLiteral("SELECT COUNT(FTTP), COUNT(FTWR) FROM PBB.DAT_OBJEK_PAJAK WHERE 1=0")))
+        missing << QStringLiteral("PBB.DAT_OBJEK_PAJAK.FTTP/FTWR");
+    if (!missing.isEmpty())
+        throw Error(QStringLiteral(
+                        "Skema PBB di server %1 belum lengkap, tidak dapat dibaca: %2. Tabel dan prosedur di "
+                        "server disiapkan oleh administrator server; setup tidak membuatnya.")
+                        .arg(p.driver, missing.join(QStringLiteral(", "))));
+    return {
+        QStringLiteral("PBB di server (%1): %2 tabel dapat dibaca; tabel dan prosedur server tidak diubah")
+            .arg(p.driver)
+            .arg(std::size(kServerTables))};
+}
+
 QStringList Setup::prepareNational()
 {
     QStringList done;
@@ -177,7 +235,7 @@ QStringList Setup::prepareNational()
     } else if (driver == QLatin1String("QPSQL")) {
         kind = QStringLiteral("pg");
     } else {
-        throw Error(QStringLiteral("Skema nasional di %1 disiapkan oleh administrator server").arg(driver));
+        return checkServerSchema(p);
     }
     Connection c(QStringLiteral("setup-national-") + QUuid::createUuid().toString(QUuid::WithoutBraces), p);
     const bool newStore = kind == QLatin1String("sqlite") && !QFileInfo::exists(p.attachFile);

@@ -19,8 +19,13 @@ public:
     /// and (re)creates the procedures. Returns lines describing what was done.
     QStringList prepareLocal();
     /// Creates the national store (SQLite file or PostgreSQL schema) and its missing tables,
-    /// indexes and procedures.
+    /// indexes and procedures. On a server reached through QOCI or QODBC (the office's Oracle
+    /// server) it creates nothing: it opens the session and checks that the tables the program
+    /// uses, with the office's columns FTTP and FTWR, can be read (checkServerSchema).
     QStringList prepareNational();
+    /// Opens a national session with `p` and reads each table the program uses (no rows).
+    /// Throws DbError when the session cannot be opened, Error naming what cannot be read.
+    static QStringList checkServerSchema(const Connection::Params &p);
 
     /// Creates an empty Firebird database through the client API (embedded or host:path).
     static void createFirebirdDatabase(const QString &path, const QString &user, const QString &password);

@@ -80,6 +80,8 @@ NationalDialect::Backend NationalDialect::backendOf(const QString &driver)
     const QString d = driver.trimmed().toUpper();
     if (d == QLatin1String("QOCI"))
         return Backend::Oracle;
+    if (d == QLatin1String("QODBC"))
+        return Backend::Odbc;
     if (d == QLatin1String("QPSQL"))
         return Backend::PostgreSql;
     if (d == QLatin1String("QSQLITE"))
@@ -117,6 +119,9 @@ QString NationalDialect::callText(Backend backend, Procedure p)
     case Backend::Oracle:
         args << QLatin1Char(':') + outputName(p);
         return QStringLiteral("BEGIN %1(%2); END;").arg(procedureName(p), args.join(QStringLiteral(", ")));
+    case Backend::Odbc:
+        args << QLatin1Char(':') + outputName(p);
+        return QStringLiteral("{CALL %1(%2)}").arg(procedureName(p), args.join(QStringLiteral(", ")));
     case Backend::PostgreSql:
         return QStringLiteral("SELECT %1(%2) AS %3").arg(procedureName(p), args.join(QStringLiteral(", ")), outputName(p));
     case Backend::Sqlite:
@@ -177,8 +182,8 @@ double NationalDialect::penilaianBng(const PenilaianBngArgs &a)
 
 double NationalDialect::call(Procedure p, const QList<Value> &inputs, int flagUpdate)
 {
-    if (m_backend == Backend::Oracle)
-        return callOracle(p, inputs);
+    if (m_backend == Backend::Oracle || m_backend == Backend::Odbc)
+        return callWithOutput(p, inputs);
 
     const bool sqlite = m_backend == Backend::Sqlite;
     const QString text = sqlite ? sqliteStatement(sectionPrefix(p) + QStringLiteral(".select")) : callText(m_backend, p);
@@ -198,9 +203,9 @@ double NationalDialect::call(Procedure p, const QList<Value> &inputs, int flagUp
     return result.isNull() ? 0.0 : result.toDouble();
 }
 
-double NationalDialect::callOracle(Procedure p, const QList<Value> &inputs)
+double NationalDialect::callWithOutput(Procedure p, const QList<Value> &inputs)
 {
-    const QString text = callText(Backend::Oracle, p);
+    const QString text = callText(m_backend, p);
     const QString out = QLatin1Char(':') + outputName(p);
     QSqlQuery q(m_conn.db());
     if (!q.prepare(text))
@@ -209,7 +214,8 @@ double NationalDialect::callOracle(Procedure p, const QList<Value> &inputs)
         QVariant value = v.value;
         if (value.typeId() == QMetaType::QString)
             value = value.toString().trimmed();
-        // The procedures declare these as INTEGER; a plain int binds as a native number.
+        // The procedures declare these as INTEGER; a plain int binds as one (through ODBC a
+        // 64-bit value would ask PostgreSQL for a function taking BIGINT, which does not exist).
         else if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= INT_MIN && value.toLongLong() <= INT_MAX)
             value = int(value.toLongLong());
         q.bindValue(QLatin1Char(':') + v.name, value);

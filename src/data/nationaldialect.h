@@ -36,22 +36,26 @@ struct PenilaianBngArgs
 
 /// The one place where the national back ends differ: the two valuation procedures.
 ///
-/// Every other statement to PBB.* runs unchanged on Oracle, PostgreSQL and SQLite. The
-/// procedures do not: Oracle calls them in an anonymous block with an output binding,
-/// PostgreSQL (which cannot prepare CALL) selects them as functions, and SQLite, which has no
-/// procedures, runs the shipped plain statements that compute the same value (and store it when
-/// the flag is 1). Texts are trimmed as they are bound, like every other value.
+/// Every other statement to PBB.* runs unchanged on Oracle, PostgreSQL and SQLite, directly or
+/// through ODBC. The procedures do not: QOCI calls them in an anonymous block with an output
+/// binding; QODBC uses the ODBC call escape `{CALL PBB.PENILAIAN_BUMI(?, …, ?)}` with the last
+/// parameter bound as output, the form Oracle's ODBC driver documents for an OUT parameter
+/// (PostgreSQL's ODBC driver turns the escape into a select of the function and hands its one
+/// column back through the same output binding, so the form serves both); QPSQL (which cannot
+/// prepare CALL) selects them as functions; and SQLite, which has no procedures, runs the
+/// shipped plain statements that compute the same value (and store it when the flag is 1).
+/// Texts are trimmed as they are bound, like every other value.
 ///
 /// Errors come back as DbError with the server's text; a driver without the procedures, or a
 /// missing SQLite script, as Error.
 class NationalDialect
 {
 public:
-    enum class Backend { Oracle, PostgreSql, Sqlite };
+    enum class Backend { Oracle, Odbc, PostgreSql, Sqlite };
     enum class Procedure { PenilaianBumi, PenilaianBng };
 
     /// Works on the national session `national`; throws Error when its driver is none of
-    /// QOCI, QPSQL, QSQLITE.
+    /// QOCI, QODBC, QPSQL, QSQLITE.
     explicit NationalDialect(Connection &national);
 
     Backend backend() const { return m_backend; }
@@ -67,7 +71,8 @@ public:
     static QStringList inputNames(Procedure p);
     /// The name of the output parameter ("vln_nilai_bumi", "vln_nilai_bng").
     static QString outputName(Procedure p);
-    /// The call text sent to Oracle or PostgreSQL; empty for SQLite.
+    /// The call text sent to the server (named placeholders, the output last where there is
+    /// one); empty for SQLite.
     static QString callText(Backend backend, Procedure p);
     /// A statement of the SQLite script by its marker ("PENILAIAN_BUMI.select", …).
     /// Throws Error when the script or the section is missing.
@@ -80,7 +85,7 @@ private:
         QVariant value;
     };
     double call(Procedure p, const QList<Value> &inputs, int flagUpdate);
-    double callOracle(Procedure p, const QList<Value> &inputs);
+    double callWithOutput(Procedure p, const QList<Value> &inputs);
 
     Connection &m_conn;
     Backend m_backend;

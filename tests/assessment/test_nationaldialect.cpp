@@ -23,6 +23,7 @@ private slots:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<int>("backend");
         QTest::newRow("QOCI") << "QOCI" << int(NationalDialect::Backend::Oracle);
+        QTest::newRow("QODBC") << "QODBC" << int(NationalDialect::Backend::Odbc);
         QTest::newRow("QPSQL") << "QPSQL" << int(NationalDialect::Backend::PostgreSql);
         QTest::newRow("QSQLITE") << "QSQLITE" << int(NationalDialect::Backend::Sqlite);
         QTest::newRow("lower case") << "qsqlite" << int(NationalDialect::Backend::Sqlite);
@@ -37,7 +38,7 @@ private slots:
     void otherDriversHaveNoProcedures()
     {
         QVERIFY_THROWS_EXCEPTION(Error, NationalDialect::backendOf(QStringLiteral("QIBASE")));
-        QVERIFY_THROWS_EXCEPTION(Error, NationalDialect::backendOf(QStringLiteral("QODBC")));
+        QVERIFY_THROWS_EXCEPTION(Error, NationalDialect::backendOf(QStringLiteral("QMYSQL")));
     }
 
     void callTexts()
@@ -45,23 +46,38 @@ private slots:
         using B = NationalDialect::Backend;
         using P = NationalDialect::Procedure;
         QCOMPARE(NationalDialect::callText(B::Oracle, P::PenilaianBumi),
-                 QStringLiteral("BEGIN PBB.PENILAIAN_BUMI(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
-                                ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bumi, "
-                                ":vlc_kd_znt, :vlc_luas_bumi, :vlc_tahun, :vln_flag_update, :vln_nilai_bumi); END;"));
+                 QStringLiteral(
+                     "BEGIN PBB.PENILAIAN_BUMI(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
+                     ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bumi, "
+                     ":vlc_kd_znt, :vlc_luas_bumi, :vlc_tahun, :vln_flag_update, :vln_nilai_bumi); END;"));
         QCOMPARE(NationalDialect::callText(B::Oracle, P::PenilaianBng),
-                 QStringLiteral("BEGIN PBB.PENILAIAN_BNG(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
-                                ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bng, "
-                                ":vlc_kd_jpb, :vlc_luas_bng, :vlc_jml_lantai_bng, :vlc_tahun_pajak, :vln_flag_update, "
-                                ":vln_nilai_bng); END;"));
-        QCOMPARE(NationalDialect::callText(B::PostgreSql, P::PenilaianBumi),
-                 QStringLiteral("SELECT PBB.PENILAIAN_BUMI(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
-                                ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bumi, "
-                                ":vlc_kd_znt, :vlc_luas_bumi, :vlc_tahun, :vln_flag_update) AS vln_nilai_bumi"));
+                 QStringLiteral(
+                     "BEGIN PBB.PENILAIAN_BNG(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
+                     ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bng, "
+                     ":vlc_kd_jpb, :vlc_luas_bng, :vlc_jml_lantai_bng, :vlc_tahun_pajak, :vln_flag_update, "
+                     ":vln_nilai_bng); END;"));
+        QCOMPARE(
+            NationalDialect::callText(B::Odbc, P::PenilaianBumi),
+            QStringLiteral("{CALL PBB.PENILAIAN_BUMI(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
+                           ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bumi, "
+                           ":vlc_kd_znt, :vlc_luas_bumi, :vlc_tahun, :vln_flag_update, :vln_nilai_bumi)}"));
+        QCOMPARE(NationalDialect::callText(B::Odbc, P::PenilaianBng),
+                 QStringLiteral(
+                     "{CALL PBB.PENILAIAN_BNG(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
+                     ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bng, "
+                     ":vlc_kd_jpb, :vlc_luas_bng, :vlc_jml_lantai_bng, :vlc_tahun_pajak, :vln_flag_update, "
+                     ":vln_nilai_bng)}"));
+        QCOMPARE(
+            NationalDialect::callText(B::PostgreSql, P::PenilaianBumi),
+            QStringLiteral("SELECT PBB.PENILAIAN_BUMI(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
+                           ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bumi, "
+                           ":vlc_kd_znt, :vlc_luas_bumi, :vlc_tahun, :vln_flag_update) AS vln_nilai_bumi"));
         QCOMPARE(NationalDialect::callText(B::PostgreSql, P::PenilaianBng),
-                 QStringLiteral("SELECT PBB.PENILAIAN_BNG(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
-                                ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bng, "
-                                ":vlc_kd_jpb, :vlc_luas_bng, :vlc_jml_lantai_bng, :vlc_tahun_pajak, :vln_flag_update) "
-                                "AS vln_nilai_bng"));
+                 QStringLiteral(
+                     "SELECT PBB.PENILAIAN_BNG(:vlc_kd_propinsi, :vlc_kd_dati2, :vlc_kd_kecamatan, "
+                     ":vlc_kd_kelurahan, :vlc_kd_blok, :vlc_no_urut, :vlc_kd_jns_op, :vlc_no_bng, "
+                     ":vlc_kd_jpb, :vlc_luas_bng, :vlc_jml_lantai_bng, :vlc_tahun_pajak, :vln_flag_update) "
+                     "AS vln_nilai_bng"));
         QVERIFY(NationalDialect::callText(B::Sqlite, P::PenilaianBumi).isEmpty());
     }
 
@@ -71,10 +87,18 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("starts");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("land select") << "PENILAIAN_BUMI.select" << "SELECT" << "AS vln_nilai_bumi";
-        QTest::newRow("land update") << "PENILAIAN_BUMI.update" << "UPDATE PBB.DAT_OP_BUMI" << ":vln_flag_update";
-        QTest::newRow("building select") << "PENILAIAN_BNG.select" << "SELECT" << "AS vln_nilai_bng";
-        QTest::newRow("building update") << "PENILAIAN_BNG.update" << "UPDATE PBB.DAT_OP_BANGUNAN" << ":vlc_no_bng";
+        QTest::newRow("land select") << "PENILAIAN_BUMI.select"
+                                     << "SELECT"
+                                     << "AS vln_nilai_bumi";
+        QTest::newRow("land update") << "PENILAIAN_BUMI.update"
+                                     << "UPDATE PBB.DAT_OP_BUMI"
+                                     << ":vln_flag_update";
+        QTest::newRow("building select") << "PENILAIAN_BNG.select"
+                                         << "SELECT"
+                                         << "AS vln_nilai_bng";
+        QTest::newRow("building update") << "PENILAIAN_BNG.update"
+                                         << "UPDATE PBB.DAT_OP_BANGUNAN"
+                                         << ":vlc_no_bng";
     }
     void sqliteStatements()
     {
@@ -90,7 +114,8 @@ private slots:
 
     void unknownSectionIsAnError()
     {
-        QVERIFY_THROWS_EXCEPTION(Error, NationalDialect::sqliteStatement(QStringLiteral("PENILAIAN_X.select")));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 NationalDialect::sqliteStatement(QStringLiteral("PENILAIAN_X.select")));
     }
 
     void land_data()

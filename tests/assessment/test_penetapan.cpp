@@ -1,5 +1,6 @@
 // Bill generation through both entry points, on the embedded databases or (built with
-// PBB_NATIONAL_PG) with the national schema on the PostgreSQL server of PBB_PG_HOST.
+// PBB_NATIONAL_PG) with the national schema on the PostgreSQL server of PBB_PG_HOST, or (built
+// with PBB_NATIONAL_ODBC) on that server through QODBC and PostgreSQL's ODBC driver.
 #include "billcopy.h"
 #include "connection.h"
 #include "ibmaster.h"
@@ -46,8 +47,10 @@ const Object kField{QStringLiteral("0013"), QStringLiteral("0"), kWakijo, 100, 9
 std::unique_ptr<TestEnv> makeEnv()
 {
     TestEnv::Options o;
-#ifdef PBB_NATIONAL_PG
+#if defined(PBB_NATIONAL_PG)
     o.postgres = true;
+#elif defined(PBB_NATIONAL_ODBC)
+    o.odbc = true;
 #endif
     return std::make_unique<TestEnv>(o);
 }
@@ -239,7 +242,7 @@ class TestPenetapan : public QObject
 private slots:
     void init()
     {
-#ifdef PBB_NATIONAL_PG
+#if defined(PBB_NATIONAL_PG) || defined(PBB_NATIONAL_ODBC)
         if (test::pgHost().isEmpty())
             QFAIL("PBB_PG_HOST is not set: the pg tests need the socket folder of a PostgreSQL server");
 #endif

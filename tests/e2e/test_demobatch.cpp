@@ -7,6 +7,7 @@
 #include "ibmaster.h"
 #include "runsink.h"
 #include "settings.h"
+#include "testenv.h"
 #include "verifycodes.h"
 
 #include <QDir>
@@ -21,32 +22,7 @@ using namespace pbb;
 
 namespace {
 
-struct Finished
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Finished runTool(const QString &program, const QStringList &args, int timeoutMs = 60000)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Finished f;
-    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        f.err = program + QStringLiteral(" did not finish: ") + p.errorString();
-        return f;
-    }
-    f.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    f.out = QString::fromUtf8(p.readAllStandardOutput());
-    f.err = QString::fromUtf8(p.readAllStandardError());
-    return f;
-}
+using Finished = test::ToolRun;
 
 } // namespace
 
@@ -67,7 +43,7 @@ private slots:
         const DemoSummary demo = buildDemoOffice(o, sink);
         m_year = QString::number(demo.thisYear + 1);
 
-        m_batch = runTool(QStringLiteral("bash"),
+        m_batch = test::runCommand(QStringLiteral("bash"),
                           {QStringLiteral(PBB_SOURCE_DIR "/scripts/demo-batch.sh"), QStringLiteral(PBB_PROGRAM), m_ini},
                           900000);
         m_master = std::make_unique<IBMaster>(m_ini, m_dir.path() + QStringLiteral("/pbb-import"),
@@ -103,7 +79,7 @@ private slots:
                                           .bind(QStringLiteral("Y"), m_year))
                               .toInt();
         QCOMPARE(bills, 12);
-        const Finished info = runTool(QStringLiteral("pdfinfo"), {pdfPath()});
+        const Finished info = test::runCommand(QStringLiteral("pdfinfo"), {pdfPath()});
         QCOMPARE(info.code, 0);
         const QRegularExpressionMatch pages =
             QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info.out);
@@ -128,12 +104,12 @@ private slots:
         QVERIFY(expected.startsWith(settings.verifyLinkPrefix));
 
         const QString image = m_dir.path() + QStringLiteral("/page1");
-        const Finished raster = runTool(QStringLiteral("pdftoppm"),
+        const Finished raster = test::runCommand(QStringLiteral("pdftoppm"),
                                         {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                          QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfPath(), image});
         QVERIFY2(raster.code == 0, qPrintable(raster.err));
-        const Finished scan = runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), image + QStringLiteral(".png")});
+        const Finished scan = test::runCommand(QStringLiteral("zbarimg"), {QStringLiteral("-q"), image + QStringLiteral(".png")});
         QVERIFY2(scan.code == 0, qPrintable(scan.err));
         const QStringList codes = scan.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!codes.isEmpty());

@@ -1,7 +1,8 @@
 // The three staging imports (SPOP, LSPOP, LSPOP THOK) against a fresh embedded database:
 // every column they write is read back and compared with the values the office prescribes.
 // Built a second time with PBB_NATIONAL_PG, the national schema (LSPOP THOK's look-up) lives
-// on the PostgreSQL server of PBB_PG_HOST.
+// on the PostgreSQL server of PBB_PG_HOST; built with PBB_NATIONAL_ODBC, on that server through
+// QODBC and PostgreSQL's ODBC driver.
 #include "commadecimallocale.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -37,8 +38,10 @@ const QString kYear = QStringLiteral("2025");
 TestEnv::Options envOptions()
 {
     TestEnv::Options o;
-#ifdef PBB_NATIONAL_PG
+#if defined(PBB_NATIONAL_PG)
     o.postgres = true;
+#elif defined(PBB_NATIONAL_ODBC)
+    o.odbc = true;
 #endif
     return o;
 }
@@ -400,7 +403,7 @@ class TestStagingImports : public QObject
 private slots:
     void init()
     {
-#ifdef PBB_NATIONAL_PG
+#if defined(PBB_NATIONAL_PG) || defined(PBB_NATIONAL_ODBC)
         if (test::pgHost().isEmpty())
             QFAIL("PBB_PG_HOST is not set: the pg tests need the socket folder of a PostgreSQL server");
 #endif
@@ -782,9 +785,12 @@ private slots:
         const QString before = QString::fromUtf8(ini.readAll());
         ini.close();
         QString text = before;
-#ifdef PBB_NATIONAL_PG
+#if defined(PBB_NATIONAL_PG)
         text.replace(QStringLiteral("NATIONAL HOST=") + test::pgHost(),
                      QStringLiteral("NATIONAL HOST=") + env.dir() + QStringLiteral("/missing"));
+#elif defined(PBB_NATIONAL_ODBC)
+        text.replace(QStringLiteral("NATIONAL DATABASE=") + test::odbcDataSource(),
+                     QStringLiteral("NATIONAL DATABASE=NO_SUCH_SOURCE"));
 #else
         text.replace(env.nationalDb(), env.dir() + QStringLiteral("/missing/folder/PBB.DB"));
 #endif

@@ -31,6 +31,9 @@ public:
         /// Forced writes as `setup` leaves them (on), for the benchmarks; tests run with them
         /// off, which changes no result and spares the disk.
         bool forcedWrites = false;
+        /// The same fresh PostgreSQL database, made there directly, but reached by the session
+        /// through QODBC and PostgreSQL's ODBC driver (data source of odbcDataSource()).
+        bool odbc = false;
     };
 
     TestEnv();
@@ -66,6 +69,29 @@ private:
 /// empty when not configured (the test then fails with a clear message, it is never skipped
 /// silently).
 QString pgHost();
+/// A new empty database on the server of pgHost() (name "pbb_test_…"); throws pbb::Error.
+QString createPgDatabase();
+/// Drops a database createPgDatabase() made; quiet when it cannot.
+void dropPgDatabase(const QString &name);
+
+/// How a program started by a test ended, and what it printed.
+struct ToolRun
+{
+    int code = -1; // -1 when it did not start, did not finish in time or crashed
+    QString out;
+    QString err;
+};
+
+/// Runs a program (a tool, a script, the built program) with this process's environment, ODBC
+/// files included, and the offscreen platform; kills it after `timeoutMs`.
+ToolRun runCommand(const QString &program, const QStringList &args, int timeoutMs = 60000);
+
+/// The ODBC data source the `odbc` tests reach the PostgreSQL server by: an odbcinst.ini and an
+/// odbc.ini in a temporary folder of this process, named by ODBCSYSINI and ODBCINI (inherited by
+/// programs the test starts). The driver is PostgreSQL's Unicode ODBC driver, psqlodbcw.so, or
+/// the file PBB_ODBC_DRIVER names. Throws pbb::Error when PBB_PG_HOST is not set. A database
+/// other than the one in the file is chosen by adding ";Database=NAME" to the name.
+QString odbcDataSource();
 
 /// The SYSDBA password of the Firebird server the `fbserver` tests use: PBB_FB_PASSWORD, else
 /// the one the server's package wrote, else the server's default.
