@@ -954,9 +954,9 @@ private slots:
         struct Watcher : RecordingSink
         {
             std::function<void(int)> atPump;
-            void pump() override
+            void pumpEvents() override
             {
-                RecordingSink::pump();
+                RecordingSink::pumpEvents();
                 atPump(pumps);
             }
         } sink;
