@@ -16,6 +16,7 @@ SheetGrid loadWorkbookGrid(const QString &path)
 QVector<ListedRow> listSheetRows(const SheetGrid &grid, ImportCategory category)
 {
     int kec = 0, name = 5; // the other five categories: A..E and F
+    int building = -1;
     switch (category) {
     case ImportCategory::Spop:
     case ImportCategory::UpdateObjSbj:
@@ -26,8 +27,10 @@ QVector<ListedRow> listSheetRows(const SheetGrid &grid, ImportCategory category)
     case ImportCategory::LspopThok:
         kec = SheetGrid::columnIndex("G");
         name = SheetGrid::columnIndex("L");
+        building = SheetGrid::columnIndex("N");
         break;
-    default: break;
+    default:
+        break;
     }
 
     QVector<ListedRow> rows;
@@ -42,6 +45,8 @@ QVector<ListedRow> listSheetRows(const SheetGrid &grid, ImportCategory category)
         line.noUrut = grid.cell(r, kec + 3).trimmed();
         line.kdJnsOp = grid.cell(r, kec + 4).trimmed();
         line.nmWp = grid.cell(r, name).trimmed();
+        if (building >= 0)
+            line.noBng = grid.cell(r, building).trimmed();
         rows.append(line);
     }
     return rows;

@@ -14,6 +14,7 @@ struct ListedRow
 {
     int gridRow = 0; ///< the grid row it came from (sheet row - 1)
     QString kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp, nmWp;
+    QString noBng; ///< the building number of an LSPOP / LSPOP THOK row (column N), else empty
     double njopBumi = 0;
     double njopBng = 0;
 };
@@ -25,7 +26,8 @@ SheetGrid loadWorkbookGrid(const QString &path);
 
 /// The data rows of a loaded grid: every row from grid row 1 on whose column A is not blank,
 /// with district, village, block, serial, kind and name from the category's columns
-/// ("SPOP"/"UPDATE OBJ/SBJ": G..K and O; "LSPOP"/"LSPOP THOK": G..K and L; the others: A..F).
+/// ("SPOP"/"UPDATE OBJ/SBJ": G..K and O; "LSPOP"/"LSPOP THOK": G..K and L, and the building
+/// number from N; the others: A..F).
 /// Cells are trimmed. Grid row 0 is the heading and never listed.
 QVector<ListedRow> listSheetRows(const SheetGrid &grid, ImportCategory category);
 

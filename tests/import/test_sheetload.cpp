@@ -51,7 +51,8 @@ private slots:
         QCOMPARE(book.rows.at(1).gridRow, 2);
         QCOMPARE(book.rows.at(2).gridRow, 6);
         const ListedRow &last = book.rows.at(2);
-        QCOMPARE(QStringList({last.kdKecamatan, last.kdKelurahan, last.kdBlok, last.noUrut, last.kdJnsOp, last.nmWp}),
+        QCOMPARE(QStringList(
+                     {last.kdKecamatan, last.kdKelurahan, last.kdBlok, last.noUrut, last.kdJnsOp, last.nmWp}),
                  QStringList({"020", "003", "004", "0005", "1", "CITRA"}));
         QCOMPARE(last.njopBumi, 0.0);
         QCOMPARE(last.njopBng, 0.0);
@@ -67,24 +68,26 @@ private slots:
     {
         QTest::addColumn<int>("category");
         QTest::addColumn<QStringList>("line");
+        QTest::addColumn<QString>("noBng");
         // One row whose columns A..O all differ, so each layout shows which columns it reads.
         const QStringList spop{"G", "H", "I", "J", "K", "O"};
         const QStringList lspop{"G", "H", "I", "J", "K", "L"};
         const QStringList other{"A", "B", "C", "D", "E", "F"};
-        QTest::newRow("SPOP") << 0 << spop;
-        QTest::newRow("LSPOP") << 1 << lspop;
-        QTest::newRow("LSPOP THOK") << 2 << lspop;
-        QTest::newRow("PENETAPAN") << 3 << other;
-        QTest::newRow("NON AKTIF") << 4 << other;
-        QTest::newRow("MSK INDIVIDU") << 5 << other;
-        QTest::newRow("NILAI BUMI") << 6 << other;
-        QTest::newRow("NILAI BANGUNAN") << 7 << other;
-        QTest::newRow("UPDATE OBJ/SBJ") << 8 << spop;
+        QTest::newRow("SPOP") << 0 << spop << QStringLiteral("");
+        QTest::newRow("LSPOP") << 1 << lspop << QStringLiteral("N");
+        QTest::newRow("LSPOP THOK") << 2 << lspop << QStringLiteral("N");
+        QTest::newRow("PENETAPAN") << 3 << other << QStringLiteral("");
+        QTest::newRow("NON AKTIF") << 4 << other << QStringLiteral("");
+        QTest::newRow("MSK INDIVIDU") << 5 << other << QStringLiteral("");
+        QTest::newRow("NILAI BUMI") << 6 << other << QStringLiteral("");
+        QTest::newRow("NILAI BANGUNAN") << 7 << other << QStringLiteral("");
+        QTest::newRow("UPDATE OBJ/SBJ") << 8 << spop << QStringLiteral("");
     }
     void columnsByCategory()
     {
         QFETCH(int, category);
         QFETCH(QStringList, line);
+        QFETCH(QString, noBng);
         SheetGrid grid(2, 15);
         for (int c = 0; c < 15; ++c) {
             grid.setCell(0, c, QStringLiteral("H") + SheetGrid::columnName(c));
@@ -94,13 +97,15 @@ private slots:
         QCOMPARE(rows.size(), 1);
         const ListedRow &r = rows.first();
         QCOMPARE(QStringList({r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp, r.nmWp}), line);
+        QCOMPARE(r.noBng, noBng);
     }
 
     void headingOnlyListsNothing()
     {
         FixtureSheet s;
         s.rows << spopHeading();
-        const LoadedWorkbook book = loadWorkbookForImport(write(QStringLiteral("heading.xlsx"), s), ImportCategory::Spop);
+        const LoadedWorkbook book =
+            loadWorkbookForImport(write(QStringLiteral("heading.xlsx"), s), ImportCategory::Spop);
         QCOMPARE(book.grid.rowCount(), 3);
         QCOMPARE(book.LoadedRowCount, 0);
         QVERIFY(book.rows.isEmpty());
@@ -111,7 +116,8 @@ private slots:
         FixtureSheet s;
         s.rows << spopRow("2024", "010", "001", "002", "0001", "0", "DATA DI BARIS 1");
         s.rows << spopRow("2024", "010", "001", "002", "0002", "0", "BARIS 2");
-        const LoadedWorkbook book = loadWorkbookForImport(write(QStringLiteral("noheading.xlsx"), s), ImportCategory::Spop);
+        const LoadedWorkbook book =
+            loadWorkbookForImport(write(QStringLiteral("noheading.xlsx"), s), ImportCategory::Spop);
         QCOMPARE(book.LoadedRowCount, 1);
         QCOMPARE(book.rows.first().nmWp, QStringLiteral("BARIS 2"));
     }
@@ -124,7 +130,8 @@ private slots:
         typedAsNumber[6] = 10.0;
         s.rows << typedAsNumber;
         s.rows << spopRow("2024", "010", "001", "002", "0002", "0", "TEKS");
-        const LoadedWorkbook book = loadWorkbookForImport(write(QStringLiteral("district.xlsx"), s), ImportCategory::Spop);
+        const LoadedWorkbook book =
+            loadWorkbookForImport(write(QStringLiteral("district.xlsx"), s), ImportCategory::Spop);
         QCOMPARE(book.rows.at(0).kdKecamatan, QStringLiteral("10"));
         QCOMPARE(book.rows.at(1).kdKecamatan, QStringLiteral("010"));
     }
@@ -135,7 +142,8 @@ private slots:
         s.rows << spopHeading();
         s.rows << spopRow("2024", "010", "001", "002", "0001", "0", "ANI");
         s.formattedEmptyRows << 10;
-        const LoadedWorkbook book = loadWorkbookForImport(write(QStringLiteral("formatted.xlsx"), s), ImportCategory::Spop);
+        const LoadedWorkbook book =
+            loadWorkbookForImport(write(QStringLiteral("formatted.xlsx"), s), ImportCategory::Spop);
         QCOMPARE(book.grid.rowCount(), 12);
         QCOMPARE(book.LoadedRowCount, 1);
     }

@@ -336,6 +336,50 @@ private slots:
             QStringLiteral("Periksa LSPOP: 3 baris data\n")));
     }
 
+    // Two buildings of one object share its NOP: the list shows their numbers for the building
+    // categories and hides the column for the others.
+    void buildingCategoriesListTheBuildingNumber()
+    {
+        Fixture f;
+        FixtureSheet s;
+        s.rows << spopHeading();
+        for (const char *bng : {"1", "2"}) {
+            FixtureRow r = spopRow("2024", "010", "001", "002", "0001", "0", "X");
+            r[11] = QStringLiteral("ANI");    // L, the name in a building sheet
+            r[13] = QString::fromLatin1(bng); // N, the building number
+            s.rows << r;
+        }
+        const QString path = f.env.dir() + QStringLiteral("/lspop.xlsx");
+        QVERIFY(writeFixture(path, s));
+        QTableView *grid = f.get<QTableView>("DBGrid1");
+        const auto visibleHeaders = [grid] {
+            QStringList headers;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c))
+                    headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+            return headers;
+        };
+        const auto buildingColumn = [grid] {
+            QStringList cells;
+            const int c = grid->model()->columnCount() - 1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                cells << grid->model()->index(r, 3).data().toString() + QLatin1Char('/') +
+                             grid->model()->index(r, c).data().toString();
+            return cells;
+        };
+
+        for (int category : {1, 2}) {
+            f.chooseCategory(category);
+            f.loadFile(path);
+            QCOMPARE(visibleHeaders(), QStringList({"KEC.", "KEL.", "BLOK.", "URUT", "JNS", "NAMA", "BNG"}));
+            QCOMPARE(buildingColumn(), QStringList({"0001/1", "0001/2"}));
+            QCOMPARE(grid->model()->index(0, 5).data().toString(), QStringLiteral("ANI"));
+        }
+        f.chooseCategory(0); // SPOP reads the sheet again; it has no building number
+        QCOMPARE(visibleHeaders(), QStringList({"KEC.", "KEL.", "BLOK.", "URUT", "JNS", "NAMA"}));
+        QCOMPARE(buildingColumn(), QStringList({"0001/", "0001/"}));
+    }
+
     void failedLoadLeavesOnlyLoadFileEnabled()
     {
         Fixture f;

@@ -69,7 +69,8 @@ public:
     {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 8; }
+    /// The template's eight fields, then the building number, shown for the building categories only.
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 9; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
@@ -92,15 +93,17 @@ public:
             return r.njopBumi;
         case 7:
             return r.njopBng;
+        case 8:
+            return r.noBng;
         }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const QStringList captions{QStringLiteral("KEC."),      QStringLiteral("KEL."),
-                                          QStringLiteral("BLOK."),     QStringLiteral("URUT"),
-                                          QStringLiteral("JNS"),       QStringLiteral("NAMA"),
-                                          QStringLiteral("NJOP_BUMI"), QStringLiteral("NJOP_BNG")};
+        static const QStringList captions{
+            QStringLiteral("KEC."),      QStringLiteral("KEL."),     QStringLiteral("BLOK."),
+            QStringLiteral("URUT"),      QStringLiteral("JNS"),      QStringLiteral("NAMA"),
+            QStringLiteral("NJOP_BUMI"), QStringLiteral("NJOP_BNG"), QStringLiteral("BNG")};
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal)
@@ -263,6 +266,8 @@ void TFImpSPOP::buildControls()
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setColumnHidden(6, true);
     DBGrid1->setColumnHidden(7, true);
+    DBGrid1->setColumnHidden(8, true);
+    DBGrid1->setColumnWidth(8, 40);
     DBGrid1->setColumnWidth(0, 50);
     DBGrid1->setColumnWidth(1, 50);
     DBGrid1->setColumnWidth(2, 50);
@@ -381,6 +386,8 @@ void TFImpSPOP::CbOpsiClick(int k)
     cb_Twr->setCurrentIndex(k == 5 ? 2 : 0);
     lb_pjk->setVisible(k == 6 || k == 7);
     pajak->setVisible(k == 6 || k == 7);
+    // Two buildings of one object list the same NOP: their numbers tell them apart.
+    DBGrid1->setColumnHidden(8, k != 1 && k != 2);
     // Each category reads other columns: a sheet loaded under another one is read and checked again.
     if (!m_loadedPath.isEmpty() && k != m_loadedCategory)
         loadSheet(m_loadedPath);
