@@ -20,7 +20,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,6 +210,46 @@ private slots:
         QTest::mouseClick(t.w.BtOkeX, Qt::LeftButton);
         QCOMPARE(t.messages, QStringList{"Data tidak ditemukan..."});
         QCOMPARE(t.w.printList().size(), 1);
+    }
+
+    // The add button shows only in selection mode; the fields around it must not move when it comes
+    // and goes, or a typed code ends up under the mouse of another field.
+    void fieldsKeepTheirPlacesAcrossModes()
+    {
+        TestEnv env;
+        Window t(env);
+        TFrmCetakMassal_Ttp &w = t.w;
+        const auto places = [&w] {
+            w.Panel1->layout()->activate();
+            QMap<QString, QRect> at;
+            for (QWidget *c : w.Panel1->findChildren<QWidget *>()) {
+                if (c == w.BtInput || !c->isVisibleTo(&w))
+                    continue;
+                const QString key =
+                    c->objectName().isEmpty()
+                        ? QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(':') +
+                              (qobject_cast<QLabel *>(c) ? qobject_cast<QLabel *>(c)->text() : QString())
+                        : c->objectName();
+                at.insert(key, QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
+            }
+            return at;
+        };
+        QVERIFY(w.CheckBox4->isChecked() && w.BtInput->isVisible());
+        const QMap<QString, QRect> selection = places();
+        QVERIFY(selection.contains(QStringLiteral("urut2")));
+        QVERIFY(selection.contains(QStringLiteral("QLabel:S/D")));
+
+        QTest::mouseClick(w.CheckBox4, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!w.BtInput->isVisible());
+        const QMap<QString, QRect> filtering = places();
+        QCOMPARE(filtering.keys(), selection.keys());
+        for (auto it = selection.cbegin(); it != selection.cend(); ++it)
+            QVERIFY2(filtering.value(it.key()) == it.value(), qPrintable(it.key()));
+
+        QTest::mouseClick(w.CheckBox4, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), selection);
     }
 
     void modeSwitchesAndCancel()

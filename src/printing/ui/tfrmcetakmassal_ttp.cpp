@@ -140,6 +140,10 @@ void TFrmCetakMassal_Ttp::buildControls()
     BtInput->setToolTip(QStringLiteral("Tambah"));
     BtInput->setVisible(false);
     BtInput->setEnabled(false);
+    // It comes and goes with "NOP TERPILIH !!!": its column keeps its width so the fields stay put.
+    QSizePolicy keepPlace = BtInput->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    BtInput->setSizePolicy(keepPlace);
     panel->addWidget(BtInput, r++, 4);
 
     CbBuku = named(new QComboBox(Panel1), QStringLiteral("CbBuku"));
