@@ -22,9 +22,9 @@ void stageOne(TestEnv &env, const QString &year, const QString &urut)
 {
     SheetGrid g(2, 31);
     const QList<QPair<const char *, QString>> cells{
-        {"A", year}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
-        {"J", urut}, {"K", "0"}, {"L", "20250007012"}, {"O", "BUDI"}, {"X", "100"}, {"Y", "AB"}, {"Z", "1"},
-        {"AB", "17/05/2025"}};
+        {"A", year},   {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
+        {"H", "002"},  {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "20250007012"},
+        {"O", "BUDI"}, {"X", "100"},  {"Y", "AB"},   {"Z", "1"},    {"AB", "17/05/2025"}};
     for (const auto &c : cells)
         g.setCell(1, SheetGrid::columnIndex(c.first), c.second);
     RecordingSink sink;
@@ -120,9 +120,48 @@ private slots:
         QTest::mouseClick(w.BtOke, Qt::LeftButton);
         QVERIFY(w.BtOke->isEnabled());
         QVERIFY(w.Memo1->toPlainText().contains(QStringLiteral("FINISH ALL DATA Time. ")));
-        QCOMPARE(env.master().transfer().scalar(Statement{"SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"}).toInt(), 1);
+        QCOMPARE(
+            env.master().transfer().scalar(Statement{"SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"}).toInt(),
+            1);
         QCOMPARE(printings, 1);
         QVERIFY(!env.master().PrintFromEkse);
+    }
+
+    // An object an earlier run transferred without its bill is billed by "Proses" with
+    // "Langsung SPPT" ticked even when the search lists nothing left to transfer.
+    void langsungSpptBillsEarlierObjectsWithNothingListed()
+    {
+        TestEnv env;
+        const int next = env.master().currentYear().toInt() + 1;
+        stageOne(env, QString::number(next), QStringLiteral("0001"));
+        TFrmEkse_TETAP w(env.master());
+        QStringList messages;
+        w.sink().setMessageHandler([&](const QString &t, RunSink::MessageKind) { messages << t; });
+        w.setPrintingOpener([](QWidget *) {});
+        w.show();
+        QTest::mouseClick(w.BtCari, Qt::LeftButton);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 1);
+        QTest::mouseClick(w.BtOke, Qt::LeftButton); // transferred, no bill asked for
+        QCOMPARE(
+            env.master().transfer().scalar(Statement{"SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"}).toInt(),
+            1);
+        QTest::mouseClick(w.BtCari, Qt::LeftButton);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+
+        messages.clear();
+        QTest::mouseClick(w.BtOke, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("Data tidak ditemukan...")});
+
+        messages.clear();
+        w.CheckBox2->setChecked(true);
+        QTest::mouseClick(w.BtOke, Qt::LeftButton);
+        QVERIFY2(!messages.contains(QStringLiteral("Data tidak ditemukan...")),
+                 qPrintable(messages.join('|')));
+        const QString log = w.Memo1->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("SPPT TERTINGGAL.")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Objek dari proses sebelumnya yang belum ber-SPPT: 1")),
+                 qPrintable(log));
+        QVERIFY(w.BtOke->isEnabled());
     }
 };
 

@@ -390,7 +390,9 @@ void TFrmEkse_TETAP::BtOkeClick()
     LbAwal->setText(QStringLiteral("Jam : ") + QTime::currentTime().toString(AppLocale::longTimeFormat()));
     Memo1->clear();
     LbJam->setText(QStringLiteral("00:00:00"));
-    if (m_list.isEmpty()) {
+    // With "Langsung SPPT" the run also bills what an earlier run transferred without a bill,
+    // so an empty list does not stop it (the command line's process --assess does the same).
+    if (m_list.isEmpty() && !CheckBox2->isChecked()) {
         m_sink->message(QStringLiteral("Data tidak ditemukan..."));
         return;
     }
