@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libqt6sql6-ibase libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev qt6-translations-l10n libqt6sql6-ibase libqt6sql6-sqlite libqt6sql6-psql
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   postgresql-15
   unixodbc odbc-postgresql libqt6sql6-odbc

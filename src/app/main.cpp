@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "ibmaster.h"
+#include "qttranslations.h"
 #include "settings.h"
 #include "stoprequest.h"
 #include "tfimpspop.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    pbb::installQtTranslations(app);
     const QString iniPath = parsed.iniPath.isEmpty()
                                 ? pbb::Settings::iniPathFor(QCoreApplication::applicationFilePath())
                                 : parsed.iniPath;
