@@ -3,6 +3,7 @@
 
 #include "reporttesttools.h"
 
+#include "applocale.h"
 #include "designeropener.h"
 #include "designerwindow.h"
 #include "reportfiles.h"
@@ -214,6 +215,7 @@ private slots:
     void typedValueWithoutEnterIsKept();
     void backupThatCannotBeWrittenStopsTheSave();
     void missingTemplate();
+    void lengthsUseTheConfiguredDecimalSeparator();
 };
 
 void TestDesigner::roundTrip_data()
@@ -1045,6 +1047,26 @@ void TestDesigner::missingTemplate()
         QCOMPARE(e.message(), reportMissingTemplateMessage());
         QCOMPARE(e.message(), "File tidak ditemukan...\rMohon cek parameter...");
     }
+}
+
+// A length in millimetres is shown and typed with the configured decimal separator.
+void TestDesigner::lengthsUseTheConfiguredDecimalSeparator()
+{
+    QTemporaryDir dir;
+    TemplateDesigner d(copyInto(dir, defaultTemplate("SPPT_1_B.FR3")));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    select(d, {"Memo1"});
+    auto *mm = child<QDoubleSpinBox>(d, "edLeftMm");
+    QVERIFY(mm && mm->isVisibleTo(&d));
+    QCOMPARE(AppLocale::instance().decimalSeparator(), QLatin1Char(','));
+    mm->setValue(12.5);
+    QCOMPARE(mm->text(), QStringLiteral("12,50 mm"));
+    mm->setFocus();
+    mm->selectAll();
+    QTest::keyClicks(mm, QStringLiteral("7,25"));
+    QTest::keyClick(mm, Qt::Key_Return);
+    QCOMPARE(mm->value(), 7.25);
 }
 
 QTEST_MAIN(TestDesigner)

@@ -1,5 +1,7 @@
 #include "designerproperties.h"
 
+#include "applocale.h"
+
 #include "reportpicture.h"
 #include "reportspecimen.h"
 
@@ -142,6 +144,12 @@ QDoubleSpinBox *spin(const QString &name, int decimals, double min, double max, 
     auto *s = new QDoubleSpinBox(parent);
     s->setObjectName(name);
     s->setDecimals(decimals);
+    // Lengths are typed and shown with the office's decimal separator, as everywhere else.
+    QLocale numbers = AppLocale::instance().decimalSeparator() == QLatin1Char(',')
+                          ? QLocale(QLocale::Indonesian, QLocale::Indonesia)
+                          : QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    s->setLocale(numbers);
     s->setRange(min, max);
     s->setKeyboardTracking(false);
     s->setAccelerated(true);
