@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace pbb {
 
@@ -20,53 +21,132 @@ ConsoleSink::ConsoleSink() : m_out(stdout), m_err(stderr)
     m_tty = isatty(STDOUT_FILENO);
 }
 
-void ConsoleSink::log(const QString &line)
+ConsoleSink::ConsoleSink(QIODevice *out, QIODevice *err, bool terminal)
+    : m_tty(terminal), m_out(out), m_err(err)
 {
-    if (m_tty && m_lastDrawn >= 0) {
-        m_out << "\r\033[K";
-        m_lastDrawn = -1;
-    }
-    m_out << line << '\n';
+}
+
+ConsoleSink::~ConsoleSink()
+{
+    closeUnfinishedPhase();
+}
+
+void ConsoleSink::closeUnfinishedPhase()
+{
+    // A run that stopped before its gauge was full: the lines after its last step say why.
+    if (!phaseOpen())
+        return;
+    if (m_barShown)
+        m_out << '\n';
+    m_barShown = false;
+    m_max = m_min;
+    m_caption.clear();
+    const QStringList lines = std::exchange(m_sinceStep, {});
+    for (const QString &line : lines)
+        m_out << line << '\n';
     m_out.flush();
 }
 
-void ConsoleSink::status(const QString &) {}
+void ConsoleSink::log(const QString &line)
+{
+    if (phaseOpen()) {
+        // Thousands of per-row lines would scroll the bar away: the bar shows the latest.
+        m_caption = line;
+        m_sinceStep << line;
+        return;
+    }
+    printLine(m_out, line);
+}
+
+void ConsoleSink::printLine(QTextStream &stream, const QString &line)
+{
+    if (m_barShown) {
+        m_out << "\r\033[K";
+        m_out.flush();
+        m_barShown = false;
+    }
+    stream << line << '\n';
+    stream.flush();
+    if (phaseOpen())
+        drawBar();
+}
+
+void ConsoleSink::status(const QString &text)
+{
+    if (!m_tty)
+        return;
+    if (phaseOpen()) {
+        m_caption = text;
+        drawBar();
+        return;
+    }
+    // Outside a phase a status is a line of its own that the next one overwrites (a count of
+    // rows read so far where the total is not known).
+    m_caption = text;
+    m_out << "\r\033[K" << text;
+    m_out.flush();
+    m_barShown = true;
+}
 
 void ConsoleSink::gaugeRange(int min, int max)
 {
+    closeUnfinishedPhase();
+    if (m_barShown) {
+        // A status line gives way to the bar, which keeps its text.
+        m_out << "\r\033[K";
+        m_barShown = false;
+    }
     m_min = min;
     m_max = max;
+    m_pos = min;
+    m_lastDrawn = -1;
 }
 
 void ConsoleSink::gaugePosition(int pos)
 {
     if (!m_tty || m_max <= m_min)
         return;
-    const int percent = int(100.0 * (pos - m_min) / (m_max - m_min));
-    if (percent == m_lastDrawn)
-        return;
-    m_lastDrawn = percent;
-    const int width = 40;
+    const bool wasOpen = phaseOpen();
+    m_pos = pos;
+    m_sinceStep.clear();
+    const int percent = int(100.0 * (qBound(m_min, pos, m_max) - m_min) / (m_max - m_min));
+    if (percent != m_lastDrawn || (wasOpen && !phaseOpen())) {
+        m_lastDrawn = percent;
+        drawBar();
+    }
+    if (wasOpen && !phaseOpen()) {
+        // The finished phase keeps its bar on the screen; what follows starts a new line.
+        m_out << '\n';
+        m_out.flush();
+        m_barShown = false;
+        m_caption.clear();
+    }
+}
+
+void ConsoleSink::drawBar()
+{
+    const int width = 30;
+    const int percent = qMax(m_lastDrawn, 0);
     const int filled = width * percent / 100;
-    m_out << "\r[" << QString(filled, QLatin1Char('#')) << QString(width - filled, QLatin1Char(' ')) << "] "
-          << percent << '%';
+    const QString count = QStringLiteral("%1/%2").arg(m_pos - m_min).arg(m_max - m_min);
+    m_out << "\r\033[K[" << QString(filled, QLatin1Char('#')) << QString(width - filled, QLatin1Char(' '))
+          << "] " << percent << "% " << count;
+    if (!m_caption.isEmpty())
+        m_out << ' ' << m_caption.left(60);
     m_out.flush();
+    m_barShown = true;
 }
 
 void ConsoleSink::message(const QString &text, MessageKind kind)
 {
-    if (kind == MessageKind::Information)
-        log(text);
-    else {
-        m_err << text << '\n';
-        m_err.flush();
-    }
+    // A message is never folded into the bar.
+    printLine(kind == MessageKind::Information ? m_out : m_err, text);
 }
 
 bool ConsoleSink::ask(const QString &text)
 {
     // Unattended: questions are answered yes and shown so the log tells what was decided.
-    log(text + QStringLiteral(" [Ya]"));
+    printLine(m_out, text + QStringLiteral(" [Ya]"));
     return true;
 }
 

@@ -13,11 +13,16 @@ namespace pbb {
 
 class IBMaster;
 
-/// Prints a run's log lines on stdout, messages on stderr, and a progress bar on a terminal.
+/// Prints a run's log lines on stdout and messages on stderr. On a terminal a phase with a gauge
+/// (the rows of a print, its pages) shows as one progress bar that carries the phase's last log
+/// line, instead of a line per row; to a file or a pipe every line is written as it comes.
 class ConsoleSink : public RunSink
 {
 public:
     ConsoleSink();
+    /// Writes to the given devices, as a terminal when `terminal` is set.
+    ConsoleSink(QIODevice *out, QIODevice *err, bool terminal);
+    ~ConsoleSink() override;
     void log(const QString &line) override;
     void status(const QString &text) override;
     void gaugeRange(int min, int max) override;
@@ -26,8 +31,16 @@ public:
     bool ask(const QString &text) override;
 
 private:
+    bool phaseOpen() const { return m_tty && m_max > m_min && m_pos < m_max; }
+    void drawBar();
+    void printLine(QTextStream &stream, const QString &line);
+    void closeUnfinishedPhase();
+
     bool m_tty = false;
-    int m_min = 0, m_max = 0, m_lastDrawn = -1;
+    int m_min = 0, m_max = 0, m_pos = 0, m_lastDrawn = -1;
+    bool m_barShown = false;
+    QString m_caption;       ///< the phase's last log line or status, shown after the bar
+    QStringList m_sinceStep; ///< the lines folded since the gauge last moved
     QTextStream m_out;
     QTextStream m_err;
 };

@@ -25,6 +25,13 @@ int render(CliContext &ctx, IBMaster &m, const PrintRowsResult &result, const Pr
            const Output &out)
 {
     ReportRenderer renderer(loadPrintTemplate(m.PrintFolder, choice, result.count()));
+    // The pages are a phase of their own: a large print renders for a while after its rows.
+    ctx.sink.status(QStringLiteral("Halaman"));
+    renderer.setPageProgress([&ctx](int done, int total) {
+        if (done == 1)
+            ctx.sink.gaugeRange(0, total);
+        ctx.sink.gaugePosition(done);
+    });
     if (!out.pdf.isEmpty()) {
         const int pages = renderer.renderToPdf(result.rows, out.pdf, QStringLiteral("SPPT"));
         ctx.sink.log(

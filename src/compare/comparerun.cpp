@@ -230,8 +230,10 @@ CompareResult CompareRun::run(const CompareFilter &filter, RunSink &sink)
         for (int i = 0; i < 5; ++i)
             r.first[i] = cents(q1.value(BLuasBumi + i));
         result.rows.append(std::move(r));
-        if (++result.firstYearBills % pumpEvery == 0)
+        if (++result.firstYearBills % pumpEvery == 0) {
+            sink.status(QStringLiteral("SPPT tahun %1: %2").arg(f.thn1).arg(result.firstYearBills));
             sink.pump();
+        }
     }
     checkFetch(q1, st1);
     q1.finish();
@@ -251,8 +253,10 @@ CompareResult CompareRun::run(const CompareFilter &filter, RunSink &sink)
         second.insert(q2.value(BKec).toString().trimmed(), q2.value(BKel).toString().trimmed(),
                       q2.value(BBlok).toString().trimmed(), q2.value(BUrut).toString().trimmed(),
                       q2.value(BJns).toString().trimmed(), v);
-        if (++result.secondYearBills % pumpEvery == 0)
+        if (++result.secondYearBills % pumpEvery == 0) {
+            sink.status(QStringLiteral("SPPT tahun %1: %2").arg(f.thn2).arg(result.secondYearBills));
             sink.pump();
+        }
     }
     checkFetch(q2, st2);
     q2.finish();

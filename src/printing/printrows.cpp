@@ -269,6 +269,8 @@ PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const Prin
     PrintRowsResult result;
     result.found = true;
     QVariantMap first;
+    m_sink.status(QStringLiteral("Baris"));
+    m_sink.gaugeRange(0, int(bills.size()));
     for (int i = 0; i < bills.size(); ++i) {
         const SelectionRow &b = bills.at(i);
         const bool opensRow = !ganda || i % 2 == 0;
@@ -287,6 +289,7 @@ PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const Prin
         } else {
             result.rows << makePrintRow(first, &fields);
         }
+        m_sink.gaugePosition(i + 1);
         if (i % 50 == 49)
             m_sink.pump();
     }

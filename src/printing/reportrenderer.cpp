@@ -614,6 +614,8 @@ int ReportRenderer::render(const ReportRows &rows, QPagedPaintDevice &device, QP
         p.scale(sx, sy);
         paintPage(p, rows, pages, i);
         p.restore();
+        if (m_pageProgress)
+            m_pageProgress(i + 1, int(pages.size()));
     }
     p.end();
     m_renderNow = QDateTime();

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -62,6 +63,8 @@ public:
 
     /// What [Date] and [Time] show; the clock at the start of each render when not set.
     void setNow(const QDateTime &now) { m_now = now; }
+    /// Called after each page a render has painted, with that count and the report's pages.
+    void setPageProgress(std::function<void(int done, int total)> progress) { m_pageProgress = std::move(progress); }
 
     QList<ReportLaidPage> layout(int rowCount) const;
     int pageCount(int rowCount) const { return int(layout(rowCount).size()); }
@@ -88,6 +91,7 @@ private:
     void checkFields(const ReportRows &rows);
 
     ReportTemplate m_template;
+    std::function<void(int, int)> m_pageProgress;
     QList<ReportPageDef> m_pages;
     QStringList m_templateWarnings;
     QStringList m_renderWarnings;
