@@ -174,17 +174,14 @@ int main(int argc, char **argv)
         PrintRowsOptions options;
         options.option = option;
         options.printDate = QDate(2024, 3, 1);
-        Connection *const stores[] = {&m.basdat(), &m.dereviv(), &m.dbOra()};
-        qint64 writesBefore[3];
-        for (int i = 0; i < 3; ++i)
-            writesBefore[i] = pageWrites(*stores[i]);
+        // DEREVIV names the master database file in the benchmark's settings; the national store
+        // is not a Firebird database here.
+        const qint64 writesBefore = pageWrites(m.basdat());
         clock.restart();
         const std::clock_t cpu0 = std::clock();
         const PrintRowsResult rows = PrintRowsRun(m, sink).byFilter(filter, QStringLiteral("1"), options);
         const qint64 rowsMs = qMax<qint64>(1, clock.restart());
-        double writesPerBill[3];
-        for (int i = 0; i < 3; ++i)
-            writesPerBill[i] = double(pageWrites(*stores[i]) - writesBefore[i]) / qMax(1, bills);
+        const double writesPerBill = double(pageWrites(m.basdat()) - writesBefore) / qMax(1, bills);
         clock.restart();
 
         PrintChoice choice;
