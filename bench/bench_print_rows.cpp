@@ -197,8 +197,7 @@ int main(int argc, char **argv)
         std::printf("bare statement   %lld ms (%d rows)\n", static_cast<long long>(bareMs), bare);
         std::printf("print rows       %lld ms, %d rows, %.0f bills/s\n", static_cast<long long>(rowsMs),
                     rows.count(), bills * 1000.0 / rowsMs);
-        std::printf("page writes/bill %.3f master, %.3f DEREVIV, %.3f national store (forced writes %s)\n",
-                    writesPerBill[0], writesPerBill[1], writesPerBill[2],
+        std::printf("page writes/bill %.3f on the master database (forced writes %s)\n", writesPerBill,
                     envOptions.forcedWrites ? "on" : "off");
         std::printf("rows to PDF      %lld ms, %d pages\n", static_cast<long long>(renderMs), pages);
         std::printf("statement to PDF %lld ms, %.1f pages/s (%.1f per CPU second)\n",
