@@ -129,17 +129,22 @@ int main(int argc, char **argv)
         const qint64 compareMs = t.elapsed();
         const double compareCpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
         t.restart();
+        const std::clock_t exportCpu0 = std::clock();
         const QList<CompareRow> picked = CompareRun::differing(res.rows, CompareChoice::Pbb);
         const int differing = int(picked.size());
-        ExportGridToWorkbook(CompareModel::exportGrid(picked), QStringLiteral("Compare Data SPPT"),
-                             QStringLiteral("BENCH"), QStringLiteral("Per : -"), exportDir.path());
+        const ExportGrid grid = CompareModel::exportGrid(picked);
+        const qint64 gridMs = t.elapsed();
+        ExportGridToWorkbook(grid, QStringLiteral("Compare Data SPPT"), QStringLiteral("BENCH"),
+                             QStringLiteral("Per : -"), exportDir.path());
         const qint64 exportMs = t.elapsed();
+        const double exportCpu = double(std::clock() - exportCpu0) / CLOCKS_PER_SEC;
 
         out << "round " << round << ": bare statements " << (bare1 + bare2) / 1000.0 << " s (" << rows1
             << " + " << rows2 << " rows: " << bare1 / 1000.0 << " + " << bare2 / 1000.0 << " s, cpu "
             << bareCpu << " s); comparison " << compareMs / 1000.0 << " s, cpu " << compareCpu << " s ("
             << res.rows.size() << " rows, " << res.matched << " matched, " << res.taxDiffering()
-            << " red); PBB export of " << differing << " rows to a workbook " << exportMs / 1000.0 << " s\n";
+            << " red); PBB export of " << differing << " rows to a workbook " << exportMs / 1000.0
+            << " s, cpu " << exportCpu << " s (grid " << gridMs / 1000.0 << " s)\n";
         out.flush();
         if (bestBare < 0 || bare1 + bare2 < bestBare)
             bestBare = bare1 + bare2;
