@@ -111,15 +111,6 @@ void fill(test::TestEnv &env, int bills)
     ora.commit();
 }
 
-// Pages the engine has written to the database file of `c` since it was opened.
-qint64 pageWrites(Connection &c)
-{
-    return c
-        .scalar(
-            Statement{QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")})
-        .toLongLong();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -176,12 +167,12 @@ int main(int argc, char **argv)
         options.printDate = QDate(2024, 3, 1);
         // DEREVIV names the master database file in the benchmark's settings; the national store
         // is not a Firebird database here.
-        const qint64 writesBefore = pageWrites(m.basdat());
+        const qint64 writesBefore = test::pageWrites(m.basdat());
         clock.restart();
         const std::clock_t cpu0 = std::clock();
         const PrintRowsResult rows = PrintRowsRun(m, sink).byFilter(filter, QStringLiteral("1"), options);
         const qint64 rowsMs = qMax<qint64>(1, clock.restart());
-        const double writesPerBill = double(pageWrites(m.basdat()) - writesBefore) / qMax(1, bills);
+        const double writesPerBill = double(test::pageWrites(m.basdat()) - writesBefore) / qMax(1, bills);
         clock.restart();
 
         PrintChoice choice;

@@ -117,15 +117,6 @@ double timed(int n, const std::function<void(int)> &one)
     return double(t.nsecsElapsed()) / 1e6 / n;
 }
 
-// Pages the engine has written to the master database file since it was opened.
-qint64 pageWrites(IBMaster &m)
-{
-    return m.basdat()
-        .scalar(
-            Statement{QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")})
-        .toLongLong();
-}
-
 struct Measured
 {
     double runMs = 0;
@@ -161,13 +152,13 @@ Measured measure(int rows, bool forcedWrites, bool report)
         o.year = o.filter.year;
         o.nilai = true;
         o.langsungSppt = true;
-        const qint64 pages0 = pageWrites(m);
+        const qint64 pages0 = test::pageWrites(m.basdat());
         QElapsedTimer t;
         t.start();
         const TransferRun::Result result = TransferRun(m, quiet).run(o);
         const double runMs = double(t.nsecsElapsed()) / 1e6;
         const Measured measured{runMs, result.rows,
-                                double(pageWrites(m) - pages0) / std::max(1, result.rows)};
+                                double(test::pageWrites(m.basdat()) - pages0) / std::max(1, result.rows)};
         if (!report)
             return measured;
         const qint64 masterWrites = m.basdat().writeCount() - w0, masterReads = m.basdat().readCount() - r0;

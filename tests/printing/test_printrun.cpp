@@ -179,21 +179,14 @@ private slots:
             test::addObject(env, obj);
         }
         env.local("INSERT INTO PBB_NPWPD (SUBJEK_PAJAK_ID, NPWPD) VALUES ('351901000200300020', 'P.2.222')");
-        Connection &master = env.master().basdat();
-        const auto pageWrites = [&master] {
-            return master
-                .scalar(Statement{
-                    QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")})
-                .toLongLong();
-        };
         // What a run costs once (its sessions, the book limits, the names) is paid by both runs;
         // what each bill costs shows in the difference.
         const auto writesOfRun = [&](const BillFilter &filter, int expected) {
             RecordingSink sink;
             PrintRowsRun run(env.master(), sink);
-            const qint64 before = pageWrites();
+            const qint64 before = test::pageWrites(env.master().basdat());
             const PrintRowsResult r = run.byFilter(filter, "1", optionsOf("TUNGGAL", true));
-            const qint64 written = pageWrites() - before;
+            const qint64 written = test::pageWrites(env.master().basdat()) - before;
             [&] {
                 QCOMPARE(r.count(), expected);
                 QCOMPARE(r.rows.at(qMin(1, expected - 1)).value("NPWPD").toString(),
