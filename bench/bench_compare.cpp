@@ -1,9 +1,12 @@
 // Year comparison on the embedded national store: two years of bills (200 000 each by default,
 // or the count given as the first argument), the comparison against the time the two bare bill
-// statements take to run and fetch every row.
+// statements take to run and fetch every row, and the export of the rows whose tax differs
+// (about 22 000 at the default size) written as the workbook the window and command write.
 
+#include "comparemodel.h"
 #include "comparerun.h"
 #include "connection.h"
+#include "gridexport.h"
 #include "ibmaster.h"
 #include "runsink.h"
 #include "testenv.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <ctime>
 
@@ -27,10 +31,13 @@ QString code(int value, int width)
 // drops every hundredth and bills a few objects the first year does not know.
 void fill(Connection &c, int perYear)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
-                 QStringLiteral("KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT,"),
-                 QStringLiteral("NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
-                 QStringLiteral("VALUES ('35', '19', :C, :D, :E, :F, '0', :H, :I, :J, :K, :L, :M, :N)")};
+    Statement st{
+        QStringLiteral(
+            "INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
+        QStringLiteral(
+            "KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT,"),
+        QStringLiteral("NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
+        QStringLiteral("VALUES ('35', '19', :C, :D, :E, :F, '0', :H, :I, :J, :K, :L, :M, :N)")};
     auto add = [&](int n, const QString &year, double pbbFactor) {
         // 20 districts x 10 villages x 10 blocks x up to 1000 serials.
         st.clearParams();
@@ -104,12 +111,15 @@ int main(int argc, char **argv)
     const CompareFilter used = CompareRun::resolve(f, m.currentYear());
 
     // The machine may be shared: the best of a few rounds is the figure to compare.
-    qint64 bestBare = -1, bestCompare = -1;
+    qint64 bestBare = -1, bestCompare = -1, bestExport = -1;
+    QTemporaryDir exportDir;
     for (int round = 1; round <= 3; ++round) {
         int rows1 = 0, rows2 = 0;
         double bareCpu = 0;
-        const qint64 bare1 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn1, used), &rows1, &bareCpu);
-        const qint64 bare2 = bareStatement(m.dbOra(), CompareRun::billStatement(used.thn2, used), &rows2, &bareCpu);
+        const qint64 bare1 =
+            bareStatement(m.dbOra(), CompareRun::billStatement(used.thn1, used), &rows1, &bareCpu);
+        const qint64 bare2 =
+            bareStatement(m.dbOra(), CompareRun::billStatement(used.thn2, used), &rows2, &bareCpu);
 
         RecordingSink sink;
         CompareRun run(m.dbOra(), m.basdat(), m.currentYear());
@@ -119,20 +129,34 @@ int main(int argc, char **argv)
         const qint64 compareMs = t.elapsed();
         const double compareCpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
         t.restart();
-        const int differing = int(CompareRun::differing(res.rows, CompareChoice::Pbb).size());
+        const std::clock_t exportCpu0 = std::clock();
+        const QList<CompareRow> picked = CompareRun::differing(res.rows, CompareChoice::Pbb);
+        const int differing = int(picked.size());
+        const ExportGrid grid = CompareModel::exportGrid(picked);
+        const qint64 gridMs = t.elapsed();
+        ExportGridToWorkbook(grid, QStringLiteral("Compare Data SPPT"), QStringLiteral("BENCH"),
+                             QStringLiteral("Per : -"), exportDir.path());
         const qint64 exportMs = t.elapsed();
+        const double exportCpu = double(std::clock() - exportCpu0) / CLOCKS_PER_SEC;
 
-        out << "round " << round << ": bare statements " << (bare1 + bare2) / 1000.0 << " s (" << rows1 << " + "
-            << rows2 << " rows: " << bare1 / 1000.0 << " + " << bare2 / 1000.0 << " s, cpu " << bareCpu << " s); comparison "
-            << compareMs / 1000.0 << " s, cpu " << compareCpu << " s (" << res.rows.size() << " rows, " << res.matched << " matched, "
-            << res.taxDiffering() << " red); PBB export rows " << differing << " picked in " << exportMs / 1000.0
-            << " s\n";
+        out << "round " << round << ": bare statements " << (bare1 + bare2) / 1000.0 << " s (" << rows1
+            << " + " << rows2 << " rows: " << bare1 / 1000.0 << " + " << bare2 / 1000.0 << " s, cpu "
+            << bareCpu << " s); comparison " << compareMs / 1000.0 << " s, cpu " << compareCpu << " s ("
+            << res.rows.size() << " rows, " << res.matched << " matched, " << res.taxDiffering()
+            << " red); PBB export of " << differing << " rows to a workbook " << exportMs / 1000.0
+            << " s, cpu " << exportCpu << " s (grid " << gridMs / 1000.0 << " s)\n";
         out.flush();
         if (bestBare < 0 || bare1 + bare2 < bestBare)
             bestBare = bare1 + bare2;
         if (bestCompare < 0 || compareMs < bestCompare)
             bestCompare = compareMs;
+        if (bestExport < 0 || exportMs < bestExport)
+            bestExport = exportMs;
     }
-    out << "best: bare statements " << bestBare / 1000.0 << " s, comparison " << bestCompare / 1000.0 << " s\n";
+    out << "best: bare statements " << bestBare / 1000.0 << " s, comparison " << bestCompare / 1000.0
+        << " s (target <= 2 s for 2 x 200 000 bills), export " << bestExport / 1000.0
+        << " s (target <= 0.3 s)\n";
+    out << "comparison / bare statements: " << double(bestCompare) / double(qMax<qint64>(1, bestBare))
+        << " (the rest is keys, matching and the list)\n";
     return 0;
 }

@@ -2,6 +2,9 @@
 // (or the count given as the first argument; "GANDA" as an argument puts two bills on a row).
 // Prints the time of the bare bill statement, of making the print rows (statement, look-ups and
 // formatting) and of painting them through the default template, and pages per second.
+// Firebird's forced writes are on, as `setup` leaves every database ("--forced-writes off" for
+// the other setting); the page writes per bill of making the print rows come from MON$IO_STATS
+// of each database (with forced writes on every one is a synchronous write).
 
 #include "billstatement.h"
 #include "connection.h"
@@ -117,7 +120,19 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     int bills = 2000;
     QString option = QStringLiteral("TUNGGAL");
-    for (const QString &a : app.arguments().mid(1)) {
+    test::TestEnv::Options envOptions;
+    envOptions.forcedWrites = true;
+    QStringList args = app.arguments().mid(1);
+    if (const qsizetype fw = args.indexOf(QStringLiteral("--forced-writes")); fw >= 0) {
+        const QString v = fw + 1 < args.size() ? args.at(fw + 1) : QString();
+        if (v != QLatin1String("on") && v != QLatin1String("off")) {
+            std::fprintf(stderr, "usage: bench_print_rows [--forced-writes on|off] [BILLS] [GANDA]\n");
+            return 2;
+        }
+        envOptions.forcedWrites = v == QLatin1String("on");
+        args.remove(fw, 2);
+    }
+    for (const QString &a : std::as_const(args)) {
         if (a.toInt() > 0)
             bills = a.toInt();
         else if (!a.trimmed().isEmpty())
@@ -125,7 +140,7 @@ int main(int argc, char **argv)
     }
 
     try {
-        test::TestEnv env;
+        test::TestEnv env(envOptions);
         IBMaster &m = env.master();
         QElapsedTimer clock;
         clock.start();
@@ -150,9 +165,15 @@ int main(int argc, char **argv)
         PrintRowsOptions options;
         options.option = option;
         options.printDate = QDate(2024, 3, 1);
+        // DEREVIV names the master database file in the benchmark's settings; the national store
+        // is not a Firebird database here.
+        const qint64 writesBefore = test::pageWrites(m.basdat());
+        clock.restart();
         const std::clock_t cpu0 = std::clock();
         const PrintRowsResult rows = PrintRowsRun(m, sink).byFilter(filter, QStringLiteral("1"), options);
         const qint64 rowsMs = qMax<qint64>(1, clock.restart());
+        const double writesPerBill = double(test::pageWrites(m.basdat()) - writesBefore) / qMax(1, bills);
+        clock.restart();
 
         PrintChoice choice;
         choice.option = option;
@@ -167,6 +188,8 @@ int main(int argc, char **argv)
         std::printf("bare statement   %lld ms (%d rows)\n", static_cast<long long>(bareMs), bare);
         std::printf("print rows       %lld ms, %d rows, %.0f bills/s\n", static_cast<long long>(rowsMs),
                     rows.count(), bills * 1000.0 / rowsMs);
+        std::printf("page writes/bill %.3f on the master database (forced writes %s)\n", writesPerBill,
+                    envOptions.forcedWrites ? "on" : "off");
         std::printf("rows to PDF      %lld ms, %d pages\n", static_cast<long long>(renderMs), pages);
         std::printf("statement to PDF %lld ms, %.1f pages/s (%.1f per CPU second)\n",
                     static_cast<long long>(rowsMs + renderMs), pages * 1000.0 / (rowsMs + renderMs),

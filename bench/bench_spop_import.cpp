@@ -83,15 +83,6 @@ int stagedCount(IBMaster &m)
     return m.transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")}).toInt();
 }
 
-// Pages the engine has written to the database file since it was opened.
-qint64 pageWrites(IBMaster &m)
-{
-    return m.transfer()
-        .scalar(
-            Statement{QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")})
-        .toLongLong();
-}
-
 struct Timing
 {
     qint64 ms = 0;
@@ -127,7 +118,7 @@ Timing bareLoop(const SheetGrid &grid, int rows, bool forcedWrites)
     QStringList names;
     for (int p = 0; p < StagingCall::ParamCount; ++p)
         names << QLatin1Char(':') + StagingCall::name(StagingCall::Param(p));
-    const qint64 writes = pageWrites(m);
+    const qint64 writes = test::pageWrites(m.transfer());
     QElapsedTimer t;
     t.start();
     {
@@ -144,7 +135,7 @@ Timing bareLoop(const SheetGrid &grid, int rows, bool forcedWrites)
     }
     const qint64 ms = std::max<qint64>(1, t.elapsed());
     const int staged = stagedCount(m);
-    return {ms, staged, double(pageWrites(m) - writes) / std::max(1, staged)};
+    return {ms, staged, double(test::pageWrites(m.transfer()) - writes) / std::max(1, staged)};
 }
 
 // The import: conversions, log line, gauge, clock, pump and the same call per row.
@@ -166,13 +157,13 @@ Timing spopImport(const SheetGrid &grid, bool forcedWrites)
     }
     CountingSink sink;
     ImportContext ctx{.master = m, .grid = grid, .sink = sink};
-    const qint64 writes = pageWrites(m);
+    const qint64 writes = test::pageWrites(m.transfer());
     QElapsedTimer t;
     t.start();
     runImport(ImportCategory::Spop, ctx);
     const qint64 ms = std::max<qint64>(1, t.elapsed());
     const int staged = stagedCount(m);
-    return {ms, staged, double(pageWrites(m) - writes) / std::max(1, staged)};
+    return {ms, staged, double(test::pageWrites(m.transfer()) - writes) / std::max(1, staged)};
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The transfer run with valuation and assessment over staged rows, in rows per second, next to
 // the bare cost of the statements it sends (each kind of statement timed alone on the same
-// databases and multiplied by how many of them the run sent).
+// databases and multiplied by how many of them the run sent). The run is measured with Firebird's
+// forced writes on (as `setup` leaves every database) and off, each on fresh databases, with the
+// page writes per staged row of the master database from MON$IO_STATS (with forced writes on
+// every one is synchronous); the bare cost is taken on the chosen setting.
 //
-//   bench_transfer [ROWS]      (default 2000 staged rows: one per object; a third of the objects
+//   bench_transfer [--forced-writes on|off] [ROWS]
+//                              (default on, 2000 staged rows: one per object; a third of the objects
 //                              are staged with a building, whose row takes the place of the land row)
 
 #include "errors.h"
@@ -29,13 +33,34 @@ SheetGrid spopGrid(int objects)
         const int r = i + 1;
         const QString urut = QStringLiteral("%1").arg(i % 9000 + 1, 4, 10, QLatin1Char('0'));
         const QString blok = QStringLiteral("%1").arg(i / 9000 + 1, 3, 10, QLatin1Char('0'));
-        const QList<QPair<const char *, QString>> cells{
-            {"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", blok},
-            {"J", urut}, {"K", "0"}, {"L", "20250007012"}, {"M", "1"}, {"N", "2"}, {"O", "WAJIB PAJAK " + urut},
-            {"P", "JL. MAWAR"}, {"Q", "001"}, {"R", "002"}, {"S", "SUKAMAJU"}, {"T", "TORVAN"}, {"U", "JL. KENANGA"},
-            {"V", "005"}, {"W", "013"}, {"X", QString::number(100 + i % 400)}, {"Y", "AB"}, {"Z", "1"},
-            {"AB", "17/05/2025"}, {"AC", "198001012005011001"}, {"AD", "198502022010012002"},
-            {"AE", "3519014505800001"}};
+        const QList<QPair<const char *, QString>> cells{{"A", kYear},
+                                                        {"B", "2025"},
+                                                        {"C", "0007"},
+                                                        {"D", "0012"},
+                                                        {"G", "010"},
+                                                        {"H", "002"},
+                                                        {"I", blok},
+                                                        {"J", urut},
+                                                        {"K", "0"},
+                                                        {"L", "20250007012"},
+                                                        {"M", "1"},
+                                                        {"N", "2"},
+                                                        {"O", "WAJIB PAJAK " + urut},
+                                                        {"P", "JL. MAWAR"},
+                                                        {"Q", "001"},
+                                                        {"R", "002"},
+                                                        {"S", "SUKAMAJU"},
+                                                        {"T", "TORVAN"},
+                                                        {"U", "JL. KENANGA"},
+                                                        {"V", "005"},
+                                                        {"W", "013"},
+                                                        {"X", QString::number(100 + i % 400)},
+                                                        {"Y", "AB"},
+                                                        {"Z", "1"},
+                                                        {"AB", "17/05/2025"},
+                                                        {"AC", "198001012005011001"},
+                                                        {"AD", "198502022010012002"},
+                                                        {"AE", "3519014505800001"}};
         for (const auto &c : cells)
             g.setCell(r, SheetGrid::columnIndex(c.first), c.second);
     }
@@ -50,9 +75,10 @@ SheetGrid lspopGrid(int buildings)
         const QString urut = QStringLiteral("%1").arg(i % 9000 + 1, 4, 10, QLatin1Char('0'));
         const QString blok = QStringLiteral("%1").arg(i / 9000 + 1, 3, 10, QLatin1Char('0'));
         const QList<QPair<const char *, QString>> cells{
-            {"A", kYear}, {"G", "010"}, {"H", "002"}, {"I", blok}, {"J", urut}, {"K", "0"}, {"L", "NAMA"},
-            {"N", "1"}, {"O", "02"}, {"P", QString::number(36 + i % 200)}, {"Q", "1"}, {"R", "1998"}, {"S", "-"},
-            {"T", "1300"}, {"U", "1"}, {"V", "2"}, {"W", "3"}, {"X", "4"}, {"Y", "5"}, {"Z", "6"}};
+            {"A", kYear}, {"G", "010"},  {"H", "002"}, {"I", blok},   {"J", urut},
+            {"K", "0"},   {"L", "NAMA"}, {"N", "1"},   {"O", "02"},   {"P", QString::number(36 + i % 200)},
+            {"Q", "1"},   {"R", "1998"}, {"S", "-"},   {"T", "1300"}, {"U", "1"},
+            {"V", "2"},   {"W", "3"},    {"X", "4"},   {"Y", "5"},    {"Z", "6"}};
         for (const auto &c : cells)
             g.setCell(r, SheetGrid::columnIndex(c.first), c.second);
     }
@@ -62,16 +88,20 @@ SheetGrid lspopGrid(int buildings)
 void seedRules(TestEnv &env)
 {
     const QStringList rules{
-        "INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,NILAI_PER_M2_TANAH) "
+        "INSERT INTO PBB.KELAS_TANAH "
+        "(KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,NILAI_PER_M2_TANAH) "
         "VALUES ('A20','2020',0,99999999,500)",
-        "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,NILAI_PER_M2_BNG) "
+        "INSERT INTO PBB.KELAS_BANGUNAN "
+        "(KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,NILAI_PER_M2_BNG) "
         "VALUES ('B01','2020',0,99999999,550)",
         "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
         "VALUES ('35','19','2000','2099',0,1000000000000,0.1)",
-        "INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) VALUES ('35','19','2026',10000)",
+        "INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) VALUES "
+        "('35','19','2026',10000)",
         "INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,THN_NIR_ZNT,NIR) "
         "VALUES ('35','19','010','002','AB','2026',500)",
-        "INSERT INTO PBB.DBKB_JPB (KD_PROPINSI,KD_DATI2,THN_DBKB_JPB,KD_JPB,LANTAI_MIN_JPB,LANTAI_MAX_JPB,LUAS_MIN_JPB,"
+        "INSERT INTO PBB.DBKB_JPB "
+        "(KD_PROPINSI,KD_DATI2,THN_DBKB_JPB,KD_JPB,LANTAI_MIN_JPB,LANTAI_MAX_JPB,LUAS_MIN_JPB,"
         "LUAS_MAX_JPB,NILAI_DBKB_JPB) VALUES ('35','19','2020','02',1,99,0,99999,1200)"};
     for (const QString &sql : rules)
         env.national(sql);
@@ -87,16 +117,23 @@ double timed(int n, const std::function<void(int)> &one)
     return double(t.nsecsElapsed()) / 1e6 / n;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+struct Measured
 {
-    QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(3, std::atoi(argv[1])) : 2000;
+    double runMs = 0;
+    int rows = 0;
+    double writesPerRow = 0;
+};
+
+// One transfer run on fresh databases; with `report` the statements it sent and their bare cost
+// on the same databases are printed.
+Measured measure(int rows, bool forcedWrites, bool report)
+{
     const int objects = rows;
     const int buildings = rows / 3;
-    try {
-        TestEnv env;
+    {
+        TestEnv::Options envOptions;
+        envOptions.forcedWrites = forcedWrites;
+        TestEnv env(envOptions);
         seedRules(env);
         RecordingSink quiet;
         const SheetGrid spop = spopGrid(objects);
@@ -115,48 +152,92 @@ int main(int argc, char **argv)
         o.year = o.filter.year;
         o.nilai = true;
         o.langsungSppt = true;
+        const qint64 pages0 = test::pageWrites(m.basdat());
         QElapsedTimer t;
         t.start();
         const TransferRun::Result result = TransferRun(m, quiet).run(o);
         const double runMs = double(t.nsecsElapsed()) / 1e6;
+        const Measured measured{runMs, result.rows,
+                                double(test::pageWrites(m.basdat()) - pages0) / std::max(1, result.rows)};
+        if (!report)
+            return measured;
         const qint64 masterWrites = m.basdat().writeCount() - w0, masterReads = m.basdat().readCount() - r0;
-        const qint64 nationalWrites = m.dbOra().writeCount() - nw0, nationalReads = m.dbOra().readCount() - nr0;
+        const qint64 nationalWrites = m.dbOra().writeCount() - nw0,
+                     nationalReads = m.dbOra().readCount() - nr0;
 
         // The bare cost: a keyed update and a keyed look-up on each side, timed alone.
         const double masterWriteMs = timed(200, [&](int i) {
-            m.basdat().exec(Statement{"UPDATE DAT_OP_BUMI SET NILAI_SISTEM_BUMI=:V WHERE KD_PROPINSI='35' AND "
-                                      "KD_DATI2='19' AND KD_KECAMATAN='010' AND KD_KELURAHAN='002' AND KD_BLOK='001' AND "
-                                      "NO_URUT='0001' AND KD_JNS_OP='0' AND NO_BUMI=1"}
-                                .bind(":V", i));
+            m.basdat().exec(
+                Statement{"UPDATE DAT_OP_BUMI SET NILAI_SISTEM_BUMI=:V WHERE KD_PROPINSI='35' AND "
+                          "KD_DATI2='19' AND KD_KECAMATAN='010' AND KD_KELURAHAN='002' AND KD_BLOK='001' AND "
+                          "NO_URUT='0001' AND KD_JNS_OP='0' AND NO_BUMI=1"}
+                    .bind(":V", i));
         });
         const double masterReadMs = timed(200, [&](int) {
-            m.basdat().select(Statement{"SELECT * FROM DAT_OBJEK_PAJAK WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
-                                        "AND KD_BLOK='001' AND NO_URUT='0001' AND KD_JNS_OP='0' AND KD_PROPINSI='35' "
-                                        "AND KD_DATI2='19'"});
+            m.basdat().select(
+                Statement{"SELECT * FROM DAT_OBJEK_PAJAK WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
+                          "AND KD_BLOK='001' AND NO_URUT='0001' AND KD_JNS_OP='0' AND KD_PROPINSI='35' "
+                          "AND KD_DATI2='19'"});
         });
         const double nationalWriteMs = timed(200, [&](int i) {
-            m.dbOra().exec(Statement{"UPDATE PBB.DAT_OP_BUMI SET NILAI_SISTEM_BUMI=:V WHERE KD_PROPINSI='35' AND "
-                                     "KD_DATI2='19' AND KD_KECAMATAN='010' AND KD_KELURAHAN='002' AND KD_BLOK='001' AND "
-                                     "NO_URUT='0001' AND KD_JNS_OP='0' AND NO_BUMI=1"}
-                               .bind(":V", i));
+            m.dbOra().exec(
+                Statement{"UPDATE PBB.DAT_OP_BUMI SET NILAI_SISTEM_BUMI=:V WHERE KD_PROPINSI='35' AND "
+                          "KD_DATI2='19' AND KD_KECAMATAN='010' AND KD_KELURAHAN='002' AND KD_BLOK='001' AND "
+                          "NO_URUT='0001' AND KD_JNS_OP='0' AND NO_BUMI=1"}
+                    .bind(":V", i));
         });
         const double nationalReadMs = timed(200, [&](int) {
-            m.dbOra().select(Statement{"SELECT * FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
-                                       "AND KD_BLOK='001' AND NO_URUT='0001' AND KD_JNS_OP='0' AND KD_PROPINSI='35' "
-                                       "AND KD_DATI2='19'"});
+            m.dbOra().select(
+                Statement{"SELECT * FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
+                          "AND KD_BLOK='001' AND NO_URUT='0001' AND KD_JNS_OP='0' AND KD_PROPINSI='35' "
+                          "AND KD_DATI2='19'"});
         });
         const double bareMs = masterWrites * masterWriteMs + masterReads * masterReadMs +
                               nationalWrites * nationalWriteMs + nationalReads * nationalReadMs;
-        const int bills = m.dbOra().scalar(Statement{"SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'"}).toInt();
+        const int bills =
+            m.dbOra().scalar(Statement{"SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'"}).toInt();
 
-        std::printf("staged rows      %d (%d objects, %d of them with a building), bills written %d\n", result.rows, objects, buildings,
-                    bills);
+        std::printf("staged rows      %d (%d objects, %d of them with a building), bills written %d\n",
+                    result.rows, objects, buildings, bills);
         std::printf("statements       master %lld writes + %lld reads, national %lld writes + %lld reads\n",
                     static_cast<long long>(masterWrites), static_cast<long long>(masterReads),
                     static_cast<long long>(nationalWrites), static_cast<long long>(nationalReads));
-        std::printf("transfer run     %.0f ms, %.1f rows/s\n", runMs, result.rows * 1000.0 / runMs);
-        std::printf("bare statements  %.0f ms, %.1f rows/s (run/bare time %.2f)\n", bareMs, result.rows * 1000.0 / bareMs,
-                    runMs / bareMs);
+        std::printf("transfer run     %.0f ms, %.1f rows/s, %.2f page writes/row (forced writes %s)\n", runMs,
+                    result.rows * 1000.0 / runMs, measured.writesPerRow, forcedWrites ? "on" : "off");
+        std::printf("bare statements  %.0f ms, %.1f rows/s (run/bare time %.2f)\n", bareMs,
+                    result.rows * 1000.0 / bareMs, runMs / bareMs);
+        return measured;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    bool forcedWrites = true;
+    if (const qsizetype fw = args.indexOf(QStringLiteral("--forced-writes")); fw >= 0) {
+        const QString v = fw + 1 < args.size() ? args.at(fw + 1) : QString();
+        if (v != QLatin1String("on") && v != QLatin1String("off")) {
+            std::fprintf(stderr, "usage: bench_transfer [--forced-writes on|off] [ROWS]\n");
+            return 2;
+        }
+        forcedWrites = v == QLatin1String("on");
+        args.remove(fw, 2);
+    }
+    const int rows = !args.isEmpty() ? std::max(3, args.at(0).toInt()) : 2000;
+    try {
+        const Measured chosen = measure(rows, forcedWrites, true);
+        const Measured other = measure(rows, !forcedWrites, false);
+        const Measured &on = forcedWrites ? chosen : other;
+        const Measured &off = forcedWrites ? other : chosen;
+        std::printf(
+            "forced writes on %.0f ms, %.1f rows/s, %.2f page writes/row; off %.0f ms, %.1f rows/s, %.2f "
+            "page writes/row\n",
+            on.runMs, on.rows * 1000.0 / on.runMs, on.writesPerRow, off.runMs, off.rows * 1000.0 / off.runMs,
+            off.writesPerRow);
+        std::printf("forced writes on / off: %.1f %% (target >= 70 %%)\n", off.runMs / on.runMs * 100.0);
     } catch (const Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

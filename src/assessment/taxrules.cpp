@@ -27,23 +27,30 @@ TaxResult computeTax(double L, double B, const QString &Y, const TaxLookups &loo
     return r;
 }
 
+Rows TaxRules::readNational(const Statement &st)
+{
+    return m_reader ? m_reader(st) : m_master.dbOra().select(st);
+}
+
 double TaxRules::LiHaT_TaRiF(const QString &kind, const QString &year, double amount)
 {
     const QString k = kind.trimmed().toUpper();
     const QString y = year.trimmed().toUpper();
-    Connection &ora = m_master.dbOra();
     if (k == QLatin1String("TARIF")) {
-        Statement st{QStringLiteral("SELECT NILAI_TARIF AS INFO FROM PBB.TARIF WHERE ((NJOP_MIN<=:P00) AND (NJOP_MAX>=:P00)) "),
-                     QStringLiteral("AND ((THN_AWAL<=:P01) AND (THN_AKHIR>=:P01)) ORDER BY NILAI_TARIF ")};
+        Statement st{
+            QStringLiteral(
+                "SELECT NILAI_TARIF AS INFO FROM PBB.TARIF WHERE ((NJOP_MIN<=:P00) AND (NJOP_MAX>=:P00)) "),
+            QStringLiteral("AND ((THN_AWAL<=:P01) AND (THN_AKHIR>=:P01)) ORDER BY NILAI_TARIF ")};
         st.bind(QStringLiteral(":P00"), amount);
         st.bind(QStringLiteral(":P01"), y);
-        const Rows rows = ora.select(st);
+        const Rows rows = readNational(st);
         return rows.isEmpty() ? 0 : rows.number(0, QStringLiteral("INFO"));
     }
     if (k == QLatin1String("MINIMAL")) {
-        Statement st{QStringLiteral("SELECT NILAI_PBB_MINIMAL AS INFO FROM PBB.PBB_MINIMAL WHERE THN_PBB_MINIMAL=:P00 ")};
+        Statement st{QStringLiteral(
+            "SELECT NILAI_PBB_MINIMAL AS INFO FROM PBB.PBB_MINIMAL WHERE THN_PBB_MINIMAL=:P00 ")};
         st.bind(QStringLiteral(":P00"), y);
-        const Rows rows = ora.select(st);
+        const Rows rows = readNational(st);
         if (rows.isEmpty())
             return 0;
         const double minimum = rows.number(0, QStringLiteral("INFO"));
@@ -51,13 +58,14 @@ double TaxRules::LiHaT_TaRiF(const QString &kind, const QString &year, double am
     }
     if (k == QLatin1String("NJOPTKP")) {
         Statement st{QStringLiteral("SELECT KD_PROPINSI AS INFO FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP "),
-                     QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 ")};
+                     QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND "
+                                    "NO_URUT=:P04 AND KD_JNS_OP=:P05 ")};
         st.bind(QStringLiteral(":P01"), m_current.kecamatan);
         st.bind(QStringLiteral(":P02"), m_current.kelurahan);
         st.bind(QStringLiteral(":P03"), m_current.blok);
         st.bind(QStringLiteral(":P04"), m_current.urut);
         st.bind(QStringLiteral(":P05"), m_current.jenis);
-        return ora.select(st).isEmpty() ? 0 : m_master.NjoptkpValue;
+        return readNational(st).isEmpty() ? 0 : m_master.NjoptkpValue;
     }
     return 0;
 }
@@ -79,7 +87,9 @@ TaxLookups TaxRules::lookups(std::optional<double> fixedNjoptkp)
         lk.njoptkp = [v = *fixedNjoptkp] { return v; };
     else
         lk.njoptkp = [this] { return LiHaT_TaRiF(QStringLiteral("NJOPTKP"), QString(), 0); };
-    lk.tariff = [this](const QString &year, double base) { return LiHaT_TaRiF(QStringLiteral("tarif"), year, base); };
+    lk.tariff = [this](const QString &year, double base) {
+        return LiHaT_TaRiF(QStringLiteral("tarif"), year, base);
+    };
     lk.stimulus = [this](double base) { return sTiMuLuS(QStringLiteral("stimulus"), base); };
     lk.minimal = [this](const QString &year, double amount) {
         return LiHaT_TaRiF(QStringLiteral("MINIMAL"), year, amount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "nop.h"
 
 #include <QString>
@@ -29,19 +30,19 @@ struct TaxLookups
 struct TaxResult
 {
     bool hasBuilding = false;
-    double njopBumi = 0;    // NJOP_BUMI_SPPT = L x 1000
-    double njopBng = 0;     // NJOP_BNG_SPPT  = B x 1000
-    double njop = 0;        // NJOP_SPPT
-    double njoptkp = 0;     // NJOPTKP_SPPT (0 without a building)
-    double base = 0;        // taxable base, may be negative
-    double tariff = 0;      // percent
-    double terhutang = 0;   // PBB_TERHUTANG_SPPT
+    double njopBumi = 0;        // NJOP_BUMI_SPPT = L x 1000
+    double njopBng = 0;         // NJOP_BNG_SPPT  = B x 1000
+    double njop = 0;            // NJOP_SPPT
+    double njoptkp = 0;         // NJOPTKP_SPPT (0 without a building)
+    double base = 0;            // taxable base, may be negative
+    double tariff = 0;          // percent
+    double terhutang = 0;       // PBB_TERHUTANG_SPPT
     double faktorPengurang = 0; // FAKTOR_PENGURANG_SPPT, always 0
-    double stx = 0;         // STX, percent
-    double stxRp = 0;       // STX_RP
-    double stxFinal = 0;    // STX_FINAL
-    double selisihStx = 0;  // SELISIH_STX
-    double payable = 0;     // PBB_YG_HARUS_DIBAYAR_SPPT
+    double stx = 0;             // STX, percent
+    double stxRp = 0;           // STX_RP
+    double stxFinal = 0;        // STX_FINAL
+    double selisihStx = 0;      // SELISIH_STX
+    double payable = 0;         // PBB_YG_HARUS_DIBAYAR_SPPT
 };
 
 /// The tax of one object from its land value L and building value B (thousands of rupiah)
@@ -73,13 +74,20 @@ public:
     /// amount, 0 when none does or for any other kind.
     double sTiMuLuS(const QString &kind, double amount);
 
+    /// Where the national-schema look-ups read (the printing run's read-only session); without
+    /// one they are selects of the national connection.
+    void setReader(std::function<Rows(const Statement &)> reader) { m_reader = std::move(reader); }
+
     /// The look-ups as the tax computation asks for them. With `fixedNjoptkp` the allowance is
     /// that amount (the import window's); without it, LiHaT_TaRiF("NJOPTKP").
     TaxLookups lookups(std::optional<double> fixedNjoptkp = std::nullopt);
 
 private:
+    Rows readNational(const Statement &st);
+
     IBMaster &m_master;
     Nop m_current;
+    std::function<Rows(const Statement &)> m_reader;
 };
 
 } // namespace pbb

@@ -95,7 +95,13 @@ class Writer
 public:
     explicit Writer(OutputFile &out)
     {
-        m_book = workbook_new(QFile::encodeName(out.writePath()).constData());
+        // Rows go to the file as they are written, with their texts inline, instead of into an
+        // in-memory tree and a shared-string table: a comparison's 22 000 differing rows are
+        // written several times faster and in a fixed amount of memory. The grid is written
+        // row by row from the top, as that mode needs.
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(QFile::encodeName(out.writePath()).constData(), &options);
         if (!m_book)
             out.fail(QStringLiteral("workbook tidak dapat dibuat"));
         m_sheet = workbook_add_worksheet(m_book, nullptr);

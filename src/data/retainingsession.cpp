@@ -39,6 +39,9 @@ namespace {
 // committed version without waiting, and waiting on a row another transaction holds.
 const char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                      isc_tpb_wait};
+// The same for look-ups only: a read-committed read-only transaction changes no page when it
+// starts reading or when it ends.
+const char kReadOnlyTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
 
 // Firebird's character set id of UTF8, the attachment's character set.
 constexpr short kUtf8 = 4;
@@ -410,7 +413,7 @@ private:
     std::vector<short> m_inInd;
 };
 
-RetainingSession::RetainingSession(Connection &connection) : m_connection(connection)
+RetainingSession::RetainingSession(Connection &connection, Access access) : m_connection(connection)
 {
     m_sinceCommit.start();
     if (connection.driverName() != QLatin1String("QIBASE"))
@@ -428,7 +431,10 @@ RetainingSession::RetainingSession(Connection &connection) : m_connection(connec
             throw DbError(QStringLiteral("Driver Firebird tidak memberi handle database"));
         m_dbHandle = *static_cast<const isc_db_handle *>(handle.constData());
         ISC_STATUS_ARRAY st{};
-        if (isc_start_transaction(st, &m_trHandle, 1, &m_dbHandle, short(sizeof kTpb), kTpb))
+        const bool readOnly = access == Access::ReadOnly;
+        if (isc_start_transaction(st, &m_trHandle, 1, &m_dbHandle,
+                                  readOnly ? short(sizeof kReadOnlyTpb) : short(sizeof kTpb),
+                                  readOnly ? kReadOnlyTpb : kTpb))
             throw DbError(firebirdStatusText(st));
     } catch (...) {
         release();

@@ -30,6 +30,11 @@ class FbStatement;
 /// stay), and when the session ends. Other workstations therefore see a staged row at most
 /// kCommitInterval after the next row has ended.
 ///
+/// A read-only session (Access::ReadOnly) is for runs that only look things up, such as
+/// printing: its one read-committed read-only transaction lasts the run, so its selects cost the
+/// disk no write, where each select of the connection would start and commit a transaction of
+/// its own (with forced writes on, a synchronous write of the header page each time).
+///
 /// On other drivers the session passes statements to the connection, which commits each.
 ///
 /// Errors throw DbError with the client's text; a statement that fails leaves nothing behind.
@@ -39,8 +44,10 @@ public:
     /// The longest time a finished row waits for its commit while rows keep coming.
     static constexpr int kCommitInterval = 200; // ms
 
+    enum class Access { ReadWrite, ReadOnly };
+
     /// Opens the session's attachment and transaction (Firebird). Throws DbError.
-    explicit RetainingSession(Connection &connection);
+    explicit RetainingSession(Connection &connection, Access access = Access::ReadWrite);
     /// Rolls back an unfinished row and commits the rest.
     ~RetainingSession();
     RetainingSession(const RetainingSession &) = delete;

@@ -4,6 +4,7 @@
 #include "ibmaster.h"
 #include "lookups.h"
 #include "reportspecimen.h"
+#include "retainingsession.h"
 #include "runsink.h"
 #include "taxrules.h"
 #include "words.h"
@@ -183,24 +184,47 @@ QVariantMap makePrintRow(const QVariantMap &first, const QVariantMap *second)
 PrintRowsRun::PrintRowsRun(IBMaster &master, RunSink &sink)
     : m_master(master), m_sink(sink), m_rules(std::make_unique<TaxRules>(master))
 {
+    m_rules->setReader([this](const Statement &st) { return read(m_master.dbOra(), m_oraReads, st); });
 }
 
 PrintRowsRun::~PrintRowsRun() = default;
 
+Rows PrintRowsRun::read(Connection &connection, std::unique_ptr<RetainingSession> &session,
+                        const Statement &st)
+{
+    if (!session)
+        session = std::make_unique<RetainingSession>(connection, RetainingSession::Access::ReadOnly);
+    return session->select(st);
+}
+
+void PrintRowsRun::endReads()
+{
+    m_oraReads.reset();
+    m_derevivReads.reset();
+    m_basdatReads.reset();
+}
+
 QString PrintRowsRun::Lihat_NPWPD(const QString &nopText, bool fullSearch)
 {
     const QString key = nopText.trimmed().toUpper();
+    const QString cacheKey = key + (fullSearch ? QLatin1Char('+') : QLatin1Char('-'));
+    if (const auto it = m_npwpd.constFind(cacheKey); it != m_npwpd.constEnd())
+        return *it;
+    QString npwpd = QStringLiteral("-");
     Statement st{QStringLiteral("SELECT NPWPD AS INFO FROM NPWPD WHERE NIK=:P00")};
     st.bind(QStringLiteral(":P00"), key);
-    Rows rows = m_master.dereviv().select(st);
-    if (!rows.isEmpty())
-        return rows.text(0, QStringLiteral("INFO"));
-    if (!fullSearch)
-        return QStringLiteral("-");
-    Statement full{QStringLiteral("SELECT NPWPD AS INFO FROM PBB_NPWPD WHERE SUBJEK_PAJAK_ID=:P00")};
-    full.bind(QStringLiteral(":P00"), key);
-    rows = m_master.basdat().select(full);
-    return rows.isEmpty() ? QStringLiteral("-") : rows.text(0, QStringLiteral("INFO"));
+    Rows rows = read(m_master.dereviv(), m_derevivReads, st);
+    if (!rows.isEmpty()) {
+        npwpd = rows.text(0, QStringLiteral("INFO"));
+    } else if (fullSearch) {
+        Statement full{QStringLiteral("SELECT NPWPD AS INFO FROM PBB_NPWPD WHERE SUBJEK_PAJAK_ID=:P00")};
+        full.bind(QStringLiteral(":P00"), key);
+        rows = read(m_master.basdat(), m_basdatReads, full);
+        if (!rows.isEmpty())
+            npwpd = rows.text(0, QStringLiteral("INFO"));
+    }
+    m_npwpd.insert(cacheKey, npwpd);
+    return npwpd;
 }
 
 PrintBillLookups PrintRowsRun::lookupsFor(const SelectionRow &b, bool fullSearchNpwpd)
@@ -217,7 +241,7 @@ PrintBillLookups PrintRowsRun::lookupsFor(const SelectionRow &b, bool fullSearch
                 "FROM PBB.REF_KELURAHAN A INNER JOIN PBB.REF_JNS_SEKTOR B ON A.KD_SEKTOR=B.KD_SEKTOR "
                 "WHERE A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02")};
         st.bind(QStringLiteral(":P01"), kec).bind(QStringLiteral(":P02"), kel);
-        const Rows rows = m_master.dbOra().select(st);
+        const Rows rows = read(m_master.dbOra(), m_oraReads, st);
         sector = m_sectors.insert(village, rows.isEmpty() ? QStringLiteral("-")
                                                           : rows.text(0, QStringLiteral("AKUN")));
     }
@@ -230,7 +254,7 @@ PrintBillLookups PrintRowsRun::lookupsFor(const SelectionRow &b, bool fullSearch
             "AND NO_URUT=:P04")};
     obj.bind(QStringLiteral(":P01"), kec).bind(QStringLiteral(":P02"), kel);
     obj.bind(QStringLiteral(":P03"), b.KD_BLOK).bind(QStringLiteral(":P04"), b.NO_URUT);
-    const Rows objects = m_master.dbOra().select(obj);
+    const Rows objects = read(m_master.dbOra(), m_oraReads, obj);
     if (!objects.isEmpty()) {
         PrintObject o;
         o.JALAN_OP = objects.text(0, QStringLiteral("JALAN_OP"));
@@ -265,6 +289,15 @@ PrintRowsResult PrintRowsRun::place(const QList<SelectionRow> &bills, const Prin
     ctx.kdPropinsi = m_master.kdPropinsi();
     ctx.kdDati2 = m_master.kdDati2();
     ctx.printDate = options.printDate;
+
+    // The run's look-ups read through read-only sessions that end with it; NPWPD numbers
+    // registered meanwhile are found by the next run.
+    m_npwpd.clear();
+    struct EndReads
+    {
+        PrintRowsRun *run;
+        ~EndReads() { run->endReads(); }
+    } endReads{this};
 
     PrintRowsResult result;
     result.found = true;

@@ -13,7 +13,11 @@
 
 namespace pbb {
 
+class Connection;
 class IBMaster;
+class RetainingSession;
+class Rows;
+class Statement;
 class RunSink;
 class TaxRules;
 
@@ -130,11 +134,19 @@ public:
 
 private:
     PrintRowsResult place(const QList<SelectionRow> &bills, const PrintRowsOptions &options, bool appendTax);
+    // A look-up through the run's read-only session on `connection`, opened at its first use.
+    Rows read(Connection &connection, std::unique_ptr<RetainingSession> &session, const Statement &st);
+    void endReads();
 
     IBMaster &m_master;
     RunSink &m_sink;
     std::unique_ptr<TaxRules> m_rules;
     QHash<QString, QString> m_sectors, m_names;
+    QHash<QString, QString> m_npwpd; // by NOP text and search, for the run
+    // With forced writes on, each select of a connection would start and commit a transaction
+    // of its own: a synchronous write per bill. One read-only transaction per database for the
+    // whole run writes nothing.
+    std::unique_ptr<RetainingSession> m_oraReads, m_derevivReads, m_basdatReads;
 };
 
 } // namespace pbb

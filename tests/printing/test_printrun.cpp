@@ -158,6 +158,52 @@ private slots:
             QStringLiteral("P.2.222"));
     }
 
+    // With forced writes on, every select that starts and commits a transaction of its own
+    // writes the header page synchronously; a print run's look-ups (NPWPD, full search, names)
+    // must not cost the master database a write per bill.
+    void lookupsWriteNoPagePerBill()
+    {
+        TestEnv::Options o;
+        o.forcedWrites = true;
+        TestEnv env(o);
+        test::addPlaces(env);
+        test::addBooks(env);
+        test::addTariffs(env);
+        const int bills = 20;
+        for (int i = 1; i <= bills; ++i) {
+            BillSpec b;
+            b.urut = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            test::addBill(env, b);
+            test::ObjectSpec obj;
+            obj.urut = b.urut;
+            test::addObject(env, obj);
+        }
+        env.local("INSERT INTO PBB_NPWPD (SUBJEK_PAJAK_ID, NPWPD) VALUES ('351901000200300020', 'P.2.222')");
+        // What a run costs once (its sessions, the book limits, the names) is paid by both runs;
+        // what each bill costs shows in the difference.
+        const auto writesOfRun = [&](const BillFilter &filter, int expected) {
+            RecordingSink sink;
+            PrintRowsRun run(env.master(), sink);
+            const qint64 before = test::pageWrites(env.master().basdat());
+            const PrintRowsResult r = run.byFilter(filter, "1", optionsOf("TUNGGAL", true));
+            const qint64 written = test::pageWrites(env.master().basdat()) - before;
+            [&] {
+                QCOMPARE(r.count(), expected);
+                QCOMPARE(r.rows.at(qMin(1, expected - 1)).value("NPWPD").toString(),
+                         expected > 1 ? QStringLiteral("P.2.222") : QStringLiteral("-"));
+            }();
+            return written;
+        };
+        BillFilter one = block003();
+        one.urut1 = one.urut2 = QStringLiteral("0001");
+        const qint64 single = writesOfRun(one, 1);
+        const qint64 all = writesOfRun(block003(), bills);
+        QVERIFY2(
+            all - single < bills / 4,
+            qPrintable(
+                QStringLiteral("%1 page writes for %2 bills, %3 for one").arg(all).arg(bills).arg(single)));
+    }
+
     void selectionRowsPrintAsTheyStand()
     {
         TestEnv env;

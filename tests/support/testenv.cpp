@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
@@ -243,6 +243,14 @@ QString odbcDataSource()
         ready = true;
     }
     return QStringLiteral("PBBTEST");
+}
+
+qint64 pageWrites(Connection &c)
+{
+    return c
+        .scalar(
+            Statement{QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0")})
+        .toLongLong();
 }
 
 } // namespace pbb::test

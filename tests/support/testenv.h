@@ -97,4 +97,8 @@ QString odbcDataSource();
 /// the one the server's package wrote, else the server's default.
 QString fbServerPassword();
 
+/// Pages the Firebird engine has written to the database file of `c` since it was opened
+/// (MON$IO_STATS); with forced writes on every one is a synchronous write.
+qint64 pageWrites(Connection &c);
+
 } // namespace pbb::test
