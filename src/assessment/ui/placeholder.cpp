@@ -1,3 +1,0 @@
-// Keeps the library defined while it has no other source of its own.
-namespace pbb {
-}
