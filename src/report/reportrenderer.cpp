@@ -10,8 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -586,16 +584,13 @@ void ReportRenderer::paintPage(QPainter &p, const ReportRows &rows, const QList<
     }
 }
 
-int ReportRenderer::render(const ReportRows &rows, QPagedPaintDevice &device, QPrinter *printer,
-                           const QString &openError)
+int ReportRenderer::render(const ReportRows &rows, QPagedPaintDevice &device, const QString &openError)
 {
     checkFields(rows);
     m_renderNow = m_now.isValid() ? m_now : QDateTime::currentDateTime();
     const QList<ReportLaidPage> pages = layout(int(rows.size()));
     if (pages.isEmpty())
         throw Error(QStringLiteral("Template tidak mempunyai halaman"));
-    if (printer)
-        printer->setFullPage(true);
     applyPageLayout(device, pages.first().sizeMm);
     QPainter p;
     if (!p.begin(&device))
@@ -633,29 +628,10 @@ int ReportRenderer::renderToPdf(const ReportRows &rows, const QString &pdfPath, 
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("pbb-import"));
         writer.setTitle(title.isEmpty() ? QFileInfo(m_template.path()).completeBaseName() : title);
-        pages =
-            render(rows, writer, nullptr, QStringLiteral("File PDF tidak dapat ditulis: %1").arg(pdfPath));
+        pages = render(rows, writer, QStringLiteral("File PDF tidak dapat ditulis: %1").arg(pdfPath));
     }
     out.commit();
     return pages;
-}
-
-int ReportRenderer::print(const ReportRows &rows, QPrinter &printer)
-{
-    return render(rows, printer, &printer,
-                  QStringLiteral("Printer tidak dapat dipakai: %1").arg(printer.printerName()));
-}
-
-int ReportRenderer::printTo(const ReportRows &rows, const QString &printerName)
-{
-    const QPrinterInfo info = printerName.trimmed().isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                              : QPrinterInfo::printerInfo(printerName.trimmed());
-    if (info.isNull())
-        throw Error(printerName.trimmed().isEmpty() ? QStringLiteral("Tidak ada printer")
-                                                    : QStringLiteral("Printer tidak ditemukan: %1").arg(printerName));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(m_template.path()).completeBaseName());
-    return print(rows, printer);
 }
 
 } // namespace pbb

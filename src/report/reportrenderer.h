@@ -71,6 +71,8 @@ public:
 
     /// Writes the report to a PDF file; returns the page count.
     int renderToPdf(const ReportRows &rows, const QString &pdfPath, const QString &title = {});
+    // print() and printTo() are in reportprinter.cpp, library pbb_report_printer: only they need
+    // Qt Print Support (and with it Qt Widgets), which the rest of the engine does without.
     /// Paints the report on a printer (also a preview's printer) with the pages' own paper;
     /// the printer's paper size is changed and its origin set to the paper's corner.
     int print(const ReportRows &rows, QPrinter &printer);
@@ -87,7 +89,7 @@ public:
     QStringList warnings() const;
 
 private:
-    int render(const ReportRows &rows, QPagedPaintDevice &device, QPrinter *printer, const QString &openError);
+    int render(const ReportRows &rows, QPagedPaintDevice &device, const QString &openError);
     void checkFields(const ReportRows &rows);
 
     ReportTemplate m_template;
