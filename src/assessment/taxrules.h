@@ -62,7 +62,6 @@ public:
     /// The object whose allowance registration the kind "NJOPTKP" checks (district, village,
     /// block, serial and kind are used).
     void setCurrentObject(const Nop &nop) { m_current = nop; }
-    const Nop &currentObject() const { return m_current; }
 
     /// kind "TARIF": the tariff percentage for the amount and year (lowest where bands overlap);
     /// "MINIMAL": the amount raised to the year's minimum (0 without a minimum);

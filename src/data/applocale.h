@@ -24,8 +24,6 @@ public:
     QChar dateSeparator() const { return m_dateSep; }
     /// The format as written in the settings (for example "dd/MM/yyyy").
     QString shortDateFormat() const { return m_shortDateFormat; }
-    /// The same format in Qt's notation, with "/" standing for the date separator.
-    QString qtDateFormat() const { return m_qtDateFormat; }
     static QString shortTimeFormat() { return QStringLiteral("hh:mm"); }
     static QString longTimeFormat() { return QStringLiteral("hh:mm:ss"); }
 

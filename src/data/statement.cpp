@@ -1,8 +1,5 @@
 #include "statement.h"
 
-#include "errors.h"
-#include "applocale.h"
-
 namespace pbb {
 
 static QString placeholder(const QString &name)
@@ -28,14 +25,6 @@ Statement &Statement::bind(const QString &name, const QVariant &value)
     if (value.typeId() == QMetaType::QString)
         return bindRaw(name, value.toString().trimmed());
     return bindRaw(name, value);
-}
-
-Statement &Statement::bindDate(const QString &name, const QString &text)
-{
-    const QDate d = AppLocale::instance().parseDate(text.trimmed());
-    if (!d.isValid())
-        throw InputError(QStringLiteral("'%1' bukan tanggal (%2)").arg(text.trimmed(), AppLocale::instance().shortDateFormat()));
-    return bindRaw(name, d);
 }
 
 QVariant Statement::param(const QString &name) const

@@ -30,9 +30,6 @@ public:
     Statement &bind(const QString &name, const QVariant &value);
     /// Binds a text exactly as given (no trimming); for the rare value whose blanks matter.
     Statement &bindRaw(const QString &name, const QVariant &value);
-    /// Parses a date text in the configured short date format and binds it as a date.
-    /// Throws InputError when the text is not a date.
-    Statement &bindDate(const QString &name, const QString &text);
 
     const QStringList &lines() const { return m_lines; }
     QString sql() const { return m_lines.join(QLatin1Char('\n')); }

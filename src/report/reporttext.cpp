@@ -544,12 +544,4 @@ bool ReportText::usesTotalPages() const
     return false;
 }
 
-bool ReportText::isLiteral() const
-{
-    for (const Part &p : m_parts)
-        if (p.kind != Part::Kind::Literal)
-            return false;
-    return true;
-}
-
 } // namespace pbb

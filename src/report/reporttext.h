@@ -66,8 +66,6 @@ public:
     /// Field names referred to, in order of appearance.
     QStringList fields() const;
     bool usesTotalPages() const;
-    /// True when the text has no expression at all.
-    bool isLiteral() const;
     /// The text as written (a field memo: its bracketed field expression).
     const QString &source() const { return m_source; }
 
