@@ -11,7 +11,7 @@ PKGS=(
   fonts-liberation2 xdg-utils
   poppler-utils zbar-tools locales
   python3-xlwt python3-xlrd
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   dpkg-dev desktop-file-utils
 )
 missing=()
