@@ -60,40 +60,68 @@ void fill(IBMaster &m, int count)
 {
     Connection &ora = m.dbOra();
     ora.begin();
-    const QString land = QStringLiteral("INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
-                                        "NILAI_PER_M2_TANAH) VALUES (:V0,'2011',:V1,:V2,:V3)");
-    const QString bng = QStringLiteral("INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
-                                       "NILAI_PER_M2_BNG) VALUES (:V0,'2011',:V1,:V2,:V3)");
+    const QString land = QStringLiteral(
+        "INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
+        "NILAI_PER_M2_TANAH) VALUES (:V0,'2011',:V1,:V2,:V3)");
+    const QString bng = QStringLiteral(
+        "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
+        "NILAI_PER_M2_BNG) VALUES (:V0,'2011',:V1,:V2,:V3)");
     for (int k = 0; k < 50; ++k) {
-        exec(ora, land, {QStringLiteral("A%1").arg(k, 2, 10, QLatin1Char('0')), k * 25.0, (k + 1) * 25.0, k * 25.0 + 12});
-        exec(ora, bng, {QStringLiteral("B%1").arg(k, 2, 10, QLatin1Char('0')), k * 20.0, (k + 1) * 20.0, k * 20.0 + 10});
+        exec(
+            ora, land,
+            {QStringLiteral("A%1").arg(k, 2, 10, QLatin1Char('0')), k * 25.0, (k + 1) * 25.0, k * 25.0 + 12});
+        exec(
+            ora, bng,
+            {QStringLiteral("B%1").arg(k, 2, 10, QLatin1Char('0')), k * 20.0, (k + 1) * 20.0, k * 20.0 + 10});
     }
-    exec(ora, QStringLiteral("INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
-                             "VALUES ('35','19','2000','2099',0,1000000000,0.1)"), {});
-    exec(ora, QStringLiteral("INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
-                             "VALUES ('35','19','2000','2099',1000000000.01,99999999999999,0.2)"), {});
-    exec(ora, QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
-                             "VALUES ('35','19','2021',10000)"), {});
+    exec(ora,
+         QStringLiteral(
+             "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
+             "VALUES ('35','19','2000','2099',0,1000000000,0.1)"),
+         {});
+    exec(ora,
+         QStringLiteral(
+             "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
+             "VALUES ('35','19','2000','2099',1000000000.01,99999999999999,0.2)"),
+         {});
+    exec(
+        ora,
+        QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
+                       "VALUES ('35','19','2021',10000)"),
+        {});
     for (int n = 0; n < count; ++n) {
         const Obj o = objectNo(n);
         const QString id = QStringLiteral("3519") + o.kec + o.kel + o.blok + o.urut + QStringLiteral("0");
-        exec(ora, QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,NIK) "
-                                 "VALUES (:V0,:V1,'JL. MELATI','001','002','BANJARSARI','TORVAN',:V2)"),
-             {id, QStringLiteral("WAJIB PAJAK %1").arg(n), n % 5 ? QStringLiteral("35190000%1").arg(n) : QStringLiteral("-")});
-        exec(ora, QStringLiteral("INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                                 "KD_JNS_OP,SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,NJOP_BNG,"
-                                 "NIP_PEREKAM_OP) VALUES ('35','19',:V0,:V1,:V2,:V3,'0',:V4,'20210001001',:V5,:V6,:V7,:V8,'1965')"),
+        exec(ora,
+             QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK "
+                            "(SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,NIK) "
+                            "VALUES (:V0,:V1,'JL. MELATI','001','002','BANJARSARI','TORVAN',:V2)"),
+             {id, QStringLiteral("WAJIB PAJAK %1").arg(n),
+              n % 5 ? QStringLiteral("35190000%1").arg(n) : QStringLiteral("-")});
+        exec(ora,
+             QStringLiteral("INSERT INTO PBB.DAT_OBJEK_PAJAK "
+                            "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                            "KD_JNS_OP,SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_"
+                            "BUMI,NJOP_BNG,"
+                            "NIP_PEREKAM_OP) VALUES "
+                            "('35','19',:V0,:V1,:V2,:V3,'0',:V4,'20210001001',:V5,:V6,:V7,:V8,'1965')"),
              {o.kec, o.kel, o.blok, o.urut, id, o.luasBumi, o.luasBng, o.njopBumi, o.njopBng});
         // Every third object already has an unpaid bill of 2021; every fiftieth has paid it.
         if (n % 3 == 0)
-            exec(ora, QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                                     "KD_JNS_OP,THN_PAJAK_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT) VALUES ('35','19',:V0,:V1,:V2,:V3,'0','2021',1)"),
+            exec(ora,
+                 QStringLiteral(
+                     "INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                     "KD_JNS_OP,THN_PAJAK_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT) VALUES "
+                     "('35','19',:V0,:V1,:V2,:V3,'0','2021',1)"),
                  {o.kec, o.kel, o.blok, o.urut});
         if (n % 50 == 0)
-            exec(ora, QStringLiteral("INSERT INTO PBB.PEMBAYARAN_SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
-                                     "NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,PEMBAYARAN_SPPT_KE,JML_SPPT_YG_DIBAYAR) "
-                                     "VALUES ('35','19',:V0,:V1,:V2,:V3,'0','2021',1,1)"),
-                 {o.kec, o.kel, o.blok, o.urut});
+            exec(
+                ora,
+                QStringLiteral(
+                    "INSERT INTO PBB.PEMBAYARAN_SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
+                    "NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,PEMBAYARAN_SPPT_KE,JML_SPPT_YG_DIBAYAR) "
+                    "VALUES ('35','19',:V0,:V1,:V2,:V3,'0','2021',1,1)"),
+                {o.kec, o.kel, o.blok, o.urut});
     }
     ora.commit();
     exec(m.basdat(), QStringLiteral("INSERT INTO STIMULUS (NMIN,NMAX,PROSEN) VALUES (0,50000000,5)"), {});
@@ -104,7 +132,8 @@ void fill(IBMaster &m, int count)
 int bareObject(IBMaster &m, TaxRules &rules, const Obj &o, const QString &year, RunSink &sink)
 {
     Connection &ora = m.dbOra();
-    const Nop object = Nop::make(m.kdPropinsi(), m.kdDati2(), o.kec, o.kel, o.blok, o.urut, QStringLiteral("0"));
+    const Nop object =
+        Nop::make(m.kdPropinsi(), m.kdDati2(), o.kec, o.kel, o.blok, o.urut, QStringLiteral("0"));
     int n = 0;
     ora.select(objectWithSubjectStatement(object)), ++n;
     ora.select(landClassStatement(o.njopBumi / o.luasBumi, year)), ++n;
@@ -128,11 +157,17 @@ int bareObject(IBMaster &m, TaxRules &rules, const Obj &o, const QString &year, 
     const QDateTime now = QDateTime::currentDateTime();
     ins.bind(":P01", m.kdPropinsi()).bind(":P02", m.kdDati2()).bind(":P03", o.kec).bind(":P04", o.kel);
     ins.bind(":P05", o.blok).bind(":P06", o.urut).bind(":P07", QStringLiteral("0")).bind(":P08", year);
-    ins.bind(":P08A", 1).bind(":P08B", QStringLiteral("01")).bind(":P08C", QStringLiteral("01")).bind(":P09", QStringLiteral("99"));
-    for (const char *p : {":P10", ":P11", ":P11A", ":P12", ":P13", ":P14", ":P15", ":P15A", ":P15B", ":P16", ":P17", ":P18",
-                          ":P35", ":P36", ":P37", ":P38", ":P43"})
+    ins.bind(":P08A", 1)
+        .bind(":P08B", QStringLiteral("01"))
+        .bind(":P08C", QStringLiteral("01"))
+        .bind(":P09", QStringLiteral("99"));
+    for (const char *p : {":P10", ":P11", ":P11A", ":P12", ":P13", ":P14", ":P15", ":P15A", ":P15B", ":P16",
+                          ":P17", ":P18", ":P35", ":P36", ":P37", ":P38", ":P43"})
         ins.bind(QLatin1String(p), QStringLiteral("X"));
-    ins.bind(":P21", QDate(year.toInt(), 9, 30)).bind(":P22", o.luasBumi).bind(":P24", 1000.0).bind(":P26", 3000.0);
+    ins.bind(":P21", QDate(year.toInt(), 9, 30))
+        .bind(":P22", o.luasBumi)
+        .bind(":P24", 1000.0)
+        .bind(":P26", 3000.0);
     if (building) {
         ins.bind(":P19", QStringLiteral("B01")).bind(":P20", QStringLiteral("2011")).bind(":P23", o.luasBng);
         ins.bind(":P25", 2000.0).bind(":P27", 10000000);
@@ -190,7 +225,8 @@ int main(int argc, char **argv)
     Penetapan(m, grid, count, QStringLiteral("2021"), sink);
     const double runMs = t.elapsed();
     const int bills = m.dbOra()
-                          .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2021' AND NJOP_SPPT>0")})
+                          .scalar(Statement{QStringLiteral(
+                              "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2021' AND NJOP_SPPT>0")})
                           .toInt();
 
     t.restart();
@@ -200,11 +236,11 @@ int main(int argc, char **argv)
         statements += bareObject(bareEnv.master(), bareRules, objectNo(n), QStringLiteral("2021"), sink);
     const double bareMs = t.elapsed();
 
-    out << "Penetapan: " << bills << " bills in " << runMs / 1000.0 << " s = " << qRound(bills / (runMs / 1000.0))
-        << " bills/s (" << sink.lines << " log lines)\n";
-    out << "bare statements: " << statements << " in " << bareMs / 1000.0 << " s = "
-        << qRound(statements / (bareMs / 1000.0)) << " statements/s, " << qRound(bills / (bareMs / 1000.0))
-        << " objects/s\n";
+    out << "Penetapan: " << bills << " bills in " << runMs / 1000.0
+        << " s = " << qRound(bills / (runMs / 1000.0)) << " bills/s (" << sink.lines << " log lines)\n";
+    out << "bare statements: " << statements << " in " << bareMs / 1000.0
+        << " s = " << qRound(statements / (bareMs / 1000.0)) << " statements/s, "
+        << qRound(bills / (bareMs / 1000.0)) << " objects/s\n";
     out << "run / bare: " << QString::number(runMs / bareMs, 'f', 2) << "\n";
     return 0;
 }

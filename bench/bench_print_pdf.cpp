@@ -64,7 +64,8 @@ int main(int argc, char **argv)
         std::printf("template load    %lld ms\n", static_cast<long long>(loadMs));
         std::printf("rows to PDF      %lld ms\n", static_cast<long long>(renderMs));
         std::printf("rows to PDF, CPU %.0f ms\n", cpuMs);
-        std::printf("pages per second %.1f (%.1f per CPU second)\n", pages * 1000.0 / renderMs, pages * 1000.0 / cpuMs);
+        std::printf("pages per second %.1f (%.1f per CPU second)\n", pages * 1000.0 / renderMs,
+                    pages * 1000.0 / cpuMs);
         std::printf("bills per second %.1f\n", bills * 1000.0 / renderMs);
         std::printf("PDF size         %.1f MB\n", QFileInfo(pdf).size() / 1048576.0);
         for (const QString &w : renderer.warnings())

@@ -67,7 +67,12 @@ void stage(TestEnv &env, const QString &year, int rows)
             g.setCell(i + 1, SheetGrid::columnIndex(c.first), c.second);
     }
     RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = rows, .year = {}, .sink = sink, .currentRow = {}};
+    ImportContext ctx{.master = env.master(),
+                      .grid = g,
+                      .loadedRowCount = rows,
+                      .year = {},
+                      .sink = sink,
+                      .currentRow = {}};
     runImport(ImportCategory::Spop, ctx);
 }
 

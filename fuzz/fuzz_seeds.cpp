@@ -37,8 +37,8 @@ QStringList writeGeneratedWorkbooks(const QString &folder)
 {
     QStringList written;
     for (int inlineStrings = 0; inlineStrings < 2; ++inlineStrings) {
-        const QString path =
-            folder + (inlineStrings ? QStringLiteral("/generated_inline.xlsx") : QStringLiteral("/generated_shared.xlsx"));
+        const QString path = folder + (inlineStrings ? QStringLiteral("/generated_inline.xlsx")
+                                                     : QStringLiteral("/generated_shared.xlsx"));
         lxw_workbook_options options{};
         options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
         lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -56,7 +56,8 @@ QStringList writeGeneratedWorkbooks(const QString &folder)
         lxw_format *filled = workbook_add_format(book);
         format_set_bg_color(filled, LXW_COLOR_YELLOW);
 
-        const char *heading[] = {"THN", "NO", "NOP", "NAMA WP", "LUAS", "TGL", "JAM", "NILAI", "LUNAS", "RUMUS"};
+        const char *heading[] = {"THN", "NO",  "NOP",   "NAMA WP", "LUAS",
+                                 "TGL", "JAM", "NILAI", "LUNAS",   "RUMUS"};
         for (int c = 0; c < 10; ++c)
             worksheet_write_string(ws, 0, lxw_col_t(c), heading[c], nullptr);
         const char *names[] = {"SITI AMINAH", "BUDI_x000D_SANTOSO", "O'BRIEN; --", "ÄÖÜ ñ 漢字", "  spasi  "};
@@ -160,8 +161,8 @@ int main(int argc, char **argv)
     gsf_init();
     const QString source = QFile::decodeName(argv[1]);
     const QString out = QFile::decodeName(argv[2]);
-    const QString dirs[] = {QStringLiteral("workbook"), QStringLiteral("xlsx_parts"), QStringLiteral("xls_stream"),
-                            QStringLiteral("report_template")};
+    const QString dirs[] = {QStringLiteral("workbook"), QStringLiteral("xlsx_parts"),
+                            QStringLiteral("xls_stream"), QStringLiteral("report_template")};
     for (const QString &d : dirs)
         if (!QDir().mkpath(out + QLatin1Char('/') + d)) {
             std::fprintf(stderr, "cannot create %s/%s\n", argv[2], qPrintable(d));
@@ -172,7 +173,8 @@ int main(int argc, char **argv)
 
     QStringList books;
     const QDir common(source + QStringLiteral("/tests/data/common"));
-    for (const QFileInfo &fi : common.entryInfoList({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files))
+    for (const QFileInfo &fi :
+         common.entryInfoList({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files))
         if (copyInto(fi.filePath(), workbooks))
             books << fi.filePath();
     books << writeGeneratedWorkbooks(workbooks);
@@ -192,9 +194,11 @@ int main(int argc, char **argv)
     count += int(books.size());
 
     const QString templates = out + QStringLiteral("/report_template");
-    for (const QString &folder : {source + QStringLiteral("/templates"), source + QStringLiteral("/tests/data/printing")})
+    for (const QString &folder :
+         {source + QStringLiteral("/templates"), source + QStringLiteral("/tests/data/printing")})
         for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files))
-            if (fi.suffix().compare(QLatin1String("fr3"), Qt::CaseInsensitive) == 0 && copyInto(fi.filePath(), templates))
+            if (fi.suffix().compare(QLatin1String("fr3"), Qt::CaseInsensitive) == 0 &&
+                copyInto(fi.filePath(), templates))
                 ++count;
 
     std::printf("%d seed files in %s\n", count, argv[2]);

@@ -31,7 +31,8 @@ void writePackage(const QString &path, const QList<fuzz::Part> &parts)
         zip_source_t *src = zip_source_buffer(zip, p.data.constData(), zip_uint64_t(p.data.size()), 0);
         if (!src)
             std::abort();
-        const zip_int64_t index = zip_file_add(zip, p.name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            zip_file_add(zip, p.name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src); // a name libzip refuses: leave the part out
             continue;

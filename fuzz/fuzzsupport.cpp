@@ -35,8 +35,9 @@ void removeScratchFolder()
 const QString &scratchFolder()
 {
     if (g_scratchFolder.isEmpty()) {
-        const QByteArray base =
-            QFile::exists(QStringLiteral("/dev/shm")) ? QByteArray("/dev/shm") : QFile::encodeName(QDir::tempPath());
+        const QByteArray base = QFile::exists(QStringLiteral("/dev/shm"))
+                                    ? QByteArray("/dev/shm")
+                                    : QFile::encodeName(QDir::tempPath());
         QByteArray pattern = base + "/pbb-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
@@ -58,7 +59,8 @@ QString scratchPath(const QString &name)
 void writeFileOrDie(const QString &path, const char *data, size_t size)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data, qint64(size)) != qint64(size)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(data, qint64(size)) != qint64(size)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::abort();
     }

@@ -8,10 +8,10 @@
 // print, compare) and saves each window with QWidget::grab() as a PNG in OUTPUT_FOLDER. Message
 // boxes are answered and written on stdout instead of shown.
 #include "demooffice.h"
+#include "designerwindow.h"
 #include "errors.h"
 #include "ibmaster.h"
 #include "reportpreview.h"
-#include "designerwindow.h"
 #include "runsink.h"
 #include "samplebookwriter.h"
 #include "sheetload.h"
@@ -234,7 +234,8 @@ int run(const QString &work)
         w.show();
         settle();
         w.findChild<QLineEdit *>(QStringLiteral("thn1"))->setText(master.currentYear());
-        w.findChild<QLineEdit *>(QStringLiteral("thn2"))->setText(QString::number(master.currentYear().toInt() - 1));
+        w.findChild<QLineEdit *>(QStringLiteral("thn2"))
+            ->setText(QString::number(master.currentYear().toInt() - 1));
         w.findChild<QCheckBox *>(QStringLiteral("CheckBox5"))->setChecked(true);
         w.BtFileClick();
         save(&w, QStringLiteral("compare.png"));
@@ -255,7 +256,8 @@ int main(int argc, char **argv)
     g_output = QDir(args.at(1)).absolutePath();
     QDir().mkpath(g_output);
     QTemporaryDir temp;
-    const QString work = args.size() > 2 ? QDir(args.at(2)).absolutePath() : temp.path() + QStringLiteral("/demo");
+    const QString work =
+        args.size() > 2 ? QDir(args.at(2)).absolutePath() : temp.path() + QStringLiteral("/demo");
     QDir().mkpath(work);
     try {
         return run(work);

@@ -73,16 +73,18 @@ void IBMaster::create(const QString &iniPath, const QString &executablePath)
 
     const QFileInfo exe(executablePath);
     if (exe.exists())
-        LastUpdateStamp = stampFromFileTime(exe.lastModified(), QLocale::system().timeFormat(QLocale::LongFormat));
+        LastUpdateStamp =
+            stampFromFileTime(exe.lastModified(), QLocale::system().timeFormat(QLocale::LongFormat));
     PrintFolder = m_settings.cetak;
     AppLocale::instance().configure(m_settings.decimalSeparator, m_settings.thousandSeparator,
                                     m_settings.dateSeparator, m_settings.shortDateFormat);
 
-    m_basdat = std::make_unique<Connection>(uniqueName(QStringLiteral("BASDAT")), localParams(m_settings, m_settings.basdat));
-    m_transfer =
-        std::make_unique<Connection>(uniqueName(QStringLiteral("TRANSFER")), localParams(m_settings, m_settings.transfer));
-    m_dereviv =
-        std::make_unique<Connection>(uniqueName(QStringLiteral("DEREVIV")), localParams(m_settings, m_settings.dereviv));
+    m_basdat = std::make_unique<Connection>(uniqueName(QStringLiteral("BASDAT")),
+                                            localParams(m_settings, m_settings.basdat));
+    m_transfer = std::make_unique<Connection>(uniqueName(QStringLiteral("TRANSFER")),
+                                              localParams(m_settings, m_settings.transfer));
+    m_dereviv = std::make_unique<Connection>(uniqueName(QStringLiteral("DEREVIV")),
+                                             localParams(m_settings, m_settings.dereviv));
     m_dbOra = std::make_unique<Connection>(uniqueName(QStringLiteral("DbOra")), nationalParams(m_settings));
 
     // Each local connection in its own guard: a failure leaves it closed, without a message.
@@ -113,7 +115,8 @@ void IBMaster::LoadServerDate()
         ServerDate = QDateTime(v.toDate(), QTime(0, 0));
     // Always day/month/year, whatever the configured order: the year is read from characters 7 to 10.
     const QString sep = AppLocale::instance().dateSeparator();
-    ServerDateText = ServerDate.date().toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
+    ServerDateText = ServerDate.date().toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep +
+                                                QStringLiteral("yyyy"));
 }
 
 void IBMaster::openIBTetap()

@@ -44,9 +44,10 @@ public:
     /// The shared print selection (`IBTetap`): the staged objects whose bills the printing
     /// window lists when opened from the executed-process window. Until a search succeeds it
     /// is the placeholder that selects nothing.
-    Statement IBTetap{QStringLiteral("SELECT THN_PAJAK_SPPT,KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, "
-                                     "SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP, TANGGAL FROM SPPT_LSPOP WHERE FTTP=0 AND FUPD=0 "
-                                     "AND THN_PAJAK_SPPT='1900'  ORDER BY SUBJEK_PAJAK_ID")};
+    Statement IBTetap{
+        QStringLiteral("SELECT THN_PAJAK_SPPT,KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, "
+                       "SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP, TANGGAL FROM SPPT_LSPOP WHERE FTTP=0 AND FUPD=0 "
+                       "AND THN_PAJAK_SPPT='1900'  ORDER BY SUBJEK_PAJAK_ID")};
     /// The printing window's two mode flags: opened from the executed-process window, and
     /// listing the shared print selection. True only while that printing window is showing.
     bool PrintFromEkse = false;

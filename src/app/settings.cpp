@@ -68,8 +68,8 @@ Settings Settings::loadWithDefaultsIn(const QString &iniPath, const QString &fol
     return read(iniPath, folder, baseName, true, error);
 }
 
-Settings Settings::read(const QString &iniPath, const QString &folder, const QString &baseName, bool writeBack,
-                        QString *error)
+Settings Settings::read(const QString &iniPath, const QString &folder, const QString &baseName,
+                        bool writeBack, QString *error)
 {
     IniFile ini(iniPath);
     ini.load();

@@ -56,8 +56,8 @@ struct Settings
     static Settings peek(const QString &iniPath, const QString &executablePath);
 
 private:
-    static Settings read(const QString &iniPath, const QString &folder, const QString &baseName, bool writeBack,
-                         QString *error);
+    static Settings read(const QString &iniPath, const QString &folder, const QString &baseName,
+                         bool writeBack, QString *error);
 };
 
 } // namespace pbb

@@ -82,7 +82,8 @@ void Setup::setForcedWrites(const QString &path, const QString &user, const QStr
     const QByteArray name = path.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
-    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData()))
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()),
+                            dpb.constData()))
         throw DbError(firebirdStatusText(status));
     isc_detach_database(status, &db);
 }
@@ -113,7 +114,8 @@ static bool exists(Connection &c, const QString &kind, const QString &objectKind
             st.add(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'pbb' "
                                   "AND table_name = :N"));
         else
-            st.add(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'pbb' AND indexname = :N"));
+            st.add(QStringLiteral(
+                "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'pbb' AND indexname = :N"));
         st.bind(QStringLiteral("N"), name.toLower());
     }
     return c.scalar(st).toInt() > 0;
@@ -156,8 +158,10 @@ QStringList Setup::prepareLocal()
             if (!probe.tryOpen())
                 throw DbError(probe.lastError());
         }
-        const QStringList tables = applyScript(probe, resourceText(QStringLiteral(":/sql/local/tables.sql")), QStringLiteral("firebird"));
-        applyScript(probe, resourceText(QStringLiteral(":/sql/local/procedures.sql")), QStringLiteral("firebird"));
+        const QStringList tables = applyScript(probe, resourceText(QStringLiteral(":/sql/local/tables.sql")),
+                                               QStringLiteral("firebird"));
+        applyScript(probe, resourceText(QStringLiteral(":/sql/local/procedures.sql")),
+                    QStringLiteral("firebird"));
         if (!tables.isEmpty())
             done << QStringLiteral("%1: %2 objek dibuat").arg(path).arg(tables.size());
     }
@@ -247,10 +251,14 @@ QStringList Setup::prepareNational()
         throw Error(
             QStringLiteral("Database nasional %1 tidak dapat dibatasi untuk pemiliknya").arg(p.attachFile));
     if (kind == QLatin1String("pg"))
-        c.execScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")); // DDL cannot be prepared on PostgreSQL
-    const QStringList tables = applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);
-    applyScript(c, resourceText(kind == QLatin1String("pg") ? QStringLiteral(":/sql/national/indexes_pg.sql")
-                                                             : QStringLiteral(":/sql/national/indexes_sqlite.sql")),
+        c.execScript(
+            QStringLiteral("CREATE SCHEMA IF NOT EXISTS pbb")); // DDL cannot be prepared on PostgreSQL
+    const QStringList tables =
+        applyScript(c, resourceText(QStringLiteral(":/sql/national/schema.sql")), kind);
+    applyScript(c,
+                resourceText(kind == QLatin1String("pg")
+                                 ? QStringLiteral(":/sql/national/indexes_pg.sql")
+                                 : QStringLiteral(":/sql/national/indexes_sqlite.sql")),
                 kind);
     if (kind == QLatin1String("pg"))
         applyScript(c, resourceText(QStringLiteral(":/sql/national/valuation_pg.sql")), kind);

@@ -6,12 +6,12 @@ namespace pbb {
 
 namespace {
 
-const char *const kDigitWords[] = {"",     "Satu", "Dua",     "Tiga",    "Empat",
-                                   "Lima", "Enam", "Tujuh",   "Delapan", "Sembilan"};
+const char *const kDigitWords[] = {"",     "Satu", "Dua",   "Tiga",    "Empat",
+                                   "Lima", "Enam", "Tujuh", "Delapan", "Sembilan"};
 
-const char *const kTeenWords[] = {"",             "Sebelas",      "Dua Belas",     "Tiga Belas",
-                                  "Empat Belas",  "Lima Belas",   "Enam Belas",    "Tujuh Belas",
-                                  "Delapan Belas", "Sembilan Belas"};
+const char *const kTeenWords[] = {
+    "",           "Sebelas",    "Dua Belas",   "Tiga Belas",    "Empat Belas",
+    "Lima Belas", "Enam Belas", "Tujuh Belas", "Delapan Belas", "Sembilan Belas"};
 
 const char *const kMonthNames[] = {"Januari", "Pebruari", "Maret",     "April",   "Mei",      "Juni",
                                    "Juli",    "Agustus",  "September", "Oktober", "Nopember", "Desember"};
@@ -101,7 +101,8 @@ QString AmountToWords(double amount)
     words = (sign + words).trimmed();
 
     if (centDigits != QLatin1String("00"))
-        words += QLatin1Char(' ') + GroupToWords(QLatin1Char('0') + centDigits).trimmed() + QStringLiteral(" Sen");
+        words +=
+            QLatin1Char(' ') + GroupToWords(QLatin1Char('0') + centDigits).trimmed() + QStringLiteral(" Sen");
 
     words = words.trimmed();
     if (words.isEmpty())

@@ -72,8 +72,10 @@ bool copyBillToBasdat(IBMaster &master, const QString &kec, const QString &kel, 
                       const QString &urut, const QString &year, RunSink &sink)
 {
     Statement read{QStringLiteral("SELECT * FROM PBB.SPPT WHERE KD_PROPINSI=:P00 AND KD_DATI2=:P00X "),
-                   QStringLiteral("AND KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND THN_PAJAK_SPPT=:P05 "),
-                   QStringLiteral("ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP,THN_PAJAK_SPPT")};
+                   QStringLiteral("AND KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND "
+                                  "NO_URUT=:P04 AND THN_PAJAK_SPPT=:P05 "),
+                   QStringLiteral("ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+                                  "NO_URUT, KD_JNS_OP,THN_PAJAK_SPPT")};
     read.bind(QStringLiteral(":P00"), master.kdPropinsi());
     read.bind(QStringLiteral(":P00X"), master.kdDati2());
     read.bind(QStringLiteral(":P01"), kec);
@@ -85,7 +87,8 @@ bool copyBillToBasdat(IBMaster &master, const QString &kec, const QString &kel, 
     if (bill.isEmpty())
         return false;
 
-    Statement call{QStringLiteral("EXECUTE PROCEDURE ADD_SPPT_2020_V2 (:PA1,:PA2,:PA3,:PA4,:PA5,:PA6,:PA7,:PA8,:PA9,:PA10,:PA11,:PA12,"),
+    Statement call{QStringLiteral("EXECUTE PROCEDURE ADD_SPPT_2020_V2 "
+                                  "(:PA1,:PA2,:PA3,:PA4,:PA5,:PA6,:PA7,:PA8,:PA9,:PA10,:PA11,:PA12,"),
                    QStringLiteral(":PWP01,:PWP02,:PWP03,:PWP04,:PWP05,:PWP06,:PWP07,:PWP08,:PWP09,"),
                    QStringLiteral(":PTB01,:PTB02,:PTB03,:PTB04,:PTB05,:PTB06,"),
                    QStringLiteral(":PBY01,:PBY02,:PBY03,:PBY04,:PBY05,:PBY06,:PBY07,:PBY08,:PBY09,"),

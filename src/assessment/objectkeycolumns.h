@@ -7,8 +7,7 @@ namespace pbb {
 /// Reads KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT and KD_JNS_OP of row `r` (trimmed) into
 /// the fields kdKecamatan, kdKelurahan, kdBlok, noUrut and kdJnsOp that every row struct of the
 /// valuation and the bill generation has.
-template <typename Row>
-void readObjectKeyColumns(Row &out, const Rows &rows, int r)
+template <typename Row> void readObjectKeyColumns(Row &out, const Rows &rows, int r)
 {
     out.kdKecamatan = rows.text(r, QStringLiteral("KD_KECAMATAN"));
     out.kdKelurahan = rows.text(r, QStringLiteral("KD_KELURAHAN"));

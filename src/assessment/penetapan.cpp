@@ -51,15 +51,15 @@ struct AssessJob
     QString nmWp, jalanWp, blokKavNoWp, rwWp, rtWp, kelurahanWp, kotaWp, kdPosWp, npwp, noPersil;
     QString nipPencetak, nik, subjekPajakId, noFormulirSpop;
 
-    QString logTail;      // what follows each log label: object text, " - ", name
-    QString billYear;     // P08: class year limit, due date, checks, delete, read-back
-    QString taxYear;      // tariff and minimum
-    QString digestYear;   // QR2CODE
+    QString logTail;    // what follows each log label: object text, " - ", name
+    QString billYear;   // P08: class year limit, due date, checks, delete, read-back
+    QString taxYear;    // tariff and minimum
+    QString digestYear; // QR2CODE
 
-    double landArea = 0;     // LUAS_BUMI_SPPT and the area the land value is taken over
-    double landPerM2 = 0;    // land NJOP per square metre (class look-up)
-    double bngArea = 0;      // LUAS_BNG_SPPT and the building class condition
-    double bngNjop = 0;      // the object's building NJOP (thousands)
+    double landArea = 0;  // LUAS_BUMI_SPPT and the area the land value is taken over
+    double landPerM2 = 0; // land NJOP per square metre (class look-up)
+    double bngArea = 0;   // LUAS_BNG_SPPT and the building class condition
+    double bngNjop = 0;   // the object's building NJOP (thousands)
 
     bool logIndividual = true;          // "LUAS BANGUNAN." line
     std::optional<double> fixedNjoptkp; // the import window's fixed allowance
@@ -97,7 +97,8 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     Connection &ora = master.dbOra();
     const QString &tail = job.logTail;
     const AppLocale &loc = AppLocale::instance();
-    const Nop object = Nop::make(master.kdPropinsi(), master.kdDati2(), job.kec, job.kel, job.blok, job.urut, job.jns);
+    const Nop object =
+        Nop::make(master.kdPropinsi(), master.kdDati2(), job.kec, job.kel, job.blok, job.urut, job.jns);
 
     // Land class: the latest definition not later than the bill year whose band holds the value.
     step(sink, QStringLiteral("KELAS TANAH.") + tail);
@@ -110,7 +111,8 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
         landClassYear = landRows.text(0, QStringLiteral("TAHUN"));
         L = job.landArea * landRows.number(0, QStringLiteral("HARGA"));
     }
-    step(sink, QStringLiteral("KELAS TANAH RESULT.") + landClass + QStringLiteral(" - ") + loc.plainNumber(L));
+    step(sink,
+         QStringLiteral("KELAS TANAH RESULT.") + landClass + QStringLiteral(" - ") + loc.plainNumber(L));
 
     // Individually assessed buildings replace the object's building value.
     if (job.logIndividual)
@@ -126,7 +128,8 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     double B = 0;
     if (job.bngArea > 0) {
         step(sink, QStringLiteral("KELAS BANGUNAN.") + tail);
-        const Rows bngRows = ora.select(buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
+        const Rows bngRows =
+            ora.select(buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
         if (!bngRows.isEmpty()) {
             bngClass = bngRows.text(0, QStringLiteral("KELAS"));
             bngClassYear = bngRows.text(0, QStringLiteral("TAHUN"));
@@ -140,7 +143,8 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
             bngClassYear = master.currentYear();
         }
     }
-    step(sink, QStringLiteral("KELAS BANGUNAN RESULT.") + bngClass + QStringLiteral(" - ") + loc.plainNumber(B));
+    step(sink,
+         QStringLiteral("KELAS BANGUNAN RESULT.") + bngClass + QStringLiteral(" - ") + loc.plainNumber(B));
 
     // Existing bill and payment of the year.
     const bool billExists = !ora.select(billOfYearStatement(object, job.billYear)).isEmpty();
@@ -230,8 +234,8 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
 
 } // namespace
 
-void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year, RunSink &sink,
-               const std::function<void(int)> &currentRow)
+void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year,
+               RunSink &sink, const std::function<void(int)> &currentRow)
 {
     const QString Y = year.trimmed();
     // The national session must be there before anything is written.
@@ -254,8 +258,9 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
         const QString tail = nopText + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
 
         step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
-        const Nop listed = Nop::make(master.kdPropinsi(), master.kdDati2(), grid.cell(row, 0), grid.cell(row, 1),
-                                     grid.cell(row, 2), grid.cell(row, 3), grid.cell(row, 4));
+        const Nop listed =
+            Nop::make(master.kdPropinsi(), master.kdDati2(), grid.cell(row, 0), grid.cell(row, 1),
+                      grid.cell(row, 2), grid.cell(row, 3), grid.cell(row, 4));
         const Rows obj = ora.select(objectWithSubjectStatement(listed));
         if (!obj.isEmpty()) {
             AssessJob job;
@@ -296,8 +301,8 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
     }
 }
 
-bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windowYear, const QString &currentNop,
-                const QString &previousNop, RunSink &sink)
+bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windowYear,
+                const QString &currentNop, const QString &previousNop, RunSink &sink)
 {
     // One bill per object: its later staged rows (one per building) are passed over.
     if (currentNop == previousNop)
@@ -306,8 +311,10 @@ bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windo
     const QString tail = row.subjekPajakId.trimmed() + QStringLiteral(" - ") + row.nmWp.trimmed();
 
     step(sink, QStringLiteral("VIEW LUAS BUMI+BANGUNAN.") + tail);
-    Statement read{QStringLiteral("SELECT TOTAL_LUAS_BUMI AS L_BUMI, NJOP_BUMI AS N_BUMI, TOTAL_LUAS_BNG AS L_BNG, NJOP_BNG AS N_BNG FROM PBB.DAT_OBJEK_PAJAK "),
-                   QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
+    Statement read{QStringLiteral("SELECT TOTAL_LUAS_BUMI AS L_BUMI, NJOP_BUMI AS N_BUMI, TOTAL_LUAS_BNG AS "
+                                  "L_BNG, NJOP_BNG AS N_BNG FROM PBB.DAT_OBJEK_PAJAK "),
+                   QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND "
+                                  "NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
     read.bind(QStringLiteral(":P01"), row.kdKecamatan);
     read.bind(QStringLiteral(":P02"), row.kdKelurahan);
     read.bind(QStringLiteral(":P03"), row.kdBlok);

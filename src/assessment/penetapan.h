@@ -14,12 +14,12 @@ class SheetGrid;
 struct StagedBillRow
 {
     QString kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp;
-    QString thnPajakSppt;    // the bill year
-    QString subjekPajakId;   // named in the log; the NIK when the staged NIK is "-"
+    QString thnPajakSppt;  // the bill year
+    QString subjekPajakId; // named in the log; the NIK when the staged NIK is "-"
     QString nmWp, jalanWp, blokKavNoWp, rwWp, rtWp, kelurahanWp, kotaWp, kdPosWp;
-    QString npwpd;           // becomes NPWP_SPPT
+    QString npwpd; // becomes NPWP_SPPT
     QString noPersil;
-    QString nipPerekamOp;    // becomes NIP_PENCETAK_SPPT
+    QString nipPerekamOp; // becomes NIP_PENCETAK_SPPT
     QString nik;
     QString noFormulirSpop;
     double totalLuasBumi = 0; // land area of the bill and of the land value
@@ -38,8 +38,8 @@ struct StagedBillRow
 /// elapsed time after every row); `currentRow`, when set, is told the grid row being worked on.
 /// Errors are thrown (DbError, InputError): the run stops at that object and what was written
 /// before stays.
-void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year, RunSink &sink,
-               const std::function<void(int)> &currentRow = {});
+void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year,
+               RunSink &sink, const std::function<void(int)> &currentRow = {});
 
 /// Assesses the object of one staged row, as the transfer run's second pass does for each
 /// row. Does nothing when `currentNop` equals `previousNop` (the object's earlier row was
@@ -49,7 +49,7 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
 /// written when the national object has neither land nor building area.
 ///
 /// Returns true when a bill was written. Errors are thrown as for Penetapan.
-bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windowYear, const QString &currentNop,
-                const QString &previousNop, RunSink &sink);
+bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windowYear,
+                const QString &currentNop, const QString &previousNop, RunSink &sink);
 
 } // namespace pbb

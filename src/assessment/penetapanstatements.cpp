@@ -16,8 +16,8 @@ void bindObjectKey(Statement &st, const Nop &object)
     st.bind(QStringLiteral(":P06"), object.dati2);
 }
 
-const QString kObjectWhere = QStringLiteral(
-    "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06");
+const QString kObjectWhere = QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 "
+                                            "AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06");
 
 // The object's rows of one bill year in PBB.SPPT or PBB.PEMBAYARAN_SPPT.
 Statement ofYear(const QString &first, const Nop &object, const QString &billYear)
@@ -33,22 +33,31 @@ Statement ofYear(const QString &first, const Nop &object, const QString &billYea
 Statement objectWithSubjectStatement(const Nop &object)
 {
     Statement st{
-        QStringLiteral("SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
-        QStringLiteral("A.NO_FORMULIR_SPOP, A.NO_PERSIL, A.JALAN_OP, A.BLOK_KAV_NO_OP, A.RW_OP, A.RT_OP, A.KD_STATUS_CABANG, A.KD_STATUS_WP, "),
-        QStringLiteral("A.TOTAL_LUAS_BUMI, A.TOTAL_LUAS_BNG, A.NJOP_BUMI, A.NJOP_BNG, A.STATUS_PETA_OP, A.JNS_TRANSAKSI_OP, A.TGL_PENDATAAN_OP, "),
-        QStringLiteral("A.NIP_PENDATA, A.TGL_PEMERIKSAAN_OP, A.NIP_PEMERIKSA_OP, A.TGL_PEREKAMAN_OP, A.NIP_PEREKAM_OP, "),
-        QStringLiteral("B.NM_WP, B.JALAN_WP, B.BLOK_KAV_NO_WP, B.RW_WP, B.RT_WP, B.KELURAHAN_WP, B.KOTA_WP, B.KD_POS_WP, B.TELP_WP, B.NIK, B.NAMA_LGKP, B.NPWP, B.STATUS_PEKERJAAN_WP "),
-        QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
+        QStringLiteral("SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, "
+                       "A.NO_URUT, A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
+        QStringLiteral("A.NO_FORMULIR_SPOP, A.NO_PERSIL, A.JALAN_OP, A.BLOK_KAV_NO_OP, A.RW_OP, A.RT_OP, "
+                       "A.KD_STATUS_CABANG, A.KD_STATUS_WP, "),
+        QStringLiteral("A.TOTAL_LUAS_BUMI, A.TOTAL_LUAS_BNG, A.NJOP_BUMI, A.NJOP_BNG, A.STATUS_PETA_OP, "
+                       "A.JNS_TRANSAKSI_OP, A.TGL_PENDATAAN_OP, "),
+        QStringLiteral("A.NIP_PENDATA, A.TGL_PEMERIKSAAN_OP, A.NIP_PEMERIKSA_OP, A.TGL_PEREKAMAN_OP, "
+                       "A.NIP_PEREKAM_OP, "),
+        QStringLiteral("B.NM_WP, B.JALAN_WP, B.BLOK_KAV_NO_WP, B.RW_WP, B.RT_WP, B.KELURAHAN_WP, B.KOTA_WP, "
+                       "B.KD_POS_WP, B.TELP_WP, B.NIK, B.NAMA_LGKP, B.NPWP, B.STATUS_PEKERJAAN_WP "),
+        QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON "
+                       "A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
         kObjectWhere + QLatin1Char(' '),
-        QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, A.KD_JNS_OP ")};
+        QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, "
+                       "A.NO_URUT, A.KD_JNS_OP ")};
     bindObjectKey(st, object);
     return st;
 }
 
 Statement landClassStatement(double landPerM2, const QString &billYear)
 {
-    Statement st{QStringLiteral("SELECT KD_KLS_TANAH AS KELAS,THN_AWAL_KLS_TANAH AS TAHUN,NILAI_PER_M2_TANAH AS HARGA FROM PBB.KELAS_TANAH "),
-                 QStringLiteral("WHERE (NILAI_MIN_TANAH<:P00 AND NILAI_MAX_TANAH>=:P00) AND KD_KLS_TANAH<>:PXX AND THN_AWAL_KLS_TANAH<=:PTHX "),
+    Statement st{QStringLiteral("SELECT KD_KLS_TANAH AS KELAS,THN_AWAL_KLS_TANAH AS TAHUN,NILAI_PER_M2_TANAH "
+                                "AS HARGA FROM PBB.KELAS_TANAH "),
+                 QStringLiteral("WHERE (NILAI_MIN_TANAH<:P00 AND NILAI_MAX_TANAH>=:P00) AND "
+                                "KD_KLS_TANAH<>:PXX AND THN_AWAL_KLS_TANAH<=:PTHX "),
                  QStringLiteral("ORDER BY THN_AWAL_KLS_TANAH DESC ")};
     st.bind(QStringLiteral(":P00"), landPerM2);
     st.bind(QStringLiteral(":PXX"), QStringLiteral("XXX"));
@@ -58,16 +67,19 @@ Statement landClassStatement(double landPerM2, const QString &billYear)
 
 Statement individualValueStatement(const Nop &object)
 {
-    Statement st{QStringLiteral("SELECT SUM(NILAI_INDIVIDU) AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "), kObjectWhere};
+    Statement st{QStringLiteral("SELECT SUM(NILAI_INDIVIDU) AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
+                 kObjectWhere};
     bindObjectKey(st, object);
     return st;
 }
 
 Statement buildingClassStatement(double bngPerM2, const QString &billYear)
 {
-    Statement st{QStringLiteral("SELECT KD_KLS_BNG AS KELAS,THN_AWAL_KLS_BNG AS TAHUN,NILAI_PER_M2_BNG AS HARGA FROM PBB.KELAS_BANGUNAN "),
-                 QStringLiteral("WHERE (NILAI_MIN_BNG<:P00 AND NILAI_MAX_BNG>=:P00) AND THN_AWAL_KLS_BNG<=:PTHX  "),
-                 QStringLiteral("ORDER BY THN_AWAL_KLS_BNG DESC ")};
+    Statement st{
+        QStringLiteral("SELECT KD_KLS_BNG AS KELAS,THN_AWAL_KLS_BNG AS TAHUN,NILAI_PER_M2_BNG AS HARGA FROM "
+                       "PBB.KELAS_BANGUNAN "),
+        QStringLiteral("WHERE (NILAI_MIN_BNG<:P00 AND NILAI_MAX_BNG>=:P00) AND THN_AWAL_KLS_BNG<=:PTHX  "),
+        QStringLiteral("ORDER BY THN_AWAL_KLS_BNG DESC ")};
     st.bind(QStringLiteral(":P00"), bngPerM2);
     st.bind(QStringLiteral(":PTHX"), billYear);
     return st;
@@ -85,7 +97,8 @@ Statement paymentOfYearStatement(const Nop &object, const QString &billYear)
 
 Statement deleteBillOfYearStatement(const Nop &object, const QString &billYear)
 {
-    Statement st{QStringLiteral("DELETE FROM PBB.SPPT ") + kObjectWhere + QStringLiteral(" AND THN_PAJAK_SPPT=:P08 ")};
+    Statement st{QStringLiteral("DELETE FROM PBB.SPPT ") + kObjectWhere +
+                 QStringLiteral(" AND THN_PAJAK_SPPT=:P08 ")};
     bindObjectKey(st, object);
     st.bind(QStringLiteral(":P08"), billYear);
     return st;
@@ -94,8 +107,11 @@ Statement deleteBillOfYearStatement(const Nop &object, const QString &billYear)
 Statement billInsertStatement(bool building)
 {
     Statement ins;
-    ins.add(QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_SPPT,KD_KANWIL,KD_KANTOR,KD_TP,"));
-    ins.add(QStringLiteral("NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT, "));
+    ins.add(QStringLiteral("INSERT INTO PBB.SPPT "
+                           "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_"
+                           "PAJAK_SPPT,SIKLUS_SPPT,KD_KANWIL,KD_KANTOR,KD_TP,"));
+    ins.add(QStringLiteral("NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,KELURAHAN_WP_"
+                           "SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT, "));
     ins.add(QStringLiteral("NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_KLS_TANAH, "));
     if (building)
         ins.add(QStringLiteral("KD_KLS_BNG,THN_AWAL_KLS_BNG, "));
@@ -110,7 +126,8 @@ Statement billInsertStatement(bool building)
     if (building)
         ins.add(QStringLiteral("NJOPTKP_SPPT, "));
     ins.add(QStringLiteral("PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT, "));
-    ins.add(QStringLiteral("STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,"));
+    ins.add(QStringLiteral("STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_"
+                           "CETAK_SPPT,NIP_PENCETAK_SPPT,"));
     ins.add(QStringLiteral("NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,QR2CODE) "));
     ins.add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P08A,:P08B,:P08C,:P09,"));
     ins.add(QStringLiteral(":P10,:P11,:P11A,:P12,:P13,:P14,:P15,:P15A,:P15B,"));
@@ -134,8 +151,11 @@ Statement billInsertStatement(bool building)
 
 Statement assessedMarkStatement(const Nop &object)
 {
-    Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 "),
-                 QStringLiteral("AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ")};
+    Statement st{
+        QStringLiteral(
+            "UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 "),
+        QStringLiteral("AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND "
+                       "KD_JNS_OP=:P07 ")};
     st.bind(QStringLiteral(":P01"), object.propinsi);
     st.bind(QStringLiteral(":P02"), object.dati2);
     st.bind(QStringLiteral(":P03"), object.kecamatan);

@@ -77,8 +77,7 @@ QString landValuationYear(const QString &kdKecamatan, const QString &year)
 namespace {
 
 // The office codes and the object's key, as both valuation procedures take them.
-template <typename Args, typename Row>
-void setObjectKey(Args &a, const IBMaster &master, const Row &row)
+template <typename Args, typename Row> void setObjectKey(Args &a, const IBMaster &master, const Row &row)
 {
     a.kdPropinsi = master.kdPropinsi();
     a.kdDati2 = master.kdDati2();
@@ -155,10 +154,11 @@ double Nilai_Bumi(IBMaster &master, const StagedValuationRow &row)
 double Nilai_Bangunan(IBMaster &master, const StagedValuationRow &row)
 {
     const qint64 noBng = integerParameter(row.noBng, QStringLiteral("NO_BNG"));
-    Statement st{QStringLiteral("SELECT NILAI_INDIVIDU AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
-                 QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                                "KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
-                 QStringLiteral("AND NO_BNG=:P07 ")};
+    Statement st{
+        QStringLiteral("SELECT NILAI_INDIVIDU AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
+        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
+                       "KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
+        QStringLiteral("AND NO_BNG=:P07 ")};
     st.bind(QStringLiteral("P01"), row.kdKecamatan);
     st.bind(QStringLiteral("P02"), row.kdKelurahan);
     st.bind(QStringLiteral("P03"), row.kdBlok);

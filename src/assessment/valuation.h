@@ -37,13 +37,13 @@ struct BuildingValuationRow
 struct StagedValuationRow
 {
     QString kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp; // trimmed
-    QString thnPajakSppt;     // the tax year of the row
-    QString znt;              // zone code, trimmed
-    double totalLuasBumi = 0; // land area
-    double noBng = 0;         // building number
-    QString kdJpb;            // building-use code, trimmed
-    double luasBng = 0;       // building area
-    double jmlLantaiBng = 0;  // storeys
+    QString thnPajakSppt;                                      // the tax year of the row
+    QString znt;                                               // zone code, trimmed
+    double totalLuasBumi = 0;                                  // land area
+    double noBng = 0;                                          // building number
+    QString kdJpb;                                             // building-use code, trimmed
+    double luasBng = 0;                                        // building area
+    double jmlLantaiBng = 0;                                   // storeys
 
     /// Reads KD_KECAMATAN … KD_JNS_OP, THN_PAJAK_SPPT, ZNT, TOTAL_LUAS_BUMI, NO_BNG, KD_JPB,
     /// LUAS_BNG and JML_LANTAI_BNG from row `r` of a select on SPPT_LSPOP.

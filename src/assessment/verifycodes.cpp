@@ -5,10 +5,11 @@
 
 namespace pbb {
 
-QString KNOP(const QString &kec, const QString &kel, const QString &blok, const QString &urut, const QString &jns)
+QString KNOP(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
+             const QString &jns)
 {
-    return kec.trimmed() + QLatin1Char('.') + kel.trimmed() + QLatin1Char('.') + blok.trimmed() + QLatin1Char('-') +
-           urut.trimmed() + QLatin1Char('.') + jns.trimmed();
+    return kec.trimmed() + QLatin1Char('.') + kel.trimmed() + QLatin1Char('.') + blok.trimmed() +
+           QLatin1Char('-') + urut.trimmed() + QLatin1Char('.') + jns.trimmed();
 }
 
 QString KNOP(const Nop &nop)
@@ -19,7 +20,8 @@ QString KNOP(const Nop &nop)
 QString objectDigestText(const QString &year, const QString &kec, const QString &kel, const QString &blok,
                          const QString &urut, const QString &jns)
 {
-    const QString k = kec.trimmed(), l = kel.trimmed(), b = blok.trimmed(), u = urut.trimmed(), j = jns.trimmed();
+    const QString k = kec.trimmed(), l = kel.trimmed(), b = blok.trimmed(), u = urut.trimmed(),
+                  j = jns.trimmed();
     return year.trimmed() + k.repeated(2) + l.repeated(3) + b.repeated(4) + u.repeated(3) + j.repeated(2);
 }
 

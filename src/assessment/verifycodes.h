@@ -10,7 +10,8 @@ struct Settings;
 
 /// The object number as printed on the bill (`KNOP`): district.village.block-serial.kind,
 /// each part trimmed; no province or regency.
-QString KNOP(const QString &kec, const QString &kel, const QString &blok, const QString &urut, const QString &jns);
+QString KNOP(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
+             const QString &jns);
 QString KNOP(const Nop &nop);
 
 /// The text hashed into `QR2CODE`: year, district twice, village three times, block four

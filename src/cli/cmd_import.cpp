@@ -16,8 +16,8 @@ namespace {
 int checkOnly(CliContext &ctx, ImportCategory category, const QString &path)
 {
     const Settings settings = Settings::peek(ctx.iniPath, ctx.executablePath);
-    AppLocale::instance().configure(settings.decimalSeparator, settings.thousandSeparator, settings.dateSeparator,
-                                    settings.shortDateFormat);
+    AppLocale::instance().configure(settings.decimalSeparator, settings.thousandSeparator,
+                                    settings.dateSeparator, settings.shortDateFormat);
     const LoadedWorkbook loaded = loadWorkbookForImport(path, category);
     ctx.sink.log(QStringLiteral("%1 baris data dari %2").arg(loaded.LoadedRowCount).arg(loaded.path));
     const ImportCheck check = checkImportSheet(category, loaded.grid);

@@ -69,7 +69,9 @@ int cmdProcess(CliContext &ctx)
     SelectionFilter searched = o.filter;
     // With "Langsung SPPT" the run also bills what an earlier run transferred without a bill.
     if (!o.langsungSppt &&
-        m.transfer().select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear())).isEmpty()) {
+        m.transfer()
+            .select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear()))
+            .isEmpty()) {
         ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
         return o.langsungCetak ? nothingPrinted(ctx, pdf) : 0;
     }

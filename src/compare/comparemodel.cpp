@@ -37,12 +37,18 @@ constexpr ColumnDef columns[CompareModel::ColumnCount] = {
 const QString &textOf(const CompareRow &r, int column)
 {
     switch (column) {
-    case 0: return r.kdKecamatan;
-    case 1: return r.kdKelurahan;
-    case 2: return r.kdBlok;
-    case 3: return r.noUrut;
-    case 4: return r.kdJnsOp;
-    default: return r.nmWp;
+    case 0:
+        return r.kdKecamatan;
+    case 1:
+        return r.kdKelurahan;
+    case 2:
+        return r.kdBlok;
+    case 3:
+        return r.noUrut;
+    case 4:
+        return r.kdJnsOp;
+    default:
+        return r.nmWp;
     }
 }
 
@@ -82,7 +88,8 @@ ExportGrid CompareModel::exportGrid(const QList<CompareRow> &rows)
 {
     ExportGrid grid;
     for (int c = 0; c < ColumnCount; ++c)
-        grid.columns << ExportColumn{caption(c), isNumberColumn(c) ? ExportColumn::Kind::Float : ExportColumn::Kind::Text,
+        grid.columns << ExportColumn{caption(c),
+                                     isNumberColumn(c) ? ExportColumn::Kind::Float : ExportColumn::Kind::Text,
                                      columnWidth(c)};
     grid.rows.reserve(rows.size());
     for (const CompareRow &r : rows) {

@@ -37,8 +37,8 @@ public:
     void reserve(qsizetype n) { m_packed.reserve(n); }
     bool isEmpty() const { return m_packed.isEmpty() && m_other.isEmpty(); }
 
-    void insert(const QString &kec, const QString &kel, const QString &blok, const QString &urut, const QString &jns,
-                const Numbers &v)
+    void insert(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
+                const QString &jns, const Numbers &v)
     {
         quint64 packed;
         if (pack(kec, kel, blok, urut, jns, &packed))
@@ -56,7 +56,8 @@ public:
         }
         if (m_other.isEmpty())
             return nullptr;
-        const auto it = m_other.constFind(textKey(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp));
+        const auto it =
+            m_other.constFind(textKey(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp));
         return it == m_other.constEnd() ? nullptr : &*it;
     }
 
@@ -78,8 +79,8 @@ private:
                      const QString &jns, quint64 *out)
     {
         quint64 acc = 0;
-        if (!digits(kec, 3, &acc) || !digits(kel, 3, &acc) || !digits(blok, 3, &acc) || !digits(urut, 4, &acc)
-            || !digits(jns, 1, &acc))
+        if (!digits(kec, 3, &acc) || !digits(kel, 3, &acc) || !digits(blok, 3, &acc) ||
+            !digits(urut, 4, &acc) || !digits(jns, 1, &acc))
             return false;
         *out = acc;
         return true;
@@ -104,9 +105,7 @@ void checkFetch(const QSqlQuery &q, const Statement &st)
 }
 
 // Columns of the bill statement, in the order it selects them.
-enum BillColumn {
-    BKec, BKel, BBlok, BUrut, BJns, BNama, BLuasBumi, BLuasBng, BNjopBumi, BNjopBng, BPbb
-};
+enum BillColumn { BKec, BKel, BBlok, BUrut, BJns, BNama, BLuasBumi, BLuasBng, BNjopBumi, BNjopBng, BPbb };
 
 constexpr int pumpEvery = 20000;
 
@@ -114,11 +113,11 @@ constexpr int pumpEvery = 20000;
 
 bool CompareRow::differs(CompareChoices choices) const
 {
-    return (choices.testFlag(CompareChoice::LuasBumi) && differsIn(LuasBumi))
-        || (choices.testFlag(CompareChoice::LuasBng) && differsIn(LuasBng))
-        || (choices.testFlag(CompareChoice::NjopBumi) && differsIn(NjopBumi))
-        || (choices.testFlag(CompareChoice::NjopBng) && differsIn(NjopBng))
-        || (choices.testFlag(CompareChoice::Pbb) && differsIn(Pbb));
+    return (choices.testFlag(CompareChoice::LuasBumi) && differsIn(LuasBumi)) ||
+           (choices.testFlag(CompareChoice::LuasBng) && differsIn(LuasBng)) ||
+           (choices.testFlag(CompareChoice::NjopBumi) && differsIn(NjopBumi)) ||
+           (choices.testFlag(CompareChoice::NjopBng) && differsIn(NjopBng)) ||
+           (choices.testFlag(CompareChoice::Pbb) && differsIn(Pbb));
 }
 
 int CompareResult::taxDiffering() const
@@ -154,7 +153,8 @@ Statement CompareRun::billStatement(const QString &year, const CompareFilter &f)
 {
     Statement st{
         QStringLiteral("SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP_SPPT,"),
-        QStringLiteral("LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT, NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
+        QStringLiteral("LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT, NJOP_BNG_SPPT, "
+                       "PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
         QStringLiteral("WHERE THN_PAJAK_SPPT=:P00"),
     };
     st.bind(QStringLiteral(":P00"), year.trimmed());
@@ -300,7 +300,10 @@ CompareChoices CompareRun::parseChoices(const QString &text)
         else if (p == QLatin1String("PBB"))
             c |= CompareChoice::Pbb;
         else if (!p.isEmpty())
-            throw InputError(QStringLiteral("Pilihan beda tidak dikenal: %1 (LUAS_BUMI, LUAS_BNG, NJOP_BUMI, NJOP_BNG, PBB)").arg(p));
+            throw InputError(
+                QStringLiteral(
+                    "Pilihan beda tidak dikenal: %1 (LUAS_BUMI, LUAS_BNG, NJOP_BUMI, NJOP_BNG, PBB)")
+                    .arg(p));
     }
     return c;
 }

@@ -15,8 +15,8 @@ class RunSink;
 /// The area and the two years of a comparison, as typed in the window's edits.
 struct CompareFilter
 {
-    QString thn1;  // first year: its bills are the rows of the list
-    QString thn2;  // second year, compared with the first
+    QString thn1; // first year: its bills are the rows of the list
+    QString thn2; // second year, compared with the first
     QString kec;
     QString kel;
     QString blok;
@@ -64,12 +64,12 @@ namespace pbb {
 /// What a comparison produced.
 struct CompareResult
 {
-    CompareFilter filter;    // as used: blank years and urut2 filled in (the window shows them)
-    QList<CompareRow> rows;  // rows of ISIAN_SPPT first, then the first year's bills in statement order
-    int tableRows = 0;       // rows the view loaded from ISIAN_SPPT
+    CompareFilter filter;   // as used: blank years and urut2 filled in (the window shows them)
+    QList<CompareRow> rows; // rows of ISIAN_SPPT first, then the first year's bills in statement order
+    int tableRows = 0;      // rows the view loaded from ISIAN_SPPT
     int firstYearBills = 0;
     int secondYearBills = 0;
-    int matched = 0;         // list rows that found a second-year bill
+    int matched = 0; // list rows that found a second-year bill
 
     int taxDiffering() const;
 };

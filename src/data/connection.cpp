@@ -381,7 +381,8 @@ QStringList Connection::splitScript(const QString &script)
         const QChar c = script.at(i);
         if (c == QLatin1Char('\''))
             inQuote = !inQuote;
-        if (!inQuote && c == QLatin1Char('/') && i + 1 < script.size() && script.at(i + 1) == QLatin1Char('*')) {
+        if (!inQuote && c == QLatin1Char('/') && i + 1 < script.size() &&
+            script.at(i + 1) == QLatin1Char('*')) {
             const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0)
                 break;

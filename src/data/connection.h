@@ -59,11 +59,11 @@ class Connection
 public:
     struct Params
     {
-        QString driver;       // QIBASE, QSQLITE, QPSQL, QOCI, QODBC
-        QString database;     // path or alias as written in the settings
+        QString driver;   // QIBASE, QSQLITE, QPSQL, QOCI, QODBC
+        QString database; // path or alias as written in the settings
         QString user;
         QString password;
-        QString host;         // QPSQL only (a folder means a unix socket)
+        QString host; // QPSQL only (a folder means a unix socket)
         int port = -1;
         QString connectOptions;
         QString attachFile; // QSQLITE: the store attached as schema PBB

@@ -71,7 +71,8 @@ QHash<QString, QString> loadSqliteSections()
 
 } // namespace
 
-NationalDialect::NationalDialect(Connection &national) : m_conn(national), m_backend(backendOf(national.driverName()))
+NationalDialect::NationalDialect(Connection &national)
+    : m_conn(national), m_backend(backendOf(national.driverName()))
 {
 }
 
@@ -96,11 +97,12 @@ QStringList NationalDialect::inputNames(Procedure p)
                       QStringLiteral("vlc_kd_blok"),      QStringLiteral("vlc_no_urut"),
                       QStringLiteral("vlc_kd_jns_op")};
     if (p == Procedure::PenilaianBumi)
-        names << QStringLiteral("vlc_no_bumi") << QStringLiteral("vlc_kd_znt") << QStringLiteral("vlc_luas_bumi")
-              << QStringLiteral("vlc_tahun");
+        names << QStringLiteral("vlc_no_bumi") << QStringLiteral("vlc_kd_znt")
+              << QStringLiteral("vlc_luas_bumi") << QStringLiteral("vlc_tahun");
     else
-        names << QStringLiteral("vlc_no_bng") << QStringLiteral("vlc_kd_jpb") << QStringLiteral("vlc_luas_bng")
-              << QStringLiteral("vlc_jml_lantai_bng") << QStringLiteral("vlc_tahun_pajak");
+        names << QStringLiteral("vlc_no_bng") << QStringLiteral("vlc_kd_jpb")
+              << QStringLiteral("vlc_luas_bng") << QStringLiteral("vlc_jml_lantai_bng")
+              << QStringLiteral("vlc_tahun_pajak");
     names << QStringLiteral("vln_flag_update");
     return names;
 }
@@ -123,7 +125,8 @@ QString NationalDialect::callText(Backend backend, Procedure p)
         args << QLatin1Char(':') + outputName(p);
         return QStringLiteral("{CALL %1(%2)}").arg(procedureName(p), args.join(QStringLiteral(", ")));
     case Backend::PostgreSql:
-        return QStringLiteral("SELECT %1(%2) AS %3").arg(procedureName(p), args.join(QStringLiteral(", ")), outputName(p));
+        return QStringLiteral("SELECT %1(%2) AS %3")
+            .arg(procedureName(p), args.join(QStringLiteral(", ")), outputName(p));
     case Backend::Sqlite:
         break;
     }
@@ -186,7 +189,8 @@ double NationalDialect::call(Procedure p, const QList<Value> &inputs, int flagUp
         return callWithOutput(p, inputs);
 
     const bool sqlite = m_backend == Backend::Sqlite;
-    const QString text = sqlite ? sqliteStatement(sectionPrefix(p) + QStringLiteral(".select")) : callText(m_backend, p);
+    const QString text =
+        sqlite ? sqliteStatement(sectionPrefix(p) + QStringLiteral(".select")) : callText(m_backend, p);
     Statement select{text};
     for (const Value &v : inputs)
         select.bind(v.name, v.value);
@@ -216,7 +220,8 @@ double NationalDialect::callWithOutput(Procedure p, const QList<Value> &inputs)
             value = value.toString().trimmed();
         // The procedures declare these as INTEGER; a plain int binds as one (through ODBC a
         // 64-bit value would ask PostgreSQL for a function taking BIGINT, which does not exist).
-        else if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= INT_MIN && value.toLongLong() <= INT_MAX)
+        else if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= INT_MIN &&
+                 value.toLongLong() <= INT_MAX)
             value = int(value.toLongLong());
         q.bindValue(QLatin1Char(':') + v.name, value);
     }

@@ -5,8 +5,8 @@ namespace pbb {
 Nop Nop::make(const QString &prop, const QString &dati2, const QString &kec, const QString &kel,
               const QString &blok, const QString &urut, const QString &jenis)
 {
-    return Nop{prop.trimmed(), dati2.trimmed(), kec.trimmed(), kel.trimmed(), blok.trimmed(), urut.trimmed(),
-               jenis.trimmed()};
+    return Nop{prop.trimmed(), dati2.trimmed(), kec.trimmed(),  kel.trimmed(),
+               blok.trimmed(), urut.trimmed(),  jenis.trimmed()};
 }
 
 QString Nop::display() const

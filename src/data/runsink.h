@@ -52,7 +52,11 @@ public:
     void log(const QString &line) override { lines << line; }
     void clearLog() override { lines.clear(); }
     void status(const QString &text) override { statusText = text; }
-    void gaugeRange(int min, int max) override { gaugeMin = min; gaugeMax = max; }
+    void gaugeRange(int min, int max) override
+    {
+        gaugeMin = min;
+        gaugeMax = max;
+    }
     void gaugePosition(int pos) override { gaugePos = pos; }
     void elapsed(const QString &text) override { elapsedText = text; }
     void message(const QString &text, MessageKind) override { messages << text; }

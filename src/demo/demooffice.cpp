@@ -29,32 +29,37 @@ namespace {
 
 // ------------------------------------------------------------------------------ word lists
 
-const char *const kMen[] = {"SUPARMAN", "SUKIRNO", "SUGIYANTO", "BAMBANG", "AGUS", "HERU", "BUDI", "JOKO",
-                            "SLAMET", "SUTRISNO", "SUPRIYADI", "MULYONO", "WAHYUDI", "SUYANTO", "PRIYO",
-                            "KATENO", "PAIMAN", "SARIMAN", "TUKIMAN", "SUMARNO", "HARIYANTO", "EKO", "ARIF",
-                            "RUDI", "DEDI", "YUDI", "WARSITO", "SUWARNO", "MUJIONO", "SAMSUL", "MUHAMMAD",
-                            "AHMAD", "ABDUL", "IMAM", "SUKADI", "GIMAN", "KASMIN", "PURWANTO", "TEGUH", "DARMADI"};
-const char *const kWomen[] = {"SITI", "SRI", "SUMARMI", "SUPARTI", "SUKINAH", "WARSINI", "PAINEM", "SUMIATI",
-                              "ENDANG", "TITIK", "DEWI", "RINA", "YULI", "NUR", "LESTARI", "SULASTRI", "KASIYEM",
-                              "SUGIYEM", "MARYATI", "RATNA", "TUMINAH", "SUWARTI", "INDAH", "ANIK", "ERNA"};
-const char *const kFamily[] = {"WIBOWO", "SANTOSO", "HARTONO", "SUSANTO", "PRASETYO", "WIDODO", "SETIAWAN",
-                               "HIDAYAT", "SAPUTRO", "NUGROHO", "PURNOMO", "KURNIAWAN", "SUPRIYANTO", "MUSTOFA",
-                               "ROHMAN", "FAUZI", "ANWAR", "SUHARTO", "WALUYO", "RIYADI", "SURYONO", "HANAFI"};
-const char *const kWomenFamily[] = {"RAHAYU", "LESTARI", "WATI", "NINGSIH", "HANDAYANI", "WULANDARI",
-                                    "KHOTIMAH", "MUNAWAROH", "SUSILOWATI", "PURWANTI", "ASTUTI", "FAUZIAH"};
-const char *const kCompanyWords[] = {"SINAR", "JAYA", "ABADI", "MAKMUR", "SENTOSA", "MANDIRI", "BERKAH",
-                                     "SEJAHTERA", "UTAMA", "AGUNG", "MULIA", "KARYA", "TIRTA", "CAHAYA", "RAHARJA"};
+const char *const kMen[] = {
+    "SUPARMAN", "SUKIRNO",  "SUGIYANTO", "BAMBANG", "AGUS",      "HERU",     "BUDI",     "JOKO",
+    "SLAMET",   "SUTRISNO", "SUPRIYADI", "MULYONO", "WAHYUDI",   "SUYANTO",  "PRIYO",    "KATENO",
+    "PAIMAN",   "SARIMAN",  "TUKIMAN",   "SUMARNO", "HARIYANTO", "EKO",      "ARIF",     "RUDI",
+    "DEDI",     "YUDI",     "WARSITO",   "SUWARNO", "MUJIONO",   "SAMSUL",   "MUHAMMAD", "AHMAD",
+    "ABDUL",    "IMAM",     "SUKADI",    "GIMAN",   "KASMIN",    "PURWANTO", "TEGUH",    "DARMADI"};
+const char *const kWomen[] = {"SITI",    "SRI",      "SUMARMI", "SUPARTI", "SUKINAH", "WARSINI", "PAINEM",
+                              "SUMIATI", "ENDANG",   "TITIK",   "DEWI",    "RINA",    "YULI",    "NUR",
+                              "LESTARI", "SULASTRI", "KASIYEM", "SUGIYEM", "MARYATI", "RATNA",   "TUMINAH",
+                              "SUWARTI", "INDAH",    "ANIK",    "ERNA"};
+const char *const kFamily[] = {"WIBOWO",     "SANTOSO", "HARTONO", "SUSANTO", "PRASETYO", "WIDODO",
+                               "SETIAWAN",   "HIDAYAT", "SAPUTRO", "NUGROHO", "PURNOMO",  "KURNIAWAN",
+                               "SUPRIYANTO", "MUSTOFA", "ROHMAN",  "FAUZI",   "ANWAR",    "SUHARTO",
+                               "WALUYO",     "RIYADI",  "SURYONO", "HANAFI"};
+const char *const kWomenFamily[] = {"RAHAYU",     "LESTARI",   "WATI",     "NINGSIH",
+                                    "HANDAYANI",  "WULANDARI", "KHOTIMAH", "MUNAWAROH",
+                                    "SUSILOWATI", "PURWANTI",  "ASTUTI",   "FAUZIAH"};
+const char *const kCompanyWords[] = {"SINAR",   "JAYA",   "ABADI",     "MAKMUR", "SENTOSA",
+                                     "MANDIRI", "BERKAH", "SEJAHTERA", "UTAMA",  "AGUNG",
+                                     "MULIA",   "KARYA",  "TIRTA",     "CAHAYA", "RAHARJA"};
 const char *const kCompanyKinds[] = {"PT.", "PT.", "CV.", "CV.", "UD.", "KOPERASI"};
-const char *const kUrbanStreets[] = {"JL. DIPONEGORO", "JL. SUDIRMAN", "JL. AHMAD YANI", "JL. PAHLAWAN",
-                                     "JL. MERDEKA", "JL. KARTINI", "JL. PEMUDA", "JL. SUPRAPTO", "JL. GAJAH MADA",
-                                     "JL. HAYAM WURUK", "JL. MELATI", "JL. MAWAR", "JL. KENANGA", "JL. ANGGREK",
-                                     "JL. CEMPAKA", "JL. SEMERU", "JL. BROMO", "JL. WILIS", "JL. LAWU", "JL. KAWI",
-                                     "JL. SALAK", "JL. DURIAN", "JL. MANGGA", "JL. NUSANTARA"};
-const char *const kHamlets[] = {"DSN. KRAJAN", "DSN. BARENG", "DSN. SUMBERAGUNG", "DSN. NGRANDU", "DSN. TEGALREJO",
-                                "DSN. KARANGANYAR", "DSN. PUNDEN", "DSN. SIDOMULYO", "DSN. GENENG", "DSN. BENDO",
-                                "DSN. DUKUH", "DSN. PLOSO"};
-const char *const kOutsideTowns[] = {"SURABAYA", "MALANG", "SIDOARJO", "KEDIRI", "YOGYAKARTA", "JAKARTA SELATAN",
-                                     "SEMARANG", "BEKASI"};
+const char *const kUrbanStreets[] = {
+    "JL. DIPONEGORO", "JL. SUDIRMAN", "JL. AHMAD YANI", "JL. PAHLAWAN",    "JL. MERDEKA", "JL. KARTINI",
+    "JL. PEMUDA",     "JL. SUPRAPTO", "JL. GAJAH MADA", "JL. HAYAM WURUK", "JL. MELATI",  "JL. MAWAR",
+    "JL. KENANGA",    "JL. ANGGREK",  "JL. CEMPAKA",    "JL. SEMERU",      "JL. BROMO",   "JL. WILIS",
+    "JL. LAWU",       "JL. KAWI",     "JL. SALAK",      "JL. DURIAN",      "JL. MANGGA",  "JL. NUSANTARA"};
+const char *const kHamlets[] = {"DSN. KRAJAN",    "DSN. BARENG",      "DSN. SUMBERAGUNG", "DSN. NGRANDU",
+                                "DSN. TEGALREJO", "DSN. KARANGANYAR", "DSN. PUNDEN",      "DSN. SIDOMULYO",
+                                "DSN. GENENG",    "DSN. BENDO",       "DSN. DUKUH",       "DSN. PLOSO"};
+const char *const kOutsideTowns[] = {"SURABAYA",   "MALANG",          "SIDOARJO", "KEDIRI",
+                                     "YOGYAKARTA", "JAKARTA SELATAN", "SEMARANG", "BEKASI"};
 
 struct VillageSeed
 {
@@ -68,11 +73,41 @@ struct DistrictSeed
     VillageSeed villages[5];
 };
 const DistrictSeed kDistricts[] = {
-    {"010", "KARANGREJO", {{"KARANGREJO", true}, {"SUKOREJO", true}, {"BANJARSARI", false}, {"PANDEAN", true}, {"KEDUNGREJO", false}}},
-    {"020", "WONOSARI", {{"WONOSARI", true}, {"SUMBERSARI", false}, {"TAMBAKREJO", false}, {"JATIREJO", false}, {"NGRANDU", false}}},
-    {"030", "NGADIREJO", {{"NGADIREJO", true}, {"MOJOREJO", false}, {"KEBONAGUNG", false}, {"GONDANG", false}, {"PURWOSARI", false}}},
-    {"040", "SIDOMUKTI", {{"SIDOMUKTI", true}, {"TANJUNGSARI", false}, {"CANDIREJO", false}, {"SENDANG", false}, {"WATUGEDE", false}}},
-    {"050", "TEGALSARI", {{"TEGALSARI", true}, {"BULUREJO", false}, {"KALISAT", false}, {"GEDONGAN", false}, {"SUMBEREJO", false}}},
+    {"010",
+     "KARANGREJO",
+     {{"KARANGREJO", true},
+      {"SUKOREJO", true},
+      {"BANJARSARI", false},
+      {"PANDEAN", true},
+      {"KEDUNGREJO", false}}},
+    {"020",
+     "WONOSARI",
+     {{"WONOSARI", true},
+      {"SUMBERSARI", false},
+      {"TAMBAKREJO", false},
+      {"JATIREJO", false},
+      {"NGRANDU", false}}},
+    {"030",
+     "NGADIREJO",
+     {{"NGADIREJO", true},
+      {"MOJOREJO", false},
+      {"KEBONAGUNG", false},
+      {"GONDANG", false},
+      {"PURWOSARI", false}}},
+    {"040",
+     "SIDOMUKTI",
+     {{"SIDOMUKTI", true},
+      {"TANJUNGSARI", false},
+      {"CANDIREJO", false},
+      {"SENDANG", false},
+      {"WATUGEDE", false}}},
+    {"050",
+     "TEGALSARI",
+     {{"TEGALSARI", true},
+      {"BULUREJO", false},
+      {"KALISAT", false},
+      {"GEDONGAN", false},
+      {"SUMBEREJO", false}}},
 };
 
 struct DemoUser
@@ -120,7 +155,8 @@ const char *const kBidang[][2] = {
 };
 
 const char *const kSectors[][2] = {
-    {"10", "PERDESAAN"}, {"20", "PERKOTAAN"}, {"30", "PERKEBUNAN"}, {"40", "PERHUTANAN"}, {"50", "PERTAMBANGAN"},
+    {"10", "PERDESAAN"},  {"20", "PERKOTAAN"},    {"30", "PERKEBUNAN"},
+    {"40", "PERHUTANAN"}, {"50", "PERTAMBANGAN"},
 };
 
 // Building cost per square metre (thousands of rupiah) of one storey of 51 to 100 m2, by
@@ -130,8 +166,9 @@ const struct
     const char *jpb;
     int cost;
 } kJpbCosts[] = {
-    {"01", 950}, {"02", 1450}, {"03", 1100}, {"04", 1250}, {"05", 1900}, {"06", 1200}, {"07", 1750}, {"08", 850},
-    {"09", 1400}, {"10", 700}, {"12", 1150}, {"13", 2100}, {"14", 1300}, {"15", 1550}, {"16", 1200},
+    {"01", 950},  {"02", 1450}, {"03", 1100}, {"04", 1250}, {"05", 1900},
+    {"06", 1200}, {"07", 1750}, {"08", 850},  {"09", 1400}, {"10", 700},
+    {"12", 1150}, {"13", 2100}, {"14", 1300}, {"15", 1550}, {"16", 1200},
 };
 const int kAreaMin[] = {0, 51, 101, 201, 501};
 const int kAreaMax[] = {50, 100, 200, 500, 99999999};
@@ -140,7 +177,8 @@ const int kFloorMin[] = {1, 2, 3, 5};
 const int kFloorMax[] = {1, 2, 4, 99};
 const double kFloorFactor[] = {1.00, 1.08, 1.15, 1.25};
 
-const char *const kTemplates[] = {"SPPT_1_A.FR3", "SPPT_1_B.FR3", "SPPT_2_A.FR3", "SPPT_2_B.FR3", "SPPT_DEMO.FR3"};
+const char *const kTemplates[] = {"SPPT_1_A.FR3", "SPPT_1_B.FR3", "SPPT_2_A.FR3", "SPPT_2_B.FR3",
+                                  "SPPT_DEMO.FR3"};
 
 // ------------------------------------------------------------------------------ the office
 
@@ -148,8 +186,8 @@ struct Village
 {
     QString kec, kel, name, sector, postcode;
     bool urban = false;
-    QStringList zones;   // "AA" first: the most valuable zone
-    QList<int> nir;      // this year's zone values, thousands of rupiah per m2, by zone
+    QStringList zones; // "AA" first: the most valuable zone
+    QList<int> nir;    // this year's zone values, thousands of rupiah per m2, by zone
     QStringList streets;
 };
 
@@ -161,9 +199,9 @@ struct District
 
 struct Block
 {
-    int village = 0;   // index into the flat village list
+    int village = 0; // index into the flat village list
     QString blok;
-    int zoneRank = 0;  // first zone of the block
+    int zoneRank = 0; // first zone of the block
     int objects = 0;
 };
 
@@ -194,7 +232,8 @@ struct TaxObject
     QString subjectId;
     // subject
     bool company = false;
-    QString name, fullName, nik, npwp, pekerjaan, jalanWp, blokKavWp, rwWp, rtWp, kelurahanWp, kotaWp, posWp, telp;
+    QString name, fullName, nik, npwp, pekerjaan, jalanWp, blokKavWp, rwWp, rtWp, kelurahanWp, kotaWp, posWp,
+        telp;
     // object
     QString form, persil, jalanOp, blokKavOp, rwOp, rtOp, statusWp, jnsBumi, znt;
     int zone = 0;
@@ -260,8 +299,8 @@ public:
     QList<TariffBand> tariffs;
     TariffBand stimulus{1000000001, 999999999999999, 20};
     QList<CostBand> costs;
-    static constexpr double kMinimum = 10000;   // rupiah
-    static constexpr double kNjoptkp = 10000;   // thousands of rupiah
+    static constexpr double kMinimum = 10000; // rupiah
+    static constexpr double kNjoptkp = 10000; // thousands of rupiah
 
     /// Zone value of a village's zone in a year (thousands per m2): this year's value, last
     /// year's 6 % lower, next year's 8 % higher.
@@ -358,7 +397,12 @@ void DemoOffice::makeRules()
         for (const auto &j : kJpbCosts)
             for (int f = 0; f < 4; ++f)
                 for (int a = 0; a < 5; ++a)
-                    costs << CostBand{year, QString::fromLatin1(j.jpb), kFloorMin[f], kFloorMax[f], kAreaMin[a], kAreaMax[a],
+                    costs << CostBand{year,
+                                      QString::fromLatin1(j.jpb),
+                                      kFloorMin[f],
+                                      kFloorMax[f],
+                                      kAreaMin[a],
+                                      kAreaMax[a],
                                       int(std::lround(j.cost * kAreaFactor[a] * kFloorFactor[f] * rise))};
     }
 }
@@ -380,7 +424,8 @@ void DemoOffice::makeVillages()
             v.sector = vs.urban ? QStringLiteral("20") : QStringLiteral("10");
             v.postcode = QStringLiteral("63%1%2").arg(d.kec.mid(1, 1)).arg(k, 2, 10, QLatin1Char('0'));
             DemoRandom rng(streamSeed(v.kec + v.kel, m_opt.seed));
-            const QList<int> base = vs.urban ? QList<int>{1200, 650, 350, 170, 60} : QList<int>{240, 140, 80, 36};
+            const QList<int> base =
+                vs.urban ? QList<int>{1200, 650, 350, 170, 60} : QList<int>{240, 140, 80, 36};
             const double factor = (0.8 + 0.05 * rng.below(9)) * (d.kec == QLatin1String("010") ? 1.3 : 1.0);
             for (int z = 0; z < base.size(); ++z) {
                 v.zones << QStringLiteral("A%1").arg(QChar(u'A' + z));
@@ -452,7 +497,8 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
     o.znt = v.zones.at(o.zone);
     const bool farmland = o.zone == nz - 1 || (!v.urban && o.zone == nz - 2 && rng.chance(30));
     o.jns = farmland && rng.chance(4) ? QStringLiteral("7") : QStringLiteral("0");
-    o.luasBumi = farmland ? rng.range(6, 60) * 100 : (rng.chance(10) ? rng.range(350, 1200) : rng.range(72, 350));
+    o.luasBumi =
+        farmland ? rng.range(6, 60) * 100 : (rng.chance(10) ? rng.range(350, 1200) : rng.range(72, 350));
     o.njopBumi = double(o.luasBumi) * nir(v, o.zone, 0);
     o.persil = farmland ? QString::number(rng.range(1, 899)) : QStringLiteral("-");
 
@@ -468,11 +514,18 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
         } else {
             const int roll = rng.below(100);
             if (v.urban && o.zone == 0)
-                g.jpb = roll < 60 ? QStringLiteral("01") : roll < 85 ? QStringLiteral("04") : roll < 92 ? QStringLiteral("02")
-                        : roll < 95 ? QStringLiteral("07") : roll < 97 ? QStringLiteral("05") : QStringLiteral("16");
+                g.jpb = roll < 60   ? QStringLiteral("01")
+                        : roll < 85 ? QStringLiteral("04")
+                        : roll < 92 ? QStringLiteral("02")
+                        : roll < 95 ? QStringLiteral("07")
+                        : roll < 97 ? QStringLiteral("05")
+                                    : QStringLiteral("16");
             else
-                g.jpb = roll < 85 ? QStringLiteral("01") : roll < 91 ? QStringLiteral("04") : roll < 96 ? QStringLiteral("08")
-                        : roll < 98 ? QStringLiteral("03") : QStringLiteral("16");
+                g.jpb = roll < 85   ? QStringLiteral("01")
+                        : roll < 91 ? QStringLiteral("04")
+                        : roll < 96 ? QStringLiteral("08")
+                        : roll < 98 ? QStringLiteral("03")
+                                    : QStringLiteral("16");
             if (g.jpb == QLatin1String("01"))
                 g.luas = rng.chance(15) ? rng.range(180, 400) : rng.range(36, 180);
             else if (g.jpb == QLatin1String("04"))
@@ -494,8 +547,9 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
         g.luas = std::max(12, std::min(g.luas, o.luasBumi * g.floors));
         const int yearBuilt = rng.range(T - 45, T - 2);
         g.thnBangun = QString::number(yearBuilt);
-        g.thnRenovasi =
-            rng.chance(20) && yearBuilt + 5 <= T - 1 ? QString::number(rng.range(yearBuilt + 5, T - 1)) : QString();
+        g.thnRenovasi = rng.chance(20) && yearBuilt + 5 <= T - 1
+                            ? QString::number(rng.range(yearBuilt + 5, T - 1))
+                            : QString();
         g.kondisi = QString::number(rng.chance(70) ? 2 : rng.range(1, 4));
         g.konstruksi = QString::number(rng.chance(80) ? 3 : rng.range(1, 4));
         g.atap = QString::number(rng.chance(75) ? 3 : rng.range(1, 5));
@@ -513,12 +567,15 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
     o.jalanOp = v.streets.at((block.blok.toInt() - 1 + (rng.chance(25) ? 1 : 0)) % v.streets.size());
     o.rwOp = QStringLiteral("%1").arg(1 + (block.blok.toInt() - 1) % 8, 2, 10, QLatin1Char('0'));
     o.rtOp = QStringLiteral("%1").arg(rng.range(1, 12), 3, 10, QLatin1Char('0'));
-    o.blokKavOp = v.urban && rng.chance(40) ? QStringLiteral("NO. %1").arg(rng.range(1, 150)) : QStringLiteral("-");
+    o.blokKavOp =
+        v.urban && rng.chance(40) ? QStringLiteral("NO. %1").arg(rng.range(1, 150)) : QStringLiteral("-");
     o.statusWp = rng.chance(95) ? QStringLiteral("1") : QStringLiteral("4");
 
     // Subject. Offices, factories, hotels and hospitals mostly belong to companies.
     const QString firstUse = o.buildings.isEmpty() ? QString() : o.buildings.first().jpb;
-    const bool business = QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("05"), QStringLiteral("07")}.contains(firstUse);
+    const bool business =
+        QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("05"), QStringLiteral("07")}
+            .contains(firstUse);
     o.company = business ? rng.chance(70) : (firstUse == QLatin1String("08") && rng.chance(30));
     o.subjectId = QStringLiteral("35") + QStringLiteral("19") + o.kec + o.kel + o.blok + o.urut + o.jns;
     if (o.company) {
@@ -541,7 +598,8 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
         if (rng.chance(65))
             name += QLatin1Char(' ') + (woman ? rng.pick(kWomenFamily) : rng.pick(kFamily));
         o.fullName = name;
-        o.name = (rng.chance(5) ? (woman ? QStringLiteral("HJ. ") : QStringLiteral("H. ")) + name : name).left(30);
+        o.name =
+            (rng.chance(5) ? (woman ? QStringLiteral("HJ. ") : QStringLiteral("H. ")) + name : name).left(30);
         const QDate born = QDate(T - 75, 1, 1).addDays(rng.range(0, 55 * 365));
         o.nik = QStringLiteral("3519") + o.kec.left(2) +
                 QStringLiteral("%1").arg(born.day() + (woman ? 40 : 0), 2, 10, QLatin1Char('0')) +
@@ -550,7 +608,10 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
                 QStringLiteral("%1").arg(rng.range(1, 2999), 4, 10, QLatin1Char('0'));
         o.npwp = QStringLiteral("-");
         const int job = rng.below(100);
-        o.pekerjaan = job < 8 ? QStringLiteral("1") : job < 10 ? QStringLiteral("2") : job < 18 ? QStringLiteral("3") : QStringLiteral("5");
+        o.pekerjaan = job < 8    ? QStringLiteral("1")
+                      : job < 10 ? QStringLiteral("2")
+                      : job < 18 ? QStringLiteral("3")
+                                 : QStringLiteral("5");
     }
     const int where = rng.below(100);
     if (where < 85) {
@@ -579,8 +640,9 @@ void DemoOffice::makeObject(TaxObject &o, const Block &block, int serial, int gl
         o.kotaWp = rng.pick(kOutsideTowns);
         o.posWp = QString::number(rng.range(10110, 65199));
     }
-    o.telp = rng.chance(30) ? QStringLiteral("08%1%2").arg(rng.range(11, 59)).arg(rng.range(10000000, 99999999))
-                            : QStringLiteral("-");
+    o.telp = rng.chance(30)
+                 ? QStringLiteral("08%1%2").arg(rng.range(11, 59)).arg(rng.range(10000000, 99999999))
+                 : QStringLiteral("-");
 
     // Survey history: surveyed two to six years ago, checked and recorded soon after.
     o.pendataan = QDate(T - 6, 1, 10).addDays(rng.range(0, 4 * 365));
@@ -643,7 +705,8 @@ void DemoOffice::makeBills(TaxObject &o)
         Bill bill;
         bill.year = yearText(offset);
         // The land value of the bill year's zone table; buildings cost what they cost now.
-        const double landPerM2 = o.luasBumi > 0 ? double(o.luasBumi) * nir(v, o.zone, offset) / o.luasBumi : 0;
+        const double landPerM2 =
+            o.luasBumi > 0 ? double(o.luasBumi) * nir(v, o.zone, offset) / o.luasBumi : 0;
         double L = 0;
         if (const ClassBand *c = classFor(landClasses, landPerM2, true)) {
             bill.landClass = c->code;
@@ -716,7 +779,8 @@ public:
     void row(const QVariantList &values)
     {
         if (values.size() != m_columns.size())
-            throw Error(QStringLiteral("Demo: %1 nilai untuk %2 kolom").arg(values.size()).arg(m_columns.size()));
+            throw Error(
+                QStringLiteral("Demo: %1 nilai untuk %2 kolom").arg(values.size()).arg(m_columns.size()));
         for (int i = 0; i < values.size(); ++i)
             m_st.bindRaw(m_columns.at(i), values.at(i));
         m_c.exec(m_st);
@@ -756,12 +820,15 @@ void writeNational(Connection &c, const DemoOffice &d, const QString &prop, cons
     for (const auto &s : kSectors)
         sector.row({QString::fromLatin1(s[0]), QString::fromLatin1(s[1])});
 
-    Inserter kec(c, QStringLiteral("PBB.REF_KECAMATAN"), cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,NM_KECAMATAN"));
+    Inserter kec(c, QStringLiteral("PBB.REF_KECAMATAN"),
+                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,NM_KECAMATAN"));
     for (const District &k : d.districts)
         kec.row({prop, dati2, k.kec, k.name});
-    Inserter kel(c, QStringLiteral("PBB.REF_KELURAHAN"),
-                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_SEKTOR,NM_KELURAHAN,KD_POS_KELURAHAN"));
-    Inserter nir(c, QStringLiteral("PBB.DAT_NIR"), cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,THN_NIR_ZNT,NIR"));
+    Inserter kel(
+        c, QStringLiteral("PBB.REF_KELURAHAN"),
+        cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_SEKTOR,NM_KELURAHAN,KD_POS_KELURAHAN"));
+    Inserter nir(c, QStringLiteral("PBB.DAT_NIR"),
+                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,THN_NIR_ZNT,NIR"));
     for (const Village &v : d.villages) {
         kel.row({prop, dati2, v.kec, v.kel, v.sector, v.name, v.postcode});
         for (int z = 0; z < v.zones.size(); ++z)
@@ -770,97 +837,201 @@ void writeNational(Connection &c, const DemoOffice &d, const QString &prop, cons
     }
 
     Inserter land(c, QStringLiteral("PBB.KELAS_TANAH"),
-                  cols("KD_KLS_TANAH,THN_AWAL_KLS_TANAH,THN_AKHIR_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,NILAI_PER_M2_TANAH"));
+                  cols("KD_KLS_TANAH,THN_AWAL_KLS_TANAH,THN_AKHIR_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
+                       "NILAI_PER_M2_TANAH"));
     for (const ClassBand &b : d.landClasses)
         land.row({b.code, d.rulesFrom(), QStringLiteral("9999"), b.min, b.max, b.price});
-    Inserter bng(c, QStringLiteral("PBB.KELAS_BANGUNAN"),
-                 cols("KD_KLS_BNG,THN_AWAL_KLS_BNG,THN_AKHIR_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,NILAI_PER_M2_BNG"));
+    Inserter bng(
+        c, QStringLiteral("PBB.KELAS_BANGUNAN"),
+        cols("KD_KLS_BNG,THN_AWAL_KLS_BNG,THN_AKHIR_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,NILAI_PER_M2_BNG"));
     for (const ClassBand &b : d.buildingClasses)
         bng.row({b.code, d.rulesFrom(), QStringLiteral("9999"), b.min, b.max, b.price});
-    Inserter tarif(c, QStringLiteral("PBB.TARIF"), cols("KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF"));
+    Inserter tarif(c, QStringLiteral("PBB.TARIF"),
+                   cols("KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF"));
     for (const TariffBand &t : d.tariffs)
         tarif.row({prop, dati2, d.rulesFrom(), QStringLiteral("9999"), t.min, t.max, t.tariff});
-    Inserter minimal(c, QStringLiteral("PBB.PBB_MINIMAL"),
-                     cols("KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NO_SK_PBB_MINIMAL,TGL_SK_PBB_MINIMAL,NILAI_PBB_MINIMAL,"
-                          "TGL_REKAM_PBB_MINIMAL,NIP_PEREKAM_PBB_MINIMAL"));
+    Inserter minimal(
+        c, QStringLiteral("PBB.PBB_MINIMAL"),
+        cols("KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NO_SK_PBB_MINIMAL,TGL_SK_PBB_MINIMAL,NILAI_PBB_MINIMAL,"
+             "TGL_REKAM_PBB_MINIMAL,NIP_PEREKAM_PBB_MINIMAL"));
     for (int offset : {-1, 0, 1}) {
         const int y = d.year() + offset;
-        minimal.row({prop, dati2, QString::number(y), QStringLiteral("973/%1/KEP/405.012/%2").arg(100 + offset).arg(y - 1),
-                     QDate(y - 1, 12, 15), DemoOffice::kMinimum, QDate(y - 1, 12, 20), QString::fromLatin1(kUsers[0].nip)});
+        minimal.row({prop, dati2, QString::number(y),
+                     QStringLiteral("973/%1/KEP/405.012/%2").arg(100 + offset).arg(y - 1),
+                     QDate(y - 1, 12, 15), DemoOffice::kMinimum, QDate(y - 1, 12, 20),
+                     QString::fromLatin1(kUsers[0].nip)});
     }
-    Inserter njoptkp(c, QStringLiteral("PBB.NJOPTKP"), cols("KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NILAI_NJOPTKP"));
+    Inserter njoptkp(c, QStringLiteral("PBB.NJOPTKP"),
+                     cols("KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NILAI_NJOPTKP"));
     njoptkp.row({prop, dati2, d.rulesFrom(), QStringLiteral("9999"), DemoOffice::kNjoptkp});
     Inserter dbkb(c, QStringLiteral("PBB.DBKB_JPB"),
-                  cols("KD_PROPINSI,KD_DATI2,THN_DBKB_JPB,KD_JPB,LANTAI_MIN_JPB,LANTAI_MAX_JPB,LUAS_MIN_JPB,LUAS_MAX_JPB,NILAI_DBKB_JPB"));
+                  cols("KD_PROPINSI,KD_DATI2,THN_DBKB_JPB,KD_JPB,LANTAI_MIN_JPB,LANTAI_MAX_JPB,LUAS_MIN_JPB,"
+                       "LUAS_MAX_JPB,NILAI_DBKB_JPB"));
     for (const CostBand &b : d.costs)
         dbkb.row({prop, dati2, b.year, b.jpb, b.floorMin, b.floorMax, b.areaMin, b.areaMax, b.cost});
 
-    Inserter peta(c, QStringLiteral("PBB.DAT_PETA_BLOK"), cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,STATUS_PETA_BLOK"));
+    Inserter peta(c, QStringLiteral("PBB.DAT_PETA_BLOK"),
+                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,STATUS_PETA_BLOK"));
     for (const Block &b : d.blocks)
         peta.row({prop, dati2, d.villages.at(b.village).kec, d.villages.at(b.village).kel, b.blok, 0});
 
     Inserter subj(c, QStringLiteral("PBB.DAT_SUBJEK_PAJAK"),
-                  cols("SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,KD_POS_WP,TELP_WP,NPWP,"
+                  cols("SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,KD_"
+                       "POS_WP,TELP_WP,NPWP,"
                        "STATUS_PEKERJAAN_WP,NIK,NAMA_LGKP"));
     Inserter obj(c, QStringLiteral("PBB.DAT_OBJEK_PAJAK"),
-                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,"
-                      "NO_PERSIL,JALAN_OP,BLOK_KAV_NO_OP,RW_OP,RT_OP,KD_STATUS_CABANG,KD_STATUS_WP,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,"
-                      "NJOP_BUMI,NJOP_BNG,STATUS_PETA_OP,JNS_TRANSAKSI_OP,TGL_PENDATAAN_OP,NIP_PENDATA,TGL_PEMERIKSAAN_OP,"
+                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_"
+                      "ID,NO_FORMULIR_SPOP,"
+                      "NO_PERSIL,JALAN_OP,BLOK_KAV_NO_OP,RW_OP,RT_OP,KD_STATUS_CABANG,KD_STATUS_WP,TOTAL_"
+                      "LUAS_BUMI,TOTAL_LUAS_BNG,"
+                      "NJOP_BUMI,NJOP_BNG,STATUS_PETA_OP,JNS_TRANSAKSI_OP,TGL_PENDATAAN_OP,NIP_PENDATA,TGL_"
+                      "PEMERIKSAAN_OP,"
                       "NIP_PEMERIKSA_OP,TGL_PEREKAMAN_OP,NIP_PEREKAM_OP,FTTP,FTWR"));
     Inserter bumi(c, QStringLiteral("PBB.DAT_OP_BUMI"),
-                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI,"
+                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,KD_"
+                       "ZNT,LUAS_BUMI,JNS_BUMI,"
                        "NILAI_SISTEM_BUMI"));
-    Inserter bangunan(c, QStringLiteral("PBB.DAT_OP_BANGUNAN"),
-                      cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,KD_JPB,NO_FORMULIR_LSPOP,"
-                           "THN_DIBANGUN_BNG,THN_RENOVASI_BNG,LUAS_BNG,JML_LANTAI_BNG,KONDISI_BNG,JNS_KONSTRUKSI_BNG,JNS_ATAP_BNG,"
-                           "KD_DINDING,KD_LANTAI,KD_LANGIT_LANGIT,NILAI_SISTEM_BNG,JNS_TRANSAKSI_BNG,TGL_PENDATAAN_BNG,"
-                           "NIP_PENDATA_BNG,TGL_PEMERIKSAAN_BNG,NIP_PEMERIKSA_BNG,TGL_PEREKAMAN_BNG,NIP_PEREKAM_BNG"));
+    Inserter bangunan(
+        c, QStringLiteral("PBB.DAT_OP_BANGUNAN"),
+        cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,KD_JPB,NO_"
+             "FORMULIR_LSPOP,"
+             "THN_DIBANGUN_BNG,THN_RENOVASI_BNG,LUAS_BNG,JML_LANTAI_BNG,KONDISI_BNG,JNS_KONSTRUKSI_BNG,JNS_"
+             "ATAP_BNG,"
+             "KD_DINDING,KD_LANTAI,KD_LANGIT_LANGIT,NILAI_SISTEM_BNG,JNS_TRANSAKSI_BNG,TGL_PENDATAAN_BNG,"
+             "NIP_PENDATA_BNG,TGL_PEMERIKSAAN_BNG,NIP_PEMERIKSA_BNG,TGL_PEREKAMAN_BNG,NIP_PEREKAM_BNG"));
     Inserter registered(c, QStringLiteral("PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
-                        cols("SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_NJOPTKP"));
-    Inserter sppt(c, QStringLiteral("PBB.SPPT"),
-                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_SPPT,"
-                       "KD_KANWIL,KD_KANTOR,KD_TP,NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,"
-                       "KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT,NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_KLS_TANAH,"
-                       "KD_KLS_BNG,THN_AWAL_KLS_BNG,TGL_JATUH_TEMPO_SPPT,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,"
-                       "NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,"
-                       "PBB_YG_HARUS_DIBAYAR_SPPT,STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,"
-                       "TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,QR2CODE"));
-    Inserter bayar(c, QStringLiteral("PBB.PEMBAYARAN_SPPT"),
-                   cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,"
-                        "PEMBAYARAN_SPPT_KE,KD_KANWIL,KD_KANTOR,KD_TP,DENDA_SPPT,JML_SPPT_YG_DIBAYAR,TGL_PEMBAYARAN_SPPT,"
-                        "TGL_REKAM_BYR_SPPT,NIP_REKAM_BYR_SPPT"));
+                        cols("SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                             "KD_JNS_OP,THN_NJOPTKP"));
+    Inserter sppt(
+        c, QStringLiteral("PBB.SPPT"),
+        cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_"
+             "SPPT,"
+             "KD_KANWIL,KD_KANTOR,KD_TP,NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,"
+             "KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT,NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_"
+             "KLS_TANAH,"
+             "KD_KLS_BNG,THN_AWAL_KLS_BNG,TGL_JATUH_TEMPO_SPPT,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,"
+             "NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,"
+             "PBB_YG_HARUS_DIBAYAR_SPPT,STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_"
+             "TERBIT_SPPT,"
+             "TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,"
+             "QR2CODE"));
+    Inserter bayar(
+        c, QStringLiteral("PBB.PEMBAYARAN_SPPT"),
+        cols(
+            "KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,"
+            "PEMBAYARAN_SPPT_KE,KD_KANWIL,KD_KANTOR,KD_TP,DENDA_SPPT,JML_SPPT_YG_DIBAYAR,TGL_PEMBAYARAN_SPPT,"
+            "TGL_REKAM_BYR_SPPT,NIP_REKAM_BYR_SPPT"));
 
     for (const TaxObject &o : d.objects()) {
-        subj.row({o.subjectId, o.name, o.jalanWp, o.blokKavWp, o.rwWp, o.rtWp, o.kelurahanWp, o.kotaWp, o.posWp, o.telp,
-                  o.npwp, o.pekerjaan, o.nik, o.fullName});
-        obj.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, o.subjectId, o.form, o.persil, o.jalanOp, o.blokKavOp,
-                 o.rwOp, o.rtOp, 0, o.statusWp, double(o.luasBumi), o.luasBng, o.njopBumi, o.njopBng, 0, QStringLiteral("1"),
-                 o.pendataan, o.nipPendata, o.pemeriksaan, o.nipPemeriksa, o.perekaman, o.nipPerekam, 1, QStringLiteral("0")});
-        bumi.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, 1, o.znt, double(o.luasBumi), o.jnsBumi, o.njopBumi});
+        subj.row({o.subjectId, o.name, o.jalanWp, o.blokKavWp, o.rwWp, o.rtWp, o.kelurahanWp, o.kotaWp,
+                  o.posWp, o.telp, o.npwp, o.pekerjaan, o.nik, o.fullName});
+        obj.row({prop,
+                 dati2,
+                 o.kec,
+                 o.kel,
+                 o.blok,
+                 o.urut,
+                 o.jns,
+                 o.subjectId,
+                 o.form,
+                 o.persil,
+                 o.jalanOp,
+                 o.blokKavOp,
+                 o.rwOp,
+                 o.rtOp,
+                 0,
+                 o.statusWp,
+                 double(o.luasBumi),
+                 o.luasBng,
+                 o.njopBumi,
+                 o.njopBng,
+                 0,
+                 QStringLiteral("1"),
+                 o.pendataan,
+                 o.nipPendata,
+                 o.pemeriksaan,
+                 o.nipPemeriksa,
+                 o.perekaman,
+                 o.nipPerekam,
+                 1,
+                 QStringLiteral("0")});
+        bumi.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, 1, o.znt, double(o.luasBumi), o.jnsBumi,
+                  o.njopBumi});
         for (const Building &g : o.buildings)
-            bangunan.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, g.no, g.jpb, g.form, g.thnBangun,
-                          textOrNull(g.thnRenovasi), double(g.luas), g.floors, g.kondisi, g.konstruksi, g.atap, g.dinding,
-                          g.lantai, g.langit, g.value, QStringLiteral("1"), o.pendataan, o.nipPendata, o.pemeriksaan,
-                          o.nipPemeriksa, o.perekaman, o.nipPerekam});
+            bangunan.row({prop,           dati2,
+                          o.kec,          o.kel,
+                          o.blok,         o.urut,
+                          o.jns,          g.no,
+                          g.jpb,          g.form,
+                          g.thnBangun,    textOrNull(g.thnRenovasi),
+                          double(g.luas), g.floors,
+                          g.kondisi,      g.konstruksi,
+                          g.atap,         g.dinding,
+                          g.lantai,       g.langit,
+                          g.value,        QStringLiteral("1"),
+                          o.pendataan,    o.nipPendata,
+                          o.pemeriksaan,  o.nipPemeriksa,
+                          o.perekaman,    o.nipPerekam});
         if (!o.buildings.isEmpty())
-            registered.row({o.subjectId, prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, QString::number(o.pendataan.year())});
+            registered.row({o.subjectId, prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns,
+                            QString::number(o.pendataan.year())});
         for (const Bill &b : o.bills) {
             const bool building = b.tax.hasBuilding;
             // Columns the assessment leaves out for a land-only bill keep the table's defaults.
-            sppt.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, b.year, 1, QStringLiteral("01"), QStringLiteral("01"),
-                      QStringLiteral("99"), o.name, o.jalanWp, o.blokKavWp, o.rwWp, o.rtWp, o.kelurahanWp, o.kotaWp, o.posWp,
-                      o.npwp, o.persil, b.landClass, b.landClassYear, building ? QVariant(b.bngClass) : nullText(),
-                      building ? QVariant(b.bngClassYear) : nullText(), QDate(b.year.toInt(), 9, 30), double(o.luasBumi),
-                      building ? o.luasBng : 0.0, b.tax.njopBumi, building ? b.tax.njopBng : 0.0, b.tax.njop,
-                      building ? b.tax.njoptkp : 0.0, b.tax.terhutang, 0, b.tax.payable,
-                      b.paid ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), b.issued,
-                      b.issued, o.nipPerekam, o.nik == QLatin1String("-") ? o.subjectId : o.nik,
-                      KNOP(o.kec, o.kel, o.blok, o.urut, o.jns), o.form, b.tax.stx, b.tax.stxRp, b.tax.stxFinal,
-                      b.tax.selisihStx, objectDigest(b.year, o.kec, o.kel, o.blok, o.urut, o.jns)});
+            sppt.row({prop,
+                      dati2,
+                      o.kec,
+                      o.kel,
+                      o.blok,
+                      o.urut,
+                      o.jns,
+                      b.year,
+                      1,
+                      QStringLiteral("01"),
+                      QStringLiteral("01"),
+                      QStringLiteral("99"),
+                      o.name,
+                      o.jalanWp,
+                      o.blokKavWp,
+                      o.rwWp,
+                      o.rtWp,
+                      o.kelurahanWp,
+                      o.kotaWp,
+                      o.posWp,
+                      o.npwp,
+                      o.persil,
+                      b.landClass,
+                      b.landClassYear,
+                      building ? QVariant(b.bngClass) : nullText(),
+                      building ? QVariant(b.bngClassYear) : nullText(),
+                      QDate(b.year.toInt(), 9, 30),
+                      double(o.luasBumi),
+                      building ? o.luasBng : 0.0,
+                      b.tax.njopBumi,
+                      building ? b.tax.njopBng : 0.0,
+                      b.tax.njop,
+                      building ? b.tax.njoptkp : 0.0,
+                      b.tax.terhutang,
+                      0,
+                      b.tax.payable,
+                      b.paid ? QStringLiteral("1") : QStringLiteral("0"),
+                      QStringLiteral("0"),
+                      QStringLiteral("0"),
+                      b.issued,
+                      b.issued,
+                      o.nipPerekam,
+                      o.nik == QLatin1String("-") ? o.subjectId : o.nik,
+                      KNOP(o.kec, o.kel, o.blok, o.urut, o.jns),
+                      o.form,
+                      b.tax.stx,
+                      b.tax.stxRp,
+                      b.tax.stxFinal,
+                      b.tax.selisihStx,
+                      objectDigest(b.year, o.kec, o.kel, o.blok, o.urut, o.jns)});
             if (b.paid)
-                bayar.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, b.year, 1, QStringLiteral("01"), QStringLiteral("01"),
-                           QStringLiteral("99"), b.penalty, b.tax.payable + b.penalty, b.paidOn,
-                           QDateTime(b.paidOn, QTime(10, 0)), QString::fromLatin1(kUsers[3].nip)});
+                bayar.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, b.year, 1, QStringLiteral("01"),
+                           QStringLiteral("01"), QStringLiteral("99"), b.penalty, b.tax.payable + b.penalty,
+                           b.paidOn, QDateTime(b.paidOn, QTime(10, 0)), QString::fromLatin1(kUsers[3].nip)});
         }
     }
 }
@@ -884,72 +1055,178 @@ void writeLocalMaster(Connection &c, const DemoOffice &d, const QString &prop, c
     for (const auto &b : kBidang)
         bidang.row({QString::fromLatin1(b[0]), QString::fromLatin1(b[1])});
     Inserter layanan(c, QStringLiteral("REF_JNS_PELAYANAN"),
-                     cols("KD_JNS_PELAYANAN,F1,NM_JENIS_PELAYANAN,NO_SP_KTR,NO_SP_KTR_1,NO_SP_LAP,NO_SP_LAP_1,NO_LHP,NO_LHP_1,"
+                     cols("KD_JNS_PELAYANAN,F1,NM_JENIS_PELAYANAN,NO_SP_KTR,NO_SP_KTR_1,NO_SP_LAP,NO_SP_LAP_"
+                          "1,NO_LHP,NO_LHP_1,"
                           "NO_SK,NO_SK_1"));
     const QString T = d.yearText(0);
     for (const ServiceKind &s : kServices) {
         const QString code = QString::fromLatin1(s.code);
-        auto number = [&](const char *kind) { return QStringLiteral("973/     /%1.%2/405.012/%3").arg(QString::fromLatin1(kind), code, T); };
-        layanan.row({code, QString::fromLatin1(s.bidang), QString::fromLatin1(s.name), number("SP-KTR"), number("SP-KTR-1"),
-                     number("SP-LAP"), number("SP-LAP-1"), number("LHP"), number("LHP-1"), number("SK"), number("SK-1")});
+        auto number = [&](const char *kind) {
+            return QStringLiteral("973/     /%1.%2/405.012/%3").arg(QString::fromLatin1(kind), code, T);
+        };
+        layanan.row({code, QString::fromLatin1(s.bidang), QString::fromLatin1(s.name), number("SP-KTR"),
+                     number("SP-KTR-1"), number("SP-LAP"), number("SP-LAP-1"), number("LHP"), number("LHP-1"),
+                     number("SK"), number("SK-1")});
     }
 
     Inserter subj(c, QStringLiteral("DAT_SUBJEK_PAJAK"),
-                  cols("SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,KD_POS_WP,TELP_WP,NPWP,"
+                  cols("SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,KD_"
+                       "POS_WP,TELP_WP,NPWP,"
                        "STATUS_PEKERJAAN_WP,KNIK,KNAMA_LGKP"));
     Inserter obj(c, QStringLiteral("DAT_OBJEK_PAJAK"),
-                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,"
-                      "NO_PERSIL,JALAN_OP,BLOK_KAV_NO_OP,RW_OP,RT_OP,KD_STATUS_CABANG,KD_STATUS_WP,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,"
-                      "NJOP_BUMI,NJOP_BNG,STATUS_PETA_OP,JNS_TRANSAKSI_OP,TGL_PENDATAAN_OP,NIP_PENDATA,TGL_PEMERIKSAAN_OP,"
+                 cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_"
+                      "ID,NO_FORMULIR_SPOP,"
+                      "NO_PERSIL,JALAN_OP,BLOK_KAV_NO_OP,RW_OP,RT_OP,KD_STATUS_CABANG,KD_STATUS_WP,TOTAL_"
+                      "LUAS_BUMI,TOTAL_LUAS_BNG,"
+                      "NJOP_BUMI,NJOP_BNG,STATUS_PETA_OP,JNS_TRANSAKSI_OP,TGL_PENDATAAN_OP,NIP_PENDATA,TGL_"
+                      "PEMERIKSAAN_OP,"
                       "NIP_PEMERIKSA_OP,TGL_PEREKAMAN_OP,NIP_PEREKAM_OP"));
     Inserter bumi(c, QStringLiteral("DAT_OP_BUMI"),
-                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI,"
+                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,KD_"
+                       "ZNT,LUAS_BUMI,JNS_BUMI,"
                        "NILAI_SISTEM_BUMI,SUBJEK_PAJAK_ID"));
-    Inserter bangunan(c, QStringLiteral("DAT_OP_BANGUNAN"),
-                      cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,SUBJEK_PAJAK_ID,BNG_KE,"
-                           "KD_JPB,NO_FORMULIR_LSPOP,THN_DIBANGUN_BNG,THN_RENOVASI_BNG,LUAS_BNG,JML_LANTAI_BNG,KONDISI_BNG,"
-                           "JNS_KONSTRUKSI_BNG,JNS_ATAP_BNG,KD_DINDING,KD_LANTAI,KD_LANGIT_LANGIT,NILAI_SISTEM_BNG,"
-                           "JNS_TRANSAKSI_BNG,TGL_PENDATAAN_BNG,NIP_PENDATA_BNG,TGL_PEMERIKSAAN_BNG,NIP_PEMERIKSA_BNG,"
-                           "TGL_PEREKAMAN_BNG,NIP_PEREKAM_BNG"));
+    Inserter bangunan(
+        c, QStringLiteral("DAT_OP_BANGUNAN"),
+        cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,SUBJEK_PAJAK_"
+             "ID,BNG_KE,"
+             "KD_JPB,NO_FORMULIR_LSPOP,THN_DIBANGUN_BNG,THN_RENOVASI_BNG,LUAS_BNG,JML_LANTAI_BNG,KONDISI_BNG,"
+             "JNS_KONSTRUKSI_BNG,JNS_ATAP_BNG,KD_DINDING,KD_LANTAI,KD_LANGIT_LANGIT,NILAI_SISTEM_BNG,"
+             "JNS_TRANSAKSI_BNG,TGL_PENDATAAN_BNG,NIP_PENDATA_BNG,TGL_PEMERIKSAAN_BNG,NIP_PEMERIKSA_BNG,"
+             "TGL_PEREKAMAN_BNG,NIP_PEREKAM_BNG"));
     // The local bill copy, as ADD_SPPT_2020_V2 stores it (its own mark "-", KNOP rebuilt).
-    Inserter sppt(c, QStringLiteral("SPPT"),
-                  cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_SPPT,"
-                       "KD_KANWIL,KD_KANTOR,KD_TP,NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,"
-                       "KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT,NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_KLS_TANAH,"
-                       "KD_KLS_BNG,THN_AWAL_KLS_BNG,TGL_JATUH_TEMPO_SPPT,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,"
-                       "NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,"
-                       "PBB_YG_HARUS_DIBAYAR_SPPT,STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,"
-                       "TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,F1,NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,QR2CODE"));
+    Inserter sppt(
+        c, QStringLiteral("SPPT"),
+        cols("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,SIKLUS_"
+             "SPPT,"
+             "KD_KANWIL,KD_KANTOR,KD_TP,NM_WP_SPPT,JLN_WP_SPPT,BLOK_KAV_NO_WP_SPPT,RW_WP_SPPT,RT_WP_SPPT,"
+             "KELURAHAN_WP_SPPT,KOTA_WP_SPPT,KD_POS_WP_SPPT,NPWP_SPPT,NO_PERSIL_SPPT,KD_KLS_TANAH,THN_AWAL_"
+             "KLS_TANAH,"
+             "KD_KLS_BNG,THN_AWAL_KLS_BNG,TGL_JATUH_TEMPO_SPPT,LUAS_BUMI_SPPT,LUAS_BNG_SPPT,NJOP_BUMI_SPPT,"
+             "NJOP_BNG_SPPT,NJOP_SPPT,NJOPTKP_SPPT,PBB_TERHUTANG_SPPT,FAKTOR_PENGURANG_SPPT,"
+             "PBB_YG_HARUS_DIBAYAR_SPPT,STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,STATUS_CETAK_SPPT,TGL_"
+             "TERBIT_SPPT,"
+             "TGL_CETAK_SPPT,NIP_PENCETAK_SPPT,F1,NIK,KNOP,NO_FORMULIR_SPOP,STX,STX_RP,STX_FINAL,SELISIH_STX,"
+             "QR2CODE"));
     Inserter npwpd(c, QStringLiteral("PBB_NPWPD"), cols("SUBJEK_PAJAK_ID,NPWPD"));
 
     int registeredNpwpd = 0;
     for (const TaxObject &o : d.objects()) {
-        subj.row({o.subjectId, o.name, o.jalanWp, o.blokKavWp, o.rwWp, o.rtWp, o.kelurahanWp, o.kotaWp, o.posWp, o.telp,
-                  o.npwp, o.pekerjaan, o.nik, o.fullName});
-        obj.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, o.subjectId, o.form, o.persil, o.jalanOp, o.blokKavOp,
-                 o.rwOp, o.rtOp, 0, o.statusWp, double(o.luasBumi), o.luasBng, o.njopBumi, o.njopBng, 0, QStringLiteral("1"),
-                 QDateTime(o.pendataan, QTime(9, 0)), o.nipPendata, QDateTime(o.pemeriksaan, QTime(9, 0)), o.nipPemeriksa,
-                 QDateTime(o.perekaman, QTime(9, 0)), o.nipPerekam});
-        bumi.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, 1, o.znt, double(o.luasBumi), o.jnsBumi, o.njopBumi,
-                  o.subjectId});
+        subj.row({o.subjectId, o.name, o.jalanWp, o.blokKavWp, o.rwWp, o.rtWp, o.kelurahanWp, o.kotaWp,
+                  o.posWp, o.telp, o.npwp, o.pekerjaan, o.nik, o.fullName});
+        obj.row({prop,
+                 dati2,
+                 o.kec,
+                 o.kel,
+                 o.blok,
+                 o.urut,
+                 o.jns,
+                 o.subjectId,
+                 o.form,
+                 o.persil,
+                 o.jalanOp,
+                 o.blokKavOp,
+                 o.rwOp,
+                 o.rtOp,
+                 0,
+                 o.statusWp,
+                 double(o.luasBumi),
+                 o.luasBng,
+                 o.njopBumi,
+                 o.njopBng,
+                 0,
+                 QStringLiteral("1"),
+                 QDateTime(o.pendataan, QTime(9, 0)),
+                 o.nipPendata,
+                 QDateTime(o.pemeriksaan, QTime(9, 0)),
+                 o.nipPemeriksa,
+                 QDateTime(o.perekaman, QTime(9, 0)),
+                 o.nipPerekam});
+        bumi.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, 1, o.znt, double(o.luasBumi), o.jnsBumi,
+                  o.njopBumi, o.subjectId});
         for (const Building &g : o.buildings)
-            bangunan.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, g.no, o.subjectId, g.no, g.jpb, g.form,
-                          g.thnBangun, textOrNull(g.thnRenovasi), double(g.luas), g.floors, g.kondisi, g.konstruksi, g.atap,
-                          g.dinding, g.lantai, g.langit, g.value, QStringLiteral("1"), QDateTime(o.pendataan, QTime(9, 0)),
-                          o.nipPendata, QDateTime(o.pemeriksaan, QTime(9, 0)), o.nipPemeriksa,
-                          QDateTime(o.perekaman, QTime(9, 0)), o.nipPerekam});
+            bangunan.row({prop,
+                          dati2,
+                          o.kec,
+                          o.kel,
+                          o.blok,
+                          o.urut,
+                          o.jns,
+                          g.no,
+                          o.subjectId,
+                          g.no,
+                          g.jpb,
+                          g.form,
+                          g.thnBangun,
+                          textOrNull(g.thnRenovasi),
+                          double(g.luas),
+                          g.floors,
+                          g.kondisi,
+                          g.konstruksi,
+                          g.atap,
+                          g.dinding,
+                          g.lantai,
+                          g.langit,
+                          g.value,
+                          QStringLiteral("1"),
+                          QDateTime(o.pendataan, QTime(9, 0)),
+                          o.nipPendata,
+                          QDateTime(o.pemeriksaan, QTime(9, 0)),
+                          o.nipPemeriksa,
+                          QDateTime(o.perekaman, QTime(9, 0)),
+                          o.nipPerekam});
         for (const Bill &b : o.bills) {
             const bool building = b.tax.hasBuilding;
-            sppt.row({prop, dati2, o.kec, o.kel, o.blok, o.urut, o.jns, b.year, 1, QStringLiteral("01"), QStringLiteral("01"),
-                      QStringLiteral("99"), o.name, o.jalanWp, o.blokKavWp, o.rwWp, o.rtWp, o.kelurahanWp, o.kotaWp, o.posWp,
-                      o.npwp, o.persil, b.landClass, b.landClassYear, building ? QVariant(b.bngClass) : nullText(),
-                      building ? QVariant(b.bngClassYear) : nullText(), QDate(b.year.toInt(), 9, 30), double(o.luasBumi),
-                      building ? o.luasBng : 0.0, b.tax.njopBumi, building ? b.tax.njopBng : 0.0, b.tax.njop,
-                      building ? b.tax.njoptkp : 0.0, b.tax.terhutang, 0.0, b.tax.payable,
-                      b.paid ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), b.issued,
-                      b.issued, o.nipPerekam, QStringLiteral("-"), o.nik == QLatin1String("-") ? o.subjectId : o.nik,
-                      KNOP(o.kec, o.kel, o.blok, o.urut, o.jns), o.form, b.tax.stx, b.tax.stxRp, b.tax.stxFinal,
-                      b.tax.selisihStx, objectDigest(b.year, o.kec, o.kel, o.blok, o.urut, o.jns)});
+            sppt.row({prop,
+                      dati2,
+                      o.kec,
+                      o.kel,
+                      o.blok,
+                      o.urut,
+                      o.jns,
+                      b.year,
+                      1,
+                      QStringLiteral("01"),
+                      QStringLiteral("01"),
+                      QStringLiteral("99"),
+                      o.name,
+                      o.jalanWp,
+                      o.blokKavWp,
+                      o.rwWp,
+                      o.rtWp,
+                      o.kelurahanWp,
+                      o.kotaWp,
+                      o.posWp,
+                      o.npwp,
+                      o.persil,
+                      b.landClass,
+                      b.landClassYear,
+                      building ? QVariant(b.bngClass) : nullText(),
+                      building ? QVariant(b.bngClassYear) : nullText(),
+                      QDate(b.year.toInt(), 9, 30),
+                      double(o.luasBumi),
+                      building ? o.luasBng : 0.0,
+                      b.tax.njopBumi,
+                      building ? b.tax.njopBng : 0.0,
+                      b.tax.njop,
+                      building ? b.tax.njoptkp : 0.0,
+                      b.tax.terhutang,
+                      0.0,
+                      b.tax.payable,
+                      b.paid ? QStringLiteral("1") : QStringLiteral("0"),
+                      QStringLiteral("0"),
+                      QStringLiteral("0"),
+                      b.issued,
+                      b.issued,
+                      o.nipPerekam,
+                      QStringLiteral("-"),
+                      o.nik == QLatin1String("-") ? o.subjectId : o.nik,
+                      KNOP(o.kec, o.kel, o.blok, o.urut, o.jns),
+                      o.form,
+                      b.tax.stx,
+                      b.tax.stxRp,
+                      b.tax.stxFinal,
+                      b.tax.selisihStx,
+                      objectDigest(b.year, o.kec, o.kel, o.blok, o.urut, o.jns)});
         }
         if (isTrader(o) && registeredNpwpd < 40)
             npwpd.row({o.subjectId, npwpdNumber(o, ++registeredNpwpd)});
@@ -978,13 +1255,15 @@ void writeLocalThird(Connection &c, const DemoOffice &d)
 int countRows(Connection &c, const QString &table, const QString &where = {})
 {
     // The table names are this file's own constants.
-    Statement st{QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)};
+    Statement st{QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                 (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)};
     return c.scalar(st).toInt();
 }
 
 int countYear(Connection &c, const QString &table, const QString &year)
 {
-    Statement st{QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE THN_PAJAK_SPPT=:Y")};
+    Statement st{QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                 QStringLiteral(" WHERE THN_PAJAK_SPPT=:Y")};
     st.bind(QStringLiteral(":Y"), year);
     return c.scalar(st).toInt();
 }
@@ -1002,10 +1281,12 @@ void writeDemoIni(const QString &iniPath, const QString &folder)
     ini.setValue(QStringLiteral("Database"), QStringLiteral("BASDAT"), db);
     ini.setValue(QStringLiteral("Database"), QStringLiteral("TRANSFER"), db);
     ini.setValue(QStringLiteral("Database"), QStringLiteral("DEREVIV"), db);
-    ini.setValue(QStringLiteral("Database"), QStringLiteral("Cetak"), folder + QStringLiteral("/CETAK PELAYANAN"));
+    ini.setValue(QStringLiteral("Database"), QStringLiteral("Cetak"),
+                 folder + QStringLiteral("/CETAK PELAYANAN"));
     ini.setValue(QStringLiteral("Data"), QStringLiteral("ORACLE"), QStringLiteral("ON"));
     ini.setValue(QStringLiteral("Data"), QStringLiteral("NATIONAL DRIVER"), QStringLiteral("QSQLITE"));
-    ini.setValue(QStringLiteral("Data"), QStringLiteral("NATIONAL DATABASE"), folder + QStringLiteral("/PBB-NASIONAL.DB"));
+    ini.setValue(QStringLiteral("Data"), QStringLiteral("NATIONAL DATABASE"),
+                 folder + QStringLiteral("/PBB-NASIONAL.DB"));
     ini.setValue(QStringLiteral("Office"), QStringLiteral("KD_PROPINSI"), QStringLiteral("35"));
     ini.setValue(QStringLiteral("Office"), QStringLiteral("KD_DATI2"), QStringLiteral("19"));
     QString error;
@@ -1028,7 +1309,8 @@ void copyTemplates(const QString &printFolder, RunSink &sink, DemoSummary &summa
         if (!QFile::copy(source, target))
             throw Error(QStringLiteral("Template %1 tidak dapat disalin ke %2").arg(file, printFolder));
         // Copies of built-in files are read-only; the office edits its templates in the designer.
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(target,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         summary.filesWritten << target;
     }
 }
@@ -1039,8 +1321,10 @@ void copyTemplates(const QString &printFolder, RunSink &sink, DemoSummary &summa
 /// databases hold.
 QList<SurveyBlock> sampleBlocks(Connection &national, const QString &prop, const QString &dati2)
 {
-    Statement st{QStringLiteral("SELECT A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, MAX(A.NO_URUT) AS LAST_URUT, MAX(K.NM_KELURAHAN) AS NAMA"),
-                 QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A LEFT JOIN PBB.REF_KELURAHAN K ON K.KD_PROPINSI=A.KD_PROPINSI AND K.KD_DATI2=A.KD_DATI2"),
+    Statement st{QStringLiteral("SELECT A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, MAX(A.NO_URUT) AS "
+                                "LAST_URUT, MAX(K.NM_KELURAHAN) AS NAMA"),
+                 QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A LEFT JOIN PBB.REF_KELURAHAN K ON "
+                                "K.KD_PROPINSI=A.KD_PROPINSI AND K.KD_DATI2=A.KD_DATI2"),
                  QStringLiteral("AND K.KD_KECAMATAN=A.KD_KECAMATAN AND K.KD_KELURAHAN=A.KD_KELURAHAN"),
                  QStringLiteral("WHERE A.KD_PROPINSI=:P01 AND A.KD_DATI2=:P02"),
                  QStringLiteral("GROUP BY A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK"),
@@ -1063,7 +1347,8 @@ QList<SurveyBlock> sampleBlocks(Connection &national, const QString &prop, const
         b.nmKelurahan = rows.text(r, QStringLiteral("NAMA"));
         b.firstUrut = rows.text(r, QStringLiteral("LAST_URUT")).toInt() + 1;
         Statement zones{QStringLiteral("SELECT DISTINCT KD_ZNT FROM PBB.DAT_OP_BUMI"),
-                        QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05"),
+                        QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND "
+                                       "KD_KELURAHAN=:P04 AND KD_BLOK=:P05"),
                         QStringLiteral("ORDER BY KD_ZNT")};
         zones.bind(QStringLiteral(":P01"), prop);
         zones.bind(QStringLiteral(":P02"), dati2);
@@ -1165,8 +1450,8 @@ QList<ResurveyObject> resurveyObjects(Connection &national, const QString &prop,
 }
 
 /// Writes next year's sample SPOP and LSPOP workbooks into the folder unless they are there.
-void writeSamples(Connection &national, Connection &dereviv, const Settings &s, const QString &folder, int thisYear,
-                  const DemoOptions &options, RunSink &sink, DemoSummary &summary)
+void writeSamples(Connection &national, Connection &dereviv, const Settings &s, const QString &folder,
+                  int thisYear, const DemoOptions &options, RunSink &sink, DemoSummary &summary)
 {
     if (options.sampleObjects <= 0)
         return;
@@ -1175,7 +1460,8 @@ void writeSamples(Connection &national, Connection &dereviv, const Settings &s, 
     const QString lspop = folder + QStringLiteral("/LSPOP_") + year + QStringLiteral(".xlsx");
     if (QFileInfo::exists(spop) || QFileInfo::exists(lspop)) {
         if (!(QFileInfo::exists(spop) && QFileInfo::exists(lspop)))
-            sink.log(QStringLiteral("Contoh SPOP/LSPOP %1 sebagian sudah ada, tidak ditulis ulang").arg(year));
+            sink.log(
+                QStringLiteral("Contoh SPOP/LSPOP %1 sebagian sudah ada, tidak ditulis ulang").arg(year));
     } else {
         SurveySampleOptions so;
         so.folder = folder;
@@ -1209,16 +1495,19 @@ void writeSamples(Connection &national, Connection &dereviv, const Settings &s, 
     const QString marker = folder + QStringLiteral("/NON_AKTIF_") + year + QStringLiteral(".xlsx");
     if (QFileInfo::exists(marker))
         return;
-    Statement pick{QStringLiteral("SELECT KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP"),
-                   QStringLiteral("FROM PBB.DAT_OP_BANGUNAN WHERE NO_BNG=1"),
-                   QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP LIMIT 40")};
+    Statement pick{
+        QStringLiteral(
+            "SELECT KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP"),
+        QStringLiteral("FROM PBB.DAT_OP_BANGUNAN WHERE NO_BNG=1"),
+        QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP LIMIT 40")};
     const Rows existing = national.select(pick);
     QList<Nop> nops;
     for (int r = 0; r < existing.size(); ++r)
-        nops << Nop::make(existing.text(r, QStringLiteral("KD_PROPINSI")), existing.text(r, QStringLiteral("KD_DATI2")),
-                          existing.text(r, QStringLiteral("KD_KECAMATAN")), existing.text(r, QStringLiteral("KD_KELURAHAN")),
-                          existing.text(r, QStringLiteral("KD_BLOK")), existing.text(r, QStringLiteral("NO_URUT")),
-                          existing.text(r, QStringLiteral("KD_JNS_OP")));
+        nops << Nop::make(
+            existing.text(r, QStringLiteral("KD_PROPINSI")), existing.text(r, QStringLiteral("KD_DATI2")),
+            existing.text(r, QStringLiteral("KD_KECAMATAN")),
+            existing.text(r, QStringLiteral("KD_KELURAHAN")), existing.text(r, QStringLiteral("KD_BLOK")),
+            existing.text(r, QStringLiteral("NO_URUT")), existing.text(r, QStringLiteral("KD_JNS_OP")));
     if (nops.isEmpty()) {
         sink.log(QStringLiteral("Contoh kategori lain tidak dibuat: belum ada objek dengan bangunan"));
         return;
@@ -1226,7 +1515,9 @@ void writeSamples(Connection &national, Connection &dereviv, const Settings &s, 
     const OtherSampleBooks other = writeOtherSampleBooks(folder, nops, year);
     summary.filesWritten << other.nonAktif << other.mskIndividu << other.nilaiBumi << other.nilaiBangunan
                          << other.updateObjSbj << other.penetapan;
-    sink.log(QStringLiteral("Contoh NON AKTIF, MSK INDIVIDU, NILAI BUMI, NILAI BANGUNAN, UPDATE OBJ/SBJ, PENETAPAN %1").arg(year));
+    sink.log(QStringLiteral(
+                 "Contoh NON AKTIF, MSK INDIVIDU, NILAI BUMI, NILAI BANGUNAN, UPDATE OBJ/SBJ, PENETAPAN %1")
+                 .arg(year));
 }
 
 } // namespace
@@ -1268,7 +1559,8 @@ DemoSummary buildDemoOffice(const DemoOptions &options, RunSink &sink)
     Connection basdat(uniqueName(QStringLiteral("basdat")), IBMaster::localParams(s, s.basdat));
     std::unique_ptr<Connection> derevivOwn;
     if (s.dereviv != s.basdat)
-        derevivOwn = std::make_unique<Connection>(uniqueName(QStringLiteral("dereviv")), IBMaster::localParams(s, s.dereviv));
+        derevivOwn = std::make_unique<Connection>(uniqueName(QStringLiteral("dereviv")),
+                                                  IBMaster::localParams(s, s.dereviv));
     Connection &dereviv = derevivOwn ? *derevivOwn : basdat;
 
     const bool nationalFilled = countRows(national, QStringLiteral("PBB.DAT_OBJEK_PAJAK")) > 0 ||
@@ -1281,9 +1573,11 @@ DemoSummary buildDemoOffice(const DemoOptions &options, RunSink &sink)
         summary.dataExisted = true;
         sink.log(QStringLiteral("Data kantor sudah ada, database tidak diubah"));
     } else if (nationalFilled || localFilled || usersFilled) {
-        throw Error(QStringLiteral("Database di %1 sudah berisi sebagian data; data demo tidak diisi supaya data itu tetap "
-                                   "utuh. Pakai folder kosong untuk demo.")
-                        .arg(folder));
+        throw Error(
+            QStringLiteral(
+                "Database di %1 sudah berisi sebagian data; data demo tidak diisi supaya data itu tetap "
+                "utuh. Pakai folder kosong untuk demo.")
+                .arg(folder));
     } else {
         const DemoOffice d(options, thisYear);
         sink.log(QStringLiteral("Mengisi kantor demo %1.%2 tahun %3: %4 objek")
@@ -1342,7 +1636,10 @@ QStringList demoSummaryLines(const DemoSummary &s)
                .arg(s.blocks)
                .arg(s.zones)
                .arg(s.thisYear);
-    out << QStringLiteral("Objek: %1, subjek: %2, bangunan: %3").arg(s.objects).arg(s.subjects).arg(s.buildings);
+    out << QStringLiteral("Objek: %1, subjek: %2, bangunan: %3")
+               .arg(s.objects)
+               .arg(s.subjects)
+               .arg(s.buildings);
     out << QStringLiteral("SPPT %1: %2, SPPT %3: %4, pembayaran: %5, pengguna: %6")
                .arg(s.thisYear - 1)
                .arg(s.billsLastYear)

@@ -22,51 +22,58 @@ QString digits(QRandomGenerator &rng, int count)
     return s;
 }
 
-template <typename T>
-const T &pick(QRandomGenerator &rng, const QList<T> &list)
+template <typename T> const T &pick(QRandomGenerator &rng, const QList<T> &list)
 {
     return list.at(int(rng.bounded(quint32(list.size()))));
 }
 
 const QStringList kFirstNames{
-    QStringLiteral("SUGENG"),  QStringLiteral("SITI"),    QStringLiteral("BAMBANG"), QStringLiteral("SRI"),
-    QStringLiteral("AGUS"),    QStringLiteral("WAHYUNI"), QStringLiteral("HADI"),    QStringLiteral("RATNA"),
-    QStringLiteral("SUPARNO"), QStringLiteral("ENDANG"),  QStringLiteral("JOKO"),    QStringLiteral("LESTARI"),
-    QStringLiteral("SLAMET"),  QStringLiteral("KARTINI"), QStringLiteral("MULYONO"), QStringLiteral("PURWANTI"),
-    QStringLiteral("DARMAJI"), QStringLiteral("SUMARNI"), QStringLiteral("HARYANTO"), QStringLiteral("MUNAWAROH")};
+    QStringLiteral("SUGENG"),   QStringLiteral("SITI"),     QStringLiteral("BAMBANG"),
+    QStringLiteral("SRI"),      QStringLiteral("AGUS"),     QStringLiteral("WAHYUNI"),
+    QStringLiteral("HADI"),     QStringLiteral("RATNA"),    QStringLiteral("SUPARNO"),
+    QStringLiteral("ENDANG"),   QStringLiteral("JOKO"),     QStringLiteral("LESTARI"),
+    QStringLiteral("SLAMET"),   QStringLiteral("KARTINI"),  QStringLiteral("MULYONO"),
+    QStringLiteral("PURWANTI"), QStringLiteral("DARMAJI"),  QStringLiteral("SUMARNI"),
+    QStringLiteral("HARYANTO"), QStringLiteral("MUNAWAROH")};
 const QStringList kLastNames{
-    QStringLiteral("SANTOSO"),  QStringLiteral("WIBOWO"),   QStringLiteral("HANDAYANI"), QStringLiteral("PRASETYO"),
-    QStringLiteral("RAHAYU"),   QStringLiteral("SETIAWAN"), QStringLiteral("KURNIASIH"), QStringLiteral("NUGROHO"),
-    QStringLiteral("SUSANTI"),  QStringLiteral("HIDAYAT"),  QStringLiteral("PURNOMO"),   QStringLiteral("WULANDARI"),
-    QStringLiteral("SAPUTRO"),  QStringLiteral("MARYATI"),  QStringLiteral("SUTRISNO"),  QStringLiteral("YULIANTI")};
+    QStringLiteral("SANTOSO"),   QStringLiteral("WIBOWO"),  QStringLiteral("HANDAYANI"),
+    QStringLiteral("PRASETYO"),  QStringLiteral("RAHAYU"),  QStringLiteral("SETIAWAN"),
+    QStringLiteral("KURNIASIH"), QStringLiteral("NUGROHO"), QStringLiteral("SUSANTI"),
+    QStringLiteral("HIDAYAT"),   QStringLiteral("PURNOMO"), QStringLiteral("WULANDARI"),
+    QStringLiteral("SAPUTRO"),   QStringLiteral("MARYATI"), QStringLiteral("SUTRISNO"),
+    QStringLiteral("YULIANTI")};
 const QStringList kStreets{
-    QStringLiteral("JL. MERDEKA"),     QStringLiteral("JL. DIPONEGORO"), QStringLiteral("JL. PAHLAWAN"),
-    QStringLiteral("JL. KENANGA"),     QStringLiteral("JL. MELATI"),     QStringLiteral("JL. RAYA TORVAN"),
-    QStringLiteral("JL. SUDIRMAN"),    QStringLiteral("JL. BRAWIJAYA"),  QStringLiteral("JL. MAWAR"),
-    QStringLiteral("DSN. KRAJAN"),     QStringLiteral("DSN. SUMBERSARI"), QStringLiteral("DSN. NGASEM")};
+    QStringLiteral("JL. MERDEKA"),  QStringLiteral("JL. DIPONEGORO"),  QStringLiteral("JL. PAHLAWAN"),
+    QStringLiteral("JL. KENANGA"),  QStringLiteral("JL. MELATI"),      QStringLiteral("JL. RAYA TORVAN"),
+    QStringLiteral("JL. SUDIRMAN"), QStringLiteral("JL. BRAWIJAYA"),   QStringLiteral("JL. MAWAR"),
+    QStringLiteral("DSN. KRAJAN"),  QStringLiteral("DSN. SUMBERSARI"), QStringLiteral("DSN. NGASEM")};
 
-const QStringList kSpopHeadings{
-    QStringLiteral("THN_PAJAK"),       QStringLiteral("THN_FORMULIR"),     QStringLiteral("BUNDEL"),
-    QStringLiteral("NO_URUT_FORMULIR"), QStringLiteral("KD_PROPINSI"),     QStringLiteral("KD_DATI2"),
-    QStringLiteral("KD_KECAMATAN"),    QStringLiteral("KD_KELURAHAN"),     QStringLiteral("KD_BLOK"),
-    QStringLiteral("NO_URUT"),         QStringLiteral("KD_JNS_OP"),        QStringLiteral("NO_FORMULIR_SPOP"),
-    QStringLiteral("KD_STATUS_WP"),    QStringLiteral("STATUS_PEKERJAAN_WP"), QStringLiteral("NM_WP"),
-    QStringLiteral("JALAN_WP"),        QStringLiteral("RW_WP"),            QStringLiteral("RT_WP"),
-    QStringLiteral("KELURAHAN_WP"),    QStringLiteral("KOTA_WP"),          QStringLiteral("JALAN_OP"),
-    QStringLiteral("RW_OP"),           QStringLiteral("RT_OP"),            QStringLiteral("LUAS_BUMI"),
-    QStringLiteral("ZNT"),             QStringLiteral("JNS_BUMI"),         QStringLiteral("KETERANGAN"),
-    QStringLiteral("TGL_PENDATAAN"),   QStringLiteral("NIP_PENDATA"),      QStringLiteral("NIP_PEMERIKSA"),
-    QStringLiteral("NIK")};
+const QStringList kSpopHeadings{QStringLiteral("THN_PAJAK"),    QStringLiteral("THN_FORMULIR"),
+                                QStringLiteral("BUNDEL"),       QStringLiteral("NO_URUT_FORMULIR"),
+                                QStringLiteral("KD_PROPINSI"),  QStringLiteral("KD_DATI2"),
+                                QStringLiteral("KD_KECAMATAN"), QStringLiteral("KD_KELURAHAN"),
+                                QStringLiteral("KD_BLOK"),      QStringLiteral("NO_URUT"),
+                                QStringLiteral("KD_JNS_OP"),    QStringLiteral("NO_FORMULIR_SPOP"),
+                                QStringLiteral("KD_STATUS_WP"), QStringLiteral("STATUS_PEKERJAAN_WP"),
+                                QStringLiteral("NM_WP"),        QStringLiteral("JALAN_WP"),
+                                QStringLiteral("RW_WP"),        QStringLiteral("RT_WP"),
+                                QStringLiteral("KELURAHAN_WP"), QStringLiteral("KOTA_WP"),
+                                QStringLiteral("JALAN_OP"),     QStringLiteral("RW_OP"),
+                                QStringLiteral("RT_OP"),        QStringLiteral("LUAS_BUMI"),
+                                QStringLiteral("ZNT"),          QStringLiteral("JNS_BUMI"),
+                                QStringLiteral("KETERANGAN"),   QStringLiteral("TGL_PENDATAAN"),
+                                QStringLiteral("NIP_PENDATA"),  QStringLiteral("NIP_PEMERIKSA"),
+                                QStringLiteral("NIK")};
 const QStringList kLspopHeadings{
-    QStringLiteral("THN_PAJAK"),    QStringLiteral("THN_FORMULIR"), QStringLiteral("BUNDEL"),
-    QStringLiteral("NO_URUT_FORMULIR"), QStringLiteral("KD_PROPINSI"), QStringLiteral("KD_DATI2"),
-    QStringLiteral("KD_KECAMATAN"), QStringLiteral("KD_KELURAHAN"), QStringLiteral("KD_BLOK"),
-    QStringLiteral("NO_URUT"),      QStringLiteral("KD_JNS_OP"),    QStringLiteral("NM_WP"),
-    QStringLiteral("KETERANGAN"),   QStringLiteral("NO_BNG"),       QStringLiteral("KD_JPB"),
-    QStringLiteral("LUAS_BNG"),     QStringLiteral("JML_LANTAI"),   QStringLiteral("THN_DIBANGUN"),
-    QStringLiteral("THN_RENOVASI"), QStringLiteral("DAYA_LISTRIK"), QStringLiteral("KONDISI"),
-    QStringLiteral("KONSTRUKSI"),   QStringLiteral("ATAP"),         QStringLiteral("DINDING"),
-    QStringLiteral("LANTAI"),       QStringLiteral("LANGIT_LANGIT")};
+    QStringLiteral("THN_PAJAK"),        QStringLiteral("THN_FORMULIR"), QStringLiteral("BUNDEL"),
+    QStringLiteral("NO_URUT_FORMULIR"), QStringLiteral("KD_PROPINSI"),  QStringLiteral("KD_DATI2"),
+    QStringLiteral("KD_KECAMATAN"),     QStringLiteral("KD_KELURAHAN"), QStringLiteral("KD_BLOK"),
+    QStringLiteral("NO_URUT"),          QStringLiteral("KD_JNS_OP"),    QStringLiteral("NM_WP"),
+    QStringLiteral("KETERANGAN"),       QStringLiteral("NO_BNG"),       QStringLiteral("KD_JPB"),
+    QStringLiteral("LUAS_BNG"),         QStringLiteral("JML_LANTAI"),   QStringLiteral("THN_DIBANGUN"),
+    QStringLiteral("THN_RENOVASI"),     QStringLiteral("DAYA_LISTRIK"), QStringLiteral("KONDISI"),
+    QStringLiteral("KONSTRUKSI"),       QStringLiteral("ATAP"),         QStringLiteral("DINDING"),
+    QStringLiteral("LANTAI"),           QStringLiteral("LANGIT_LANGIT")};
 
 } // namespace
 
@@ -174,37 +181,45 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
         const QString rt = zeroPadded(1 + int(rng.bounded(12)), 3);
         const QString street = pick(rng, kStreets);
         const QDate surveyed = firstDay.addDays(rng.bounded(90));
-        const QString nik = o.kdPropinsi + o.kdDati2 + block.kdKecamatan.right(2) +
-                            zeroPadded(1 + int(rng.bounded(28)), 2) + zeroPadded(1 + int(rng.bounded(12)), 2) +
-                            zeroPadded(50 + int(rng.bounded(50)), 2) + zeroPadded(1 + int(rng.bounded(9999)), 4);
+        const QString nik =
+            o.kdPropinsi + o.kdDati2 + block.kdKecamatan.right(2) + zeroPadded(1 + int(rng.bounded(28)), 2) +
+            zeroPadded(1 + int(rng.bounded(12)), 2) + zeroPadded(50 + int(rng.bounded(50)), 2) +
+            zeroPadded(1 + int(rng.bounded(9999)), 4);
         const QString jnsBumi = emptyLand ? QStringLiteral("3") : QStringLiteral("1");
 
         // Columns A to K, the form and the object, open both sheets alike.
-        const Row formAndObject{o.year,       formYear,      bundel,           urutForm,
-                                o.kdPropinsi, o.kdDati2,     block.kdKecamatan, block.kdKelurahan,
-                                block.kdBlok, noUrut,        QStringLiteral("0")};
+        const Row formAndObject{o.year,
+                                formYear,
+                                bundel,
+                                urutForm,
+                                o.kdPropinsi,
+                                o.kdDati2,
+                                block.kdKecamatan,
+                                block.kdKelurahan,
+                                block.kdBlok,
+                                noUrut,
+                                QStringLiteral("0")};
 
-        spop.append(formAndObject +
-                    Row{noFormulir,
-                        QStringLiteral("1"),
-                        QString::number(1 + rng.bounded(5)),
-                        name,
-                        street,
-                        rw,
-                        rt,
-                        village,
-                        o.kota,
-                        street,
-                        rw,
-                        rt,
-                        luas,
-                        pick(rng, zones),
-                        jnsBumi,
-                        QString(),
-                        surveyed,
-                        nips.at(int(rng.bounded(quint32(nips.size())))),
-                        nips.at(int(rng.bounded(quint32(nips.size())))),
-                        nik});
+        spop.append(formAndObject + Row{noFormulir,
+                                        QStringLiteral("1"),
+                                        QString::number(1 + rng.bounded(5)),
+                                        name,
+                                        street,
+                                        rw,
+                                        rt,
+                                        village,
+                                        o.kota,
+                                        street,
+                                        rw,
+                                        rt,
+                                        luas,
+                                        pick(rng, zones),
+                                        jnsBumi,
+                                        QString(),
+                                        surveyed,
+                                        nips.at(int(rng.bounded(quint32(nips.size())))),
+                                        nips.at(int(rng.bounded(quint32(nips.size())))),
+                                        nik});
 
         const int buildings = emptyLand ? 0 : (rng.bounded(100) < 18 ? 2 : 1);
         if (buildings == 0)
@@ -219,21 +234,11 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
                                           : QString();
             static const QList<int> power{450, 900, 900, 1300, 1300, 2200, 3500};
             lspop.append(formAndObject +
-                         Row{name,
-                             QString(),
-                             double(n),
-                             double(pick(rng, jpbCodes)),
-                             area,
-                             double(floors),
-                             QString::number(built),
-                             renovated,
-                             double(pick(rng, power)),
-                             QString::number(1 + rng.bounded(4)),
-                             QString::number(1 + rng.bounded(4)),
-                             QString::number(1 + rng.bounded(5)),
-                             QString::number(1 + rng.bounded(6)),
-                             QString::number(1 + rng.bounded(5)),
-                             QString::number(1 + rng.bounded(3))});
+                         Row{name, QString(), double(n), double(pick(rng, jpbCodes)), area, double(floors),
+                             QString::number(built), renovated, double(pick(rng, power)),
+                             QString::number(1 + rng.bounded(4)), QString::number(1 + rng.bounded(4)),
+                             QString::number(1 + rng.bounded(5)), QString::number(1 + rng.bounded(6)),
+                             QString::number(1 + rng.bounded(5)), QString::number(1 + rng.bounded(3))});
         }
     }
     out.objects = int(spop.size());

@@ -10,12 +10,12 @@ namespace pbb {
 /// A block of the demo office in which new objects are surveyed.
 struct SurveyBlock
 {
-    QString kdKecamatan;   // "010"
-    QString kdKelurahan;   // "001"
-    QString kdBlok;        // "001"
-    QString nmKelurahan;   // written as the taxpayer's village; empty gives "KELURAHAN " + code
-    int firstUrut = 0;     // first free serial of the block; 0 takes SurveySampleOptions::firstUrut
-    QStringList zones;     // zone codes (ZNT) valid in the block; empty takes SurveySampleOptions::zones
+    QString kdKecamatan; // "010"
+    QString kdKelurahan; // "001"
+    QString kdBlok;      // "001"
+    QString nmKelurahan; // written as the taxpayer's village; empty gives "KELURAHAN " + code
+    int firstUrut = 0;   // first free serial of the block; 0 takes SurveySampleOptions::firstUrut
+    QStringList zones;   // zone codes (ZNT) valid in the block; empty takes SurveySampleOptions::zones
 };
 
 /// A building of an existing object as the office holds it.
@@ -46,8 +46,8 @@ struct ResurveyObject
 /// the rest has sensible defaults.
 struct SurveySampleOptions
 {
-    QString folder;                 // where the two workbooks are written (must exist)
-    QString year;                   // tax year of the survey, column A ("2026")
+    QString folder; // where the two workbooks are written (must exist)
+    QString year;   // tax year of the survey, column A ("2026")
     QString kdPropinsi = QStringLiteral("35");
     QString kdDati2 = QStringLiteral("19");
     QList<SurveyBlock> blocks;      // new objects are spread over these in turn
@@ -57,9 +57,9 @@ struct SurveySampleOptions
     QStringList zones{QStringLiteral("AA"), QStringLiteral("AB"), QStringLiteral("AC")};
     QList<int> jpbCodes{1, 1, 1, 1, 1, 2, 3, 4, 5, 7}; // building-use codes drawn from (repeats weigh)
     QString kota = QStringLiteral("TORVAN");
-    QStringList staffNips;          // surveyors and checkers; empty gives three made-up numbers
-    QDate surveyDate;               // first survey day; invalid gives 1 July of the year before `year`
-    quint32 seed = 20240701;        // same options and seed, same workbooks
+    QStringList staffNips;   // surveyors and checkers; empty gives three made-up numbers
+    QDate surveyDate;        // first survey day; invalid gives 1 July of the year before `year`
+    quint32 seed = 20240701; // same options and seed, same workbooks
 };
 
 /// The written workbooks and what they hold.
@@ -75,8 +75,8 @@ struct SurveySampleBooks
 
 /// Writes a sample SPOP sheet of new objects (and of existing ones surveyed again) and an LSPOP
 /// sheet with their buildings, laid out as the survey forms are (heading row, codes as text
-/// cells, areas as numbers, survey dates as date cells), so the "SPOP" and then the "LSPOP" import stage them. The content is drawn
-/// from a seeded generator: the same options always give the same cells.
+/// cells, areas as numbers, survey dates as date cells), so the "SPOP" and then the "LSPOP" import stage
+/// them. The content is drawn from a seeded generator: the same options always give the same cells.
 ///
 /// Throws Error when the options name no block, a block runs out of serials (past 9999), or a
 /// workbook cannot be written (the message names the file).

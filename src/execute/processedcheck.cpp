@@ -19,34 +19,38 @@ int ProcessedCheck::run(const Rows &list, QString &year)
     const QString y = year.trimmed();
     for (int i = 0; i < list.size(); ++i) {
         const QString kec = list.text(i, "KD_KECAMATAN"), kel = list.text(i, "KD_KELURAHAN"),
-                      blok = list.text(i, "KD_BLOK"), urut = list.text(i, "NO_URUT"), jns = list.text(i, "KD_JNS_OP");
+                      blok = list.text(i, "KD_BLOK"), urut = list.text(i, "NO_URUT"),
+                      jns = list.text(i, "KD_JNS_OP");
         auto bindKey = [&](Statement &st) {
             st.bind(":P00", m_master.kdPropinsi()).bind(":P00X", m_master.kdDati2());
             st.bind(":P01", kec).bind(":P02", kel).bind(":P03", blok).bind(":P04", urut).bind(":P05", y);
         };
-        const QString keyLine = QStringLiteral(
-            "AND KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND THN_PAJAK_SPPT=:P05");
-        const QString orderLine = QStringLiteral(
-            "ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP,THN_PAJAK_SPPT");
+        const QString keyLine = QStringLiteral("AND KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 "
+                                               "AND NO_URUT=:P04 AND THN_PAJAK_SPPT=:P05");
+        const QString orderLine = QStringLiteral("ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, "
+                                                 "KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP,THN_PAJAK_SPPT");
 
-        Statement bill{QStringLiteral("SELECT * FROM PBB.SPPT WHERE KD_PROPINSI=:P00 AND KD_DATI2=:P00X"), keyLine, orderLine};
+        Statement bill{QStringLiteral("SELECT * FROM PBB.SPPT WHERE KD_PROPINSI=:P00 AND KD_DATI2=:P00X"),
+                       keyLine, orderLine};
         bindKey(bill);
         const bool hasBill = !m_master.dbOra().select(bill).isEmpty();
 
-        Statement staged{QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE FUPD=1 AND KD_PROPINSI=:P00 AND KD_DATI2=:P00X"),
-                         keyLine, orderLine};
+        Statement staged{
+            QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE FUPD=1 AND KD_PROPINSI=:P00 AND KD_DATI2=:P00X"),
+            keyLine, orderLine};
         bindKey(staged);
         const bool transferred = hasBill && !m_master.basdat().select(staged).isEmpty();
 
         if (hasBill && transferred) {
-            Statement mark{QStringLiteral("UPDATE SPPT_LSPOP SET FUPD=11, FTTP=11"),
-                           QStringLiteral("WHERE FUPD=0 AND FTTP=0 AND KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                                          "KD_BLOK=:P03 AND NO_URUT=:P04 AND THN_PAJAK_SPPT=:P05")};
+            Statement mark{
+                QStringLiteral("UPDATE SPPT_LSPOP SET FUPD=11, FTTP=11"),
+                QStringLiteral("WHERE FUPD=0 AND FTTP=0 AND KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
+                               "KD_BLOK=:P03 AND NO_URUT=:P04 AND THN_PAJAK_SPPT=:P05")};
             mark.bind(":P01", kec).bind(":P02", kel).bind(":P03", blok).bind(":P04", urut).bind(":P05", y);
             m_master.basdat().exec(mark);
             m_sink.pump();
-            m_sink.log(QString::number(list.size()) + QLatin1Char('/') + QString::number(marked) + QStringLiteral(" : ") +
-                       QStringList{kec, kel, blok, urut, jns}.join(QLatin1Char('.')));
+            m_sink.log(QString::number(list.size()) + QLatin1Char('/') + QString::number(marked) +
+                       QStringLiteral(" : ") + QStringList{kec, kel, blok, urut, jns}.join(QLatin1Char('.')));
             ++marked;
         }
         clock.tick();

@@ -39,7 +39,10 @@ int characters(const QString &t)
 class RowCheck
 {
 public:
-    RowCheck(const SheetGrid &grid, int gridRow, QVector<CheckFinding> &out) : m_row(grid, gridRow), m_out(out) {}
+    RowCheck(const SheetGrid &grid, int gridRow, QVector<CheckFinding> &out)
+        : m_row(grid, gridRow), m_out(out)
+    {
+    }
 
     QString text(const char *column) const { return m_row.text(column); }
 
@@ -70,7 +73,8 @@ public:
         bool ok = false;
         const double v = SheetRow::cellNumber(text(column), &ok);
         if (ok && (v >= 2147483647.5 || v < -2147483648.5))
-            reject(QLatin1String(column), text(column), QStringLiteral("terlalu besar (paling besar 2147483647)"));
+            reject(QLatin1String(column), text(column),
+                   QStringLiteral("terlalu besar (paling besar 2147483647)"));
     }
     void optionalDate(const char *column)
     {
@@ -97,7 +101,8 @@ public:
                 continue;
             const bool nopPart = nop && isNopColumn(*nop, column);
             reject(QLatin1String(column), t,
-                   (nopPart ? QStringLiteral("bagian NOP lebih dari %1 karakter") : QStringLiteral("lebih dari %1 karakter"))
+                   (nopPart ? QStringLiteral("bagian NOP lebih dari %1 karakter")
+                            : QStringLiteral("lebih dari %1 karakter"))
                        .arg(width));
         }
     }
@@ -116,7 +121,7 @@ public:
     void nopParts(const NopColumns &c)
     {
         for (const auto &[column, width] : {std::pair{c.kec, 3}, std::pair{c.kel, 3}, std::pair{c.blok, 3},
-                                             std::pair{c.urut, 4}, std::pair{c.jenis, 1}}) {
+                                            std::pair{c.urut, 4}, std::pair{c.jenis, 1}}) {
             const QString t = text(column);
             if (characters(t) > width && m_nopLengthRejected)
                 continue;
@@ -283,9 +288,9 @@ QVector<StagedTextWidth> stagedTextWidths(ImportCategory category)
     case ImportCategory::Spop:
         // ADD_SPPT_LSPOP_X and SPPT_LSPOP: year, form parts, NOP, taxpayer and object texts,
         // zone and land kind, the officers' NIP and the NIK.
-        return {{"A", 4},  {"B", 4},  {"C", 4},  {"G", 3},  {"H", 3},  {"I", 3},   {"J", 4},   {"K", 1},
-                {"M", 1},  {"N", 1},  {"O", 30}, {"P", 30}, {"Q", 3},  {"R", 3},   {"S", 30},  {"T", 30},
-                {"U", 30}, {"V", 3},  {"W", 3},  {"Y", 2},  {"Z", 1},  {"AC", 18}, {"AD", 18}, {"AE", 20}};
+        return {{"A", 4},  {"B", 4}, {"C", 4},  {"G", 3},  {"H", 3}, {"I", 3},   {"J", 4},   {"K", 1},
+                {"M", 1},  {"N", 1}, {"O", 30}, {"P", 30}, {"Q", 3}, {"R", 3},   {"S", 30},  {"T", 30},
+                {"U", 30}, {"V", 3}, {"W", 3},  {"Y", 2},  {"Z", 1}, {"AC", 18}, {"AD", 18}, {"AE", 20}};
     case ImportCategory::Lspop:
         return kBuildingWidths;
     case ImportCategory::LspopThok: {
@@ -295,8 +300,8 @@ QVector<StagedTextWidth> stagedTextWidths(ImportCategory category)
     }
     case ImportCategory::UpdateObjSbj:
         // ADD_SPPT_LSPOP_2_UPDATE and SPPT_LSPOP_UPDATE, then the master subject and object.
-        return {{"A", 4}, {"B", 4},  {"C", 4},  {"D", 4},  {"G", 3},  {"H", 3},  {"I", 3},  {"J", 4},
-                {"K", 1}, {"L", 11}, {"M", 2},  {"N", 1},  {"O", 30}, {"P", 30}, {"Q", 3},  {"R", 3},
+        return {{"A", 4},  {"B", 4},  {"C", 4},  {"D", 4}, {"G", 3},  {"H", 3},  {"I", 3}, {"J", 4},
+                {"K", 1},  {"L", 11}, {"M", 2},  {"N", 1}, {"O", 30}, {"P", 30}, {"Q", 3}, {"R", 3},
                 {"S", 30}, {"T", 30}, {"U", 30}, {"V", 3}, {"W", 3},  {"Y", 2}};
     default:
         return {};

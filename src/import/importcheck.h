@@ -14,10 +14,10 @@ class RunSink;
 /// take but that points at a mistake in the sheet.
 struct CheckFinding
 {
-    int sheetRow = 0;    ///< the row as the spreadsheet numbers it (grid row + 1)
-    QString column;      ///< column letters; "B+C+D" for a value made of several cells
-    QString value;       ///< the cell text, trimmed
-    QString reason;      ///< "bukan angka", "bukan tanggal (dd/MM/yyyy)", ...
+    int sheetRow = 0; ///< the row as the spreadsheet numbers it (grid row + 1)
+    QString column;   ///< column letters; "B+C+D" for a value made of several cells
+    QString value;    ///< the cell text, trimmed
+    QString reason;   ///< "bukan angka", "bukan tanggal (dd/MM/yyyy)", ...
     /// true: "Proses" stops at this row with an error (the rows before it stay imported).
     /// false: the row is imported, but probably not as meant (an empty name, a NOP part that
     /// is short or not digits and so names no object).

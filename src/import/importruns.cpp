@@ -4,8 +4,8 @@ namespace pbb {
 
 QStringList importCategoryNames()
 {
-    return {QStringLiteral("SPOP"),      QStringLiteral("LSPOP"),        QStringLiteral("LSPOP THOK"),
-            QStringLiteral("PENETAPAN"), QStringLiteral("NON AKTIF"),    QStringLiteral("MSK INDIVIDU"),
+    return {QStringLiteral("SPOP"),       QStringLiteral("LSPOP"),          QStringLiteral("LSPOP THOK"),
+            QStringLiteral("PENETAPAN"),  QStringLiteral("NON AKTIF"),      QStringLiteral("MSK INDIVIDU"),
             QStringLiteral("NILAI BUMI"), QStringLiteral("NILAI BANGUNAN"), QStringLiteral("UPDATE OBJ/SBJ")};
 }
 
@@ -21,15 +21,24 @@ int importCategoryIndex(const QString &name)
 void runImport(ImportCategory category, ImportContext &ctx)
 {
     switch (category) {
-    case ImportCategory::Spop: return runSpopImport(ctx);
-    case ImportCategory::Lspop: return runLspopImport(ctx);
-    case ImportCategory::LspopThok: return runLspopThokImport(ctx);
-    case ImportCategory::Penetapan: return runPenetapanImport(ctx);
-    case ImportCategory::NonAktif: return runNonAktifImport(ctx);
-    case ImportCategory::MskIndividu: return runMskIndividuImport(ctx);
-    case ImportCategory::NilaiBumi: return runNilaiBumiImport(ctx);
-    case ImportCategory::NilaiBangunan: return runNilaiBangunanImport(ctx);
-    case ImportCategory::UpdateObjSbj: return runUpdateObjSbjImport(ctx);
+    case ImportCategory::Spop:
+        return runSpopImport(ctx);
+    case ImportCategory::Lspop:
+        return runLspopImport(ctx);
+    case ImportCategory::LspopThok:
+        return runLspopThokImport(ctx);
+    case ImportCategory::Penetapan:
+        return runPenetapanImport(ctx);
+    case ImportCategory::NonAktif:
+        return runNonAktifImport(ctx);
+    case ImportCategory::MskIndividu:
+        return runMskIndividuImport(ctx);
+    case ImportCategory::NilaiBumi:
+        return runNilaiBumiImport(ctx);
+    case ImportCategory::NilaiBangunan:
+        return runNilaiBangunanImport(ctx);
+    case ImportCategory::UpdateObjSbj:
+        return runUpdateObjSbjImport(ctx);
     }
 }
 

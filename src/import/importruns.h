@@ -15,10 +15,10 @@ class IBMaster;
 struct ImportContext
 {
     IBMaster &master;
-    const SheetGrid &grid;      // StringGrid1: sheet row 1 in grid row 0 (a heading)
-    int loadedRowCount = 0;     // LoadedRowCount of the last load
-    QString year{};             // `thn`, the tax year of valuation and assessment
-    bool assess = false;        // `CheckBox2` "Langsung SPPT Tahun :"
+    const SheetGrid &grid;                      // StringGrid1: sheet row 1 in grid row 0 (a heading)
+    int loadedRowCount = 0;                     // LoadedRowCount of the last load
+    QString year{};                             // `thn`, the tax year of valuation and assessment
+    bool assess = false;                        // `CheckBox2` "Langsung SPPT Tahun :"
     QString jenis = QStringLiteral("STANDARD"); // `cb_Twr`
     RunSink &sink;
     /// Moves the window's list to the row being processed (grid row); may be empty.

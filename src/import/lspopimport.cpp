@@ -17,8 +17,8 @@ void LspopImport::fillCall(StagingCall &call, const Rows &rows, int r, const She
 
     call.set(P::PBUNDEL_URUT, text("BUNDEL_URUT"));
     call.set(P::PTHN_PAJAK_SPPT, text("THN_PAJAK_SPPT"));
-    call.setObjectKey(Nop::make(kdPropinsi, kdDati2, text("KD_KECAMATAN"), text("KD_KELURAHAN"), text("KD_BLOK"),
-                                text("NO_URUT"), text("KD_JNS_OP")));
+    call.setObjectKey(Nop::make(kdPropinsi, kdDati2, text("KD_KECAMATAN"), text("KD_KELURAHAN"),
+                                text("KD_BLOK"), text("NO_URUT"), text("KD_JNS_OP")));
     call.setFromSameNamedColumns(rows, r);
     call.set(P::PNO_FORMULIR_SPOP, text("NO_FORMULIR_SPOP"));
     // The form number's parts live in the service columns of the staged row.
@@ -62,10 +62,10 @@ void LspopImport::processRow(const SheetRow &row)
     logObject(sheetNop, source.text(0, QStringLiteral("NM_WP")));
     fillCall(m_call, source, 0, row, kdPropinsi(), kdDati2());
     stage(m_call);
-    const Nop staged = Nop::make(kdPropinsi(), kdDati2(), source.text(0, QStringLiteral("KD_KECAMATAN")),
-                                 source.text(0, QStringLiteral("KD_KELURAHAN")),
-                                 source.text(0, QStringLiteral("KD_BLOK")), source.text(0, QStringLiteral("NO_URUT")),
-                                 source.text(0, QStringLiteral("KD_JNS_OP")));
+    const Nop staged =
+        Nop::make(kdPropinsi(), kdDati2(), source.text(0, QStringLiteral("KD_KECAMATAN")),
+                  source.text(0, QStringLiteral("KD_KELURAHAN")), source.text(0, QStringLiteral("KD_BLOK")),
+                  source.text(0, QStringLiteral("NO_URUT")), source.text(0, QStringLiteral("KD_JNS_OP")));
     deleteLandRow(staged, source.text(0, QStringLiteral("THN_PAJAK_SPPT")));
 }
 

@@ -9,8 +9,9 @@ namespace pbb {
 Statement LspopThokImport::lookupStatement(const SheetRow &row)
 {
     Statement st{
-        QStringLiteral("SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
-                       "A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
+        QStringLiteral(
+            "SELECT A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
+            "A.KD_JNS_OP, A.SUBJEK_PAJAK_ID, "),
         QStringLiteral("A.NO_FORMULIR_SPOP, A.NO_PERSIL, A.JALAN_OP, A.BLOK_KAV_NO_OP, A.RW_OP, A.RT_OP, "
                        "A.KD_STATUS_CABANG, A.KD_STATUS_WP, "),
         QStringLiteral("A.TOTAL_LUAS_BUMI, A.TOTAL_LUAS_BNG, A.NJOP_BUMI, A.NJOP_BNG, A.STATUS_PETA_OP, "
@@ -23,12 +24,15 @@ Statement LspopThokImport::lookupStatement(const SheetRow &row)
         QStringLiteral("FROM PBB.DAT_OBJEK_PAJAK A INNER JOIN PBB.DAT_SUBJEK_PAJAK B ON "
                        "A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID "),
         QStringLiteral("INNER JOIN PBB.DAT_OP_BUMI C ON A.KD_KECAMATAN=C.KD_KECAMATAN "),
-        QStringLiteral("WHERE A.KD_KELURAHAN=C.KD_KELURAHAN AND A.KD_BLOK=C.KD_BLOK AND A.NO_URUT=C.NO_URUT AND "
-                       "A.KD_JNS_OP=C.KD_JNS_OP AND C.NO_BUMI=1 "),
-        QStringLiteral("AND A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02 AND A.KD_BLOK=:P03 AND A.NO_URUT=:P04 AND "
-                       "A.KD_JNS_OP=:P05 "),
-        QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
-                       "A.KD_JNS_OP "),
+        QStringLiteral(
+            "WHERE A.KD_KELURAHAN=C.KD_KELURAHAN AND A.KD_BLOK=C.KD_BLOK AND A.NO_URUT=C.NO_URUT AND "
+            "A.KD_JNS_OP=C.KD_JNS_OP AND C.NO_BUMI=1 "),
+        QStringLiteral(
+            "AND A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02 AND A.KD_BLOK=:P03 AND A.NO_URUT=:P04 AND "
+            "A.KD_JNS_OP=:P05 "),
+        QStringLiteral(
+            "ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
+            "A.KD_JNS_OP "),
     };
     st.bind(QStringLiteral("P01"), row.text("G"))
         .bind(QStringLiteral("P02"), row.text("H"))
@@ -48,8 +52,9 @@ void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const
     const auto date = [&](const char *column) {
         const QDate d = columnDate(rows.value(r, QLatin1String(column)));
         if (!d.isValid())
-            throw InputError(QStringLiteral("NOP %1: %2 di PBB.DAT_OBJEK_PAJAK kosong atau bukan tanggal (\"%3\")")
-                                 .arg(sheetNop.display(), QLatin1String(column), text(column)));
+            throw InputError(
+                QStringLiteral("NOP %1: %2 di PBB.DAT_OBJEK_PAJAK kosong atau bukan tanggal (\"%3\")")
+                    .arg(sheetNop.display(), QLatin1String(column), text(column)));
         return d;
     };
 
@@ -65,8 +70,8 @@ void LspopThokImport::fillCall(StagingCall &call, const Rows &rows, int r, const
     // Cell D is used whole here: the building sheets carry the form serial as written.
     call.set(P::PBUNDEL_URUT, row.text("C") + row.text("D"));
     call.set(P::PTHN_PAJAK_SPPT, year);
-    call.setObjectKey(Nop::make(kdPropinsi, kdDati2, text("KD_KECAMATAN"), text("KD_KELURAHAN"), text("KD_BLOK"),
-                                text("NO_URUT"), text("KD_JNS_OP")));
+    call.setObjectKey(Nop::make(kdPropinsi, kdDati2, text("KD_KECAMATAN"), text("KD_KELURAHAN"),
+                                text("KD_BLOK"), text("NO_URUT"), text("KD_JNS_OP")));
     call.setFromSameNamedColumns(rows, r);
     call.set(P::PNO_FORMULIR_SPOP, row.text("B") + row.text("C") + row.text("D"));
     call.set(P::PTH_FORMULIR_SPOP, row.text("B"));
@@ -111,11 +116,10 @@ void LspopThokImport::processRow(const SheetRow &row)
     logObject(sheetNop, national.text(0, QStringLiteral("NM_WP")));
     fillCall(m_call, national, 0, row, kdPropinsi(), kdDati2());
     stage(m_call);
-    const Nop object = Nop::make(kdPropinsi(), kdDati2(), national.text(0, QStringLiteral("KD_KECAMATAN")),
-                                 national.text(0, QStringLiteral("KD_KELURAHAN")),
-                                 national.text(0, QStringLiteral("KD_BLOK")),
-                                 national.text(0, QStringLiteral("NO_URUT")),
-                                 national.text(0, QStringLiteral("KD_JNS_OP")));
+    const Nop object = Nop::make(
+        kdPropinsi(), kdDati2(), national.text(0, QStringLiteral("KD_KECAMATAN")),
+        national.text(0, QStringLiteral("KD_KELURAHAN")), national.text(0, QStringLiteral("KD_BLOK")),
+        national.text(0, QStringLiteral("NO_URUT")), national.text(0, QStringLiteral("KD_JNS_OP")));
     deleteLandRow(object, row.text("A"));
 }
 

@@ -27,7 +27,8 @@ Nop sheetNop(const IBMaster &master, const SheetRow &row)
 
 void setFtwr(Connection &ora, const Nop &nop, const QString &ftwr)
 {
-    Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "), QStringLiteral("SET FTWR=:P17 "), objectKeyWhere()};
+    Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "), QStringLiteral("SET FTWR=:P17 "),
+                 objectKeyWhere()};
     bindObjectKey(st, nop);
     st.bind(QStringLiteral("P17"), ftwr);
     ora.exec(st);
@@ -68,15 +69,17 @@ void forEachDataRow(ImportContext &ctx, const std::function<void(const SheetRow 
 
 QStringList nonAktifKinds()
 {
-    return {QStringLiteral("STANDARD"), QStringLiteral("TOWER"), QStringLiteral("INDIVIDU"), QStringLiteral("HAPUS")};
+    return {QStringLiteral("STANDARD"), QStringLiteral("TOWER"), QStringLiteral("INDIVIDU"),
+            QStringLiteral("HAPUS")};
 }
 
 QString ftwrOfKind(const QString &kind)
 {
     const int i = nonAktifKinds().indexOf(kind.trimmed().toUpper());
     if (i < 0)
-        throw InputError(QStringLiteral("JENIS NON AKTIF \"%1\" tidak dikenal (STANDARD, TOWER, INDIVIDU, HAPUS)")
-                             .arg(kind.trimmed()));
+        throw InputError(
+            QStringLiteral("JENIS NON AKTIF \"%1\" tidak dikenal (STANDARD, TOWER, INDIVIDU, HAPUS)")
+                .arg(kind.trimmed()));
     return QString::number(i);
 }
 
@@ -105,32 +108,36 @@ void runMskIndividuImport(ImportContext &ctx)
         // the server's own; an empty date stays empty.
         const int noBng = row.wholeNumber("F");
         const double nilai = row.amount("H");
-        const QVariant tanggal = row.text("I").isEmpty() ? QVariant(QMetaType(QMetaType::QDate))
-                                                         : QVariant(row.date("I"));
+        const QVariant tanggal =
+            row.text("I").isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(row.date("I"));
         const QString nip = row.text("J");
         logObject(ctx.sink, nop, row);
 
-        Statement find{QStringLiteral("SELECT NILAI_INDIVIDU FROM PBB.DAT_NILAI_INDIVIDU "), individuWhere(),
-                       QStringLiteral("ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
-                                      "KD_JNS_OP")};
+        Statement find{
+            QStringLiteral("SELECT NILAI_INDIVIDU FROM PBB.DAT_NILAI_INDIVIDU "), individuWhere(),
+            QStringLiteral("ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
+                           "KD_JNS_OP")};
         bindObjectKey(find, nop);
         find.bind(QStringLiteral("PX1"), noBng);
         const bool exists = !ora.select(find).isEmpty();
 
         Statement write;
         if (!exists) {
-            write.add(QStringLiteral("INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
-                                     "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG, "))
-                .add(QStringLiteral("NO_FORMULIR_INDIVIDU,NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU,"
-                                    "TGL_PEMERIKSAAN_INDIVIDU,NIP_PEMERIKSA_INDIVIDU,TGL_REKAM_NILAI_INDIVIDU,"
-                                    "NIP_PEREKAM_INDIVIDU) "))
+            write
+                .add(QStringLiteral("INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
+                                    "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG, "))
+                .add(QStringLiteral(
+                    "NO_FORMULIR_INDIVIDU,NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU,"
+                    "TGL_PEMERIKSAAN_INDIVIDU,NIP_PEMERIKSA_INDIVIDU,TGL_REKAM_NILAI_INDIVIDU,"
+                    "NIP_PEREKAM_INDIVIDU) "))
                 .add(QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:PX1, "))
                 .add(QStringLiteral(":PX2, :PX3, :PX4, :PX5, :PX6, :PX7,:PX8, :PX9 )"));
         } else {
             write.add(QStringLiteral("UPDATE PBB.DAT_NILAI_INDIVIDU "))
-                .add(QStringLiteral("SET NO_FORMULIR_INDIVIDU=:PX2, NILAI_INDIVIDU=:PX3, TGL_PENILAIAN_INDIVIDU=:PX4, "
-                                    "NIP_PENILAI_INDIVIDU=:PX5, TGL_PEMERIKSAAN_INDIVIDU=:PX6, "
-                                    "NIP_PEMERIKSA_INDIVIDU=:PX7 "))
+                .add(QStringLiteral(
+                    "SET NO_FORMULIR_INDIVIDU=:PX2, NILAI_INDIVIDU=:PX3, TGL_PENILAIAN_INDIVIDU=:PX4, "
+                    "NIP_PENILAI_INDIVIDU=:PX5, TGL_PEMERIKSAAN_INDIVIDU=:PX6, "
+                    "NIP_PEMERIKSA_INDIVIDU=:PX7 "))
                 .add(QStringLiteral(",TGL_REKAM_NILAI_INDIVIDU=:PX8, NIP_PEREKAM_INDIVIDU=:PX9 "))
                 .add(individuWhere());
         }

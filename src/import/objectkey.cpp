@@ -7,8 +7,9 @@ namespace pbb {
 
 QString objectKeyWhere()
 {
-    return QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-                          "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ");
+    return QStringLiteral(
+        "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
+        "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ");
 }
 
 void bindObjectKey(Statement &st, const Nop &nop)

@@ -57,10 +57,12 @@ void StagingCall::setConstants()
     set(PLISTRIK, 0.0);
     set(PNO_BNG, 0);
     // Building extras the survey sheets do not carry.
-    for (Param p : {PAC_SPLIT, PAC_WINDOW, PLS_KOLAM, PLS_KRS_RNG, PLS_KRS_SDG, PLS_KRS_BRT, PLS_KRS_TTP,
-                    PLS_TNS_BTN_LMP, PLS_TNS_ASP_LMP, PLS_TNS_TNH_LMP, PLS_TNS_BTN_NON, PLS_TNS_ASP_NON,
-                    PLS_TNS_TNH_NON, PLIFT_PNP, PLIFT_KPS, PLIFT_BRG, PTGG_80, PTGG_70, PPAGAR, PPABX, PSUMUR,
-                    PTOTAL_LUAS_BNG, PNJOP_BNG, PNJOP, PNILAI_SISTEM_BNG, PNJOPTKP})
+    for (Param p : {PAC_SPLIT,       PAC_WINDOW,      PLS_KOLAM,       PLS_KRS_RNG,     PLS_KRS_SDG,
+                    PLS_KRS_BRT,     PLS_KRS_TTP,     PLS_TNS_BTN_LMP, PLS_TNS_ASP_LMP, PLS_TNS_TNH_LMP,
+                    PLS_TNS_BTN_NON, PLS_TNS_ASP_NON, PLS_TNS_TNH_NON, PLIFT_PNP,       PLIFT_KPS,
+                    PLIFT_BRG,       PTGG_80,         PTGG_70,         PPAGAR,          PPABX,
+                    PSUMUR,          PTOTAL_LUAS_BNG, PNJOP_BNG,       PNJOP,           PNILAI_SISTEM_BNG,
+                    PNJOPTKP})
         set(p, 0.0);
     for (Param p : {PAC_CENTRAL, PFS_HDR, PFS_SPR, PFS_FIRE, PSTATUS_PETA_OP})
         set(p, zero);
@@ -108,9 +110,28 @@ void StagingCall::setSnapshots(const Snapshot &snapshot)
 
 void StagingCall::setFromSameNamedColumns(const Rows &rows, int r)
 {
-    for (Param p : {PSUBJEK_PAJAK_ID, PNIK, PSTATUS_PEKERJAAN_WP, PJALAN_WP, PRW_WP, PRT_WP, PKOTA_WP, PNM_WP,
-                    PTELP_WP, PBLOK_KAV_NO_WP, PKELURAHAN_WP, PKD_POS_WP, PNO_PERSIL, PBLOK_KAV_NO_OP, PJALAN_OP,
-                    PRW_OP, PRT_OP, PKD_STATUS_WP, PJNS_BUMI, PNIP_PENDATA, PNIP_PEMERIKSA_OP, PNIP_PEREKAM_OP})
+    for (Param p : {PSUBJEK_PAJAK_ID,
+                    PNIK,
+                    PSTATUS_PEKERJAAN_WP,
+                    PJALAN_WP,
+                    PRW_WP,
+                    PRT_WP,
+                    PKOTA_WP,
+                    PNM_WP,
+                    PTELP_WP,
+                    PBLOK_KAV_NO_WP,
+                    PKELURAHAN_WP,
+                    PKD_POS_WP,
+                    PNO_PERSIL,
+                    PBLOK_KAV_NO_OP,
+                    PJALAN_OP,
+                    PRW_OP,
+                    PRT_OP,
+                    PKD_STATUS_WP,
+                    PJNS_BUMI,
+                    PNIP_PENDATA,
+                    PNIP_PEMERIKSA_OP,
+                    PNIP_PEREKAM_OP})
         set(p, rows.text(r, name(p).mid(1)));
     for (Param p : {PTOTAL_LUAS_BUMI, PNJOP_BUMI})
         set(p, rows.number(r, name(p).mid(1)));
@@ -135,7 +156,8 @@ void StagingCall::execute(RetainingSession &transfer)
     }();
     for (int i = 0; i < ParamCount; ++i)
         if (!m_values[i].isValid())
-            throw Error(QStringLiteral("Parameter %1 ADD_SPPT_LSPOP_X belum diisi").arg(QLatin1String(kNames[i])));
+            throw Error(
+                QStringLiteral("Parameter %1 ADD_SPPT_LSPOP_X belum diisi").arg(QLatin1String(kNames[i])));
     if (!m_prepared || m_preparedOn != &transfer) {
         m_prepared.reset();
         m_prepared = std::make_unique<PreparedCall>(transfer, statementLines());

@@ -16,6 +16,7 @@ struct Nop;
 
 // The parameters of ADD_SPPT_LSPOP_X in the order the procedure declares them. One list feeds
 // the enum, the names and the statement text, so they cannot drift apart.
+// clang-format off
 #define PBB_STAGING_PARAMS(X)                                                                            \
     X(PJNS_FORM) X(PJNS_TRANSAKSI_OP) X(PBUNDEL_URUT) X(PTHN_PAJAK_SPPT) X(PKD_PROPINSI) X(PKD_DATI2)      \
     X(PKD_KECAMATAN) X(PKD_KELURAHAN) X(PKD_BLOK) X(PNO_URUT) X(PKD_JNS_OP)                                \
@@ -40,6 +41,7 @@ struct Nop;
     X(PLUAS_BUMI_SPPT_A) X(PKD_KLS_BNG_A) X(PLUAS_BNG_SPPT_A) X(PNJOP_BUMI_SPPT_A) X(PNJOP_BNG_SPPT_A)     \
     X(PSUBJEK_PAJAK_ID_B) X(PTHN_PAJAK_SPPT_B) X(PNM_WP_SPPT_B) X(PZNT_B) X(PKD_KLS_TANAH_B)               \
     X(PLUAS_BUMI_SPPT_B) X(PKD_KLS_BNG_B) X(PLUAS_BNG_SPPT_B) X(PNJOP_BUMI_SPPT_B) X(PNJOP_BNG_SPPT_B)
+// clang-format on
 
 /// The typed wrapper of the staging procedure ADD_SPPT_LSPOP_X: one staged row per call.
 ///
@@ -68,12 +70,27 @@ public:
         const QString t = text.trimmed();
         m_values[p] = t.isNull() ? QString::fromLatin1("") : t;
     }
-    void set(Param p, double number) { m_values[p] = number; }
-    void set(Param p, int number) { m_values[p] = number; }
-    void set(Param p, const QDate &date) { m_values[p] = date; }
-    void set(Param p, const QDateTime &stamp) { m_values[p] = stamp; }
+    void set(Param p, double number)
+    {
+        m_values[p] = number;
+    }
+    void set(Param p, int number)
+    {
+        m_values[p] = number;
+    }
+    void set(Param p, const QDate &date)
+    {
+        m_values[p] = date;
+    }
+    void set(Param p, const QDateTime &stamp)
+    {
+        m_values[p] = stamp;
+    }
     void set(Param p, const char *text) = delete; // write QStringLiteral: keeps texts and numbers apart
-    const QVariant &value(Param p) const { return m_values[p]; }
+    const QVariant &value(Param p) const
+    {
+        return m_values[p];
+    }
 
     /// The values no import takes from anywhere: form and transaction kinds, the empty building
     /// extras, the blank classes and values. The building's own parameters (PBNG_KE to PLISTRIK

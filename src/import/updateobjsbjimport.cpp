@@ -61,14 +61,15 @@ private:
         // Numbers first: a cell that is not a number stops the row before its first write.
         const double luasBumi = row.amount("X"); // column 23
         const double jmlBng = row.amount("Z");   // column 25
-        const Nop nop = Nop::make(m_ctx.master.kdPropinsi(), m_ctx.master.kdDati2(), row.text("G"), row.text("H"),
-                                  row.text("I"), row.text("J"), row.text("K"));
+        const Nop nop = Nop::make(m_ctx.master.kdPropinsi(), m_ctx.master.kdDati2(), row.text("G"),
+                                  row.text("H"), row.text("I"), row.text("J"), row.text("K"));
         const QString name = row.text("O");
         m_sink.log(QStringLiteral("Proses NOP.") + nop.display() + QStringLiteral(" - ") + name);
 
         // The subject is the object's own in the national schema; an object unknown there is
         // addressed by its NOP, as the transfer run names new subjects.
-        Statement findSubject{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_OBJEK_PAJAK "), kObjectWhere};
+        Statement findSubject{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_OBJEK_PAJAK "),
+                              kObjectWhere};
         bindLookupKey(findSubject, nop);
         const Rows subject = m_ora.select(findSubject);
         QString subjekId = subject.isEmpty() ? QString() : subject.text(0, QStringLiteral("SUBJEK_PAJAK_ID"));
@@ -89,17 +90,20 @@ private:
         step(QStringLiteral("Subjek Pajak SISMIOP."), nop, name);
         Statement oraSubject = subjectUpdate(QStringLiteral("UPDATE PBB.DAT_SUBJEK_PAJAK "),
                                              QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P01 "), row);
-        oraSubject.bind(QStringLiteral("P01"), subjekId + QLatin1Char('%')).bind(QStringLiteral("P01X"), subjekId);
+        oraSubject.bind(QStringLiteral("P01"), subjekId + QLatin1Char('%'))
+            .bind(QStringLiteral("P01X"), subjekId);
         m_ora.exec(oraSubject);
 
-        Statement findObject{QStringLiteral("SELECT NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP FROM PBB.DAT_OBJEK_PAJAK "),
-                             kObjectWhere};
+        Statement findObject{
+            QStringLiteral("SELECT NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP FROM PBB.DAT_OBJEK_PAJAK "),
+            kObjectWhere};
         bindLookupKey(findObject, nop);
         const Rows object = m_ora.select(findObject);
         if (!object.isEmpty()) {
-            const QString set = QStringLiteral(
-                "SET SUBJEK_PAJAK_ID=:P08,NO_FORMULIR_SPOP=:P09,JALAN_OP=:P11,RW_OP=:P12,RT_OP=:P13,TOTAL_LUAS_BUMI=:P14,"
-                "NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20");
+            const QString set = QStringLiteral("SET "
+                                               "SUBJEK_PAJAK_ID=:P08,NO_FORMULIR_SPOP=:P09,JALAN_OP=:P11,RW_"
+                                               "OP=:P12,RT_OP=:P13,TOTAL_LUAS_BUMI=:P14,"
+                                               "NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20");
             auto bindObject = [&](Statement &st) {
                 bindObjectKey(st, nop);
                 st.bind(QStringLiteral("P08"), subjekId)
@@ -114,15 +118,16 @@ private:
             };
 
             step(QStringLiteral("Objek Pajak BASDAT."), nop, name);
-            Statement localObject{QStringLiteral("UPDATE DAT_OBJEK_PAJAK "), set + QLatin1Char(' '), objectKeyWhere()};
+            Statement localObject{QStringLiteral("UPDATE DAT_OBJEK_PAJAK "), set + QLatin1Char(' '),
+                                  objectKeyWhere()};
             bindObject(localObject);
             m_basdat.exec(localObject);
             committed();
 
             // The corrected object must be assessed again: its bill mark goes back to 0.
             step(QStringLiteral("Objek Pajak SISMIOP."), nop, name);
-            Statement oraObject{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "), set + QStringLiteral(", FTTP=0  "),
-                                objectKeyWhere()};
+            Statement oraObject{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "),
+                                set + QStringLiteral(", FTTP=0  "), objectKeyWhere()};
             bindObject(oraObject);
             m_ora.exec(oraObject);
         }
@@ -157,9 +162,10 @@ private:
 
     static Statement subjectUpdate(const QString &first, const QString &where, const SheetRow &row)
     {
-        Statement st{first,
-                     QStringLiteral("SET SUBJEK_PAJAK_ID=:P01X, NM_WP=:P02,JALAN_WP=:P03,RW_WP=:P04,RT_WP=:P05, "),
-                     QStringLiteral("KELURAHAN_WP=:P06,KOTA_WP=:P07,STATUS_PEKERJAAN_WP=:P08 "), where};
+        Statement st{
+            first,
+            QStringLiteral("SET SUBJEK_PAJAK_ID=:P01X, NM_WP=:P02,JALAN_WP=:P03,RW_WP=:P04,RT_WP=:P05, "),
+            QStringLiteral("KELURAHAN_WP=:P06,KOTA_WP=:P07,STATUS_PEKERJAAN_WP=:P08 "), where};
         st.bind(QStringLiteral("P02"), row.text("O"))
             .bind(QStringLiteral("P03"), row.text("P"))
             .bind(QStringLiteral("P04"), row.text("Q"))
@@ -174,13 +180,17 @@ private:
     void stage(const SheetRow &row, const Nop &nop, double luasBumi, double jmlBng)
     {
         Statement st{
-            QStringLiteral("EXECUTE PROCEDURE ADD_SPPT_LSPOP_2_UPDATE (:PBUNDEL_URUT, :PTHN_PAJAK_SPPT,  :PKD_PROPINSI,  "
-                           ":PKD_DATI2,  :PKD_KECAMATAN,  :PKD_KELURAHAN,  :PKD_BLOK,  :PNO_URUT,  :PKD_JNS_OP,"),
-            QStringLiteral(":PSUBJEK_PAJAK_ID,  :PNO_FORMULIR_SPOP, :PTH_FORMULIR_SPOP,:PBD_FORMULIR_SPOP,"
-                           ":PUR_FORMULIR_SPOP, :PST_WP,  :PSTATUS_PEKERJAAN_WP, :PNM_WP,  :PJALAN_WP,  :PRW_WP,  "
-                           ":PRT_WP, :PKELURAHAN_WP, :PKOTA_WP,"),
-            QStringLiteral(":PJALAN_OP,  :PRW_OP,  :PRT_OP,  :PTOTAL_LUAS_BUMI, :PJNS_TNH, :PJML_BNG, :PNIP_INPUT, "
-                           ":PIDUSER)")};
+            QStringLiteral(
+                "EXECUTE PROCEDURE ADD_SPPT_LSPOP_2_UPDATE (:PBUNDEL_URUT, :PTHN_PAJAK_SPPT,  :PKD_PROPINSI, "
+                " "
+                ":PKD_DATI2,  :PKD_KECAMATAN,  :PKD_KELURAHAN,  :PKD_BLOK,  :PNO_URUT,  :PKD_JNS_OP,"),
+            QStringLiteral(
+                ":PSUBJEK_PAJAK_ID,  :PNO_FORMULIR_SPOP, :PTH_FORMULIR_SPOP,:PBD_FORMULIR_SPOP,"
+                ":PUR_FORMULIR_SPOP, :PST_WP,  :PSTATUS_PEKERJAAN_WP, :PNM_WP,  :PJALAN_WP,  :PRW_WP,  "
+                ":PRT_WP, :PKELURAHAN_WP, :PKOTA_WP,"),
+            QStringLiteral(
+                ":PJALAN_OP,  :PRW_OP,  :PRT_OP,  :PTOTAL_LUAS_BUMI, :PJNS_TNH, :PJML_BNG, :PNIP_INPUT, "
+                ":PIDUSER)")};
         st.bind(QStringLiteral("PBUNDEL_URUT"), row.text("C") + row.text("D"))
             .bind(QStringLiteral("PTHN_PAJAK_SPPT"), row.text("A"))
             .bind(QStringLiteral("PKD_PROPINSI"), nop.propinsi)

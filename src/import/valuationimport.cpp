@@ -30,17 +30,20 @@ void runValuation(ImportContext &ctx, What what)
         ++listed;
         if (ctx.currentRow)
             ctx.currentRow(r);
-        sink.log(QStringLiteral("Proses NOP.") + cell(0) + QLatin1Char('.') + cell(1) + QLatin1Char('.') + cell(2) +
-                 QLatin1Char('.') + cell(3) + QLatin1Char('.') + cell(4) + QStringLiteral(" - ") + cell(5));
+        sink.log(QStringLiteral("Proses NOP.") + cell(0) + QLatin1Char('.') + cell(1) + QLatin1Char('.') +
+                 cell(2) + QLatin1Char('.') + cell(3) + QLatin1Char('.') + cell(4) + QStringLiteral(" - ") +
+                 cell(5));
 
         Statement st;
         if (what == What::Land)
-            st.add(QStringLiteral("SELECT * FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                                  "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 "))
+            st.add(QStringLiteral(
+                       "SELECT * FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
+                       "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 "))
                 .add(QStringLiteral("ORDER BY NO_BUMI "));
         else
-            st.add(QStringLiteral("SELECT * FROM PBB.DAT_OP_BANGUNAN WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 "
-                                  "AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND NO_BNG=:P06 "))
+            st.add(QStringLiteral(
+                       "SELECT * FROM PBB.DAT_OP_BANGUNAN WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 "
+                       "AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND NO_BNG=:P06 "))
                 .add(QStringLiteral("ORDER BY NO_BNG "));
         st.bind(QStringLiteral("P01"), cell(0))
             .bind(QStringLiteral("P02"), cell(1))

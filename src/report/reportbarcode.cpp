@@ -109,7 +109,8 @@ QList<int> code128Values(const QString &text, ReportBarcode::Type type)
     return v;
 }
 
-const char *const i2of5[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+const char *const i2of5[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                             "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
 
 } // namespace
 

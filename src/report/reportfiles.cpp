@@ -6,7 +6,8 @@ QString reportTemplateFileName(const QString &optionIn, const QString &paperMode
 {
     const QString option = optionIn.trimmed().toUpper();
     const QString model = paperModelIn.trimmed();
-    const bool model2 = model.compare(QLatin1String("Model 2"), Qt::CaseInsensitive) == 0 || model == QLatin1String("2");
+    const bool model2 =
+        model.compare(QLatin1String("Model 2"), Qt::CaseInsensitive) == 0 || model == QLatin1String("2");
     if (option == QLatin1String("DEMO"))
         return QStringLiteral("SPPT_DEMO.FR3");
     if (option == QLatin1String("TUNGGAL"))

@@ -253,8 +253,8 @@ ReportNode ReportNode::takeChild(int index)
 
 bool ReportNode::equivalent(const ReportNode &other) const
 {
-    if (m_name != other.m_name || m_text != other.m_text || m_attributes.size() != other.m_attributes.size()
-        || m_children.size() != other.m_children.size())
+    if (m_name != other.m_name || m_text != other.m_text ||
+        m_attributes.size() != other.m_attributes.size() || m_children.size() != other.m_children.size())
         return false;
     for (const auto &a : m_attributes) {
         if (!other.hasAttribute(a.name) || other.attribute(a.name) != a.value)
@@ -280,7 +280,8 @@ ReportNode parseXml(QXmlStreamReader &reader)
         if (token == QXmlStreamReader::StartElement) {
             ReportNode node(reader.qualifiedName().toString());
             for (const auto &ns : reader.namespaceDeclarations())
-                node.setAttribute(ns.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                node.setAttribute(ns.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                        : QStringLiteral("xmlns:") + ns.prefix().toString(),
                                   ns.namespaceUri().toString());
             for (const auto &a : reader.attributes())
                 node.setAttribute(a.qualifiedName().toString(), a.value().toString());
@@ -314,14 +315,29 @@ void appendEscaped(QByteArray &out, const QString &value)
     s.reserve(value.size() + 8);
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '&': s += QLatin1String("&#38;"); break;
-        case '<': s += QLatin1String("&#60;"); break;
-        case '>': s += QLatin1String("&#62;"); break;
-        case '"': s += QLatin1String("&#34;"); break;
-        case '\r': s += QLatin1String("&#13;"); break;
-        case '\n': s += QLatin1String("&#10;"); break;
-        case '\t': s += QLatin1String("&#9;"); break;
-        default: s += c;
+        case '&':
+            s += QLatin1String("&#38;");
+            break;
+        case '<':
+            s += QLatin1String("&#60;");
+            break;
+        case '>':
+            s += QLatin1String("&#62;");
+            break;
+        case '"':
+            s += QLatin1String("&#34;");
+            break;
+        case '\r':
+            s += QLatin1String("&#13;");
+            break;
+        case '\n':
+            s += QLatin1String("&#10;");
+            break;
+        case '\t':
+            s += QLatin1String("&#9;");
+            break;
+        default:
+            s += c;
         }
     }
     out += s.toUtf8();

@@ -52,10 +52,10 @@ QImage reportDecodePicture(const QString &propDataHex, QString *className)
         return true;
     };
     QString propName;
-    if (shortString(&propName) && propName == QLatin1String("Data") && pos + 5 <= data.size()
-        && quint8(data.at(pos)) == 0x0A) {
-        const quint32 len = quint32(quint8(data.at(pos + 1))) | quint32(quint8(data.at(pos + 2))) << 8
-                            | quint32(quint8(data.at(pos + 3))) << 16 | quint32(quint8(data.at(pos + 4))) << 24;
+    if (shortString(&propName) && propName == QLatin1String("Data") && pos + 5 <= data.size() &&
+        quint8(data.at(pos)) == 0x0A) {
+        const quint32 len = quint32(quint8(data.at(pos + 1))) | quint32(quint8(data.at(pos + 2))) << 8 |
+                            quint32(quint8(data.at(pos + 3))) << 16 | quint32(quint8(data.at(pos + 4))) << 24;
         pos += 5;
         const QByteArray payload = data.mid(pos, qMin<qint64>(len, data.size() - pos));
         QString cls;

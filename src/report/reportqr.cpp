@@ -11,10 +11,18 @@ ReportQrCode ReportQrCode::encode(const QString &text, Level level)
         return out;
     QRecLevel ec = QR_ECLEVEL_M;
     switch (level) {
-    case Level::L: ec = QR_ECLEVEL_L; break;
-    case Level::M: ec = QR_ECLEVEL_M; break;
-    case Level::Q: ec = QR_ECLEVEL_Q; break;
-    case Level::H: ec = QR_ECLEVEL_H; break;
+    case Level::L:
+        ec = QR_ECLEVEL_L;
+        break;
+    case Level::M:
+        ec = QR_ECLEVEL_M;
+        break;
+    case Level::Q:
+        ec = QR_ECLEVEL_Q;
+        break;
+    case Level::H:
+        ec = QR_ECLEVEL_H;
+        break;
     }
     const QByteArray utf8 = text.toUtf8();
     QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, ec);
@@ -43,8 +51,8 @@ ReportQrCode::Level ReportQrCode::levelFromName(const QString &name)
 QRectF ReportQrCode::symbolRect(const QRectF &target, int /*quietZone*/) const
 {
     const double side = qMin(target.width(), target.height());
-    return QRectF(target.left() + (target.width() - side) / 2, target.top() + (target.height() - side) / 2, side,
-                  side);
+    return QRectF(target.left() + (target.width() - side) / 2, target.top() + (target.height() - side) / 2,
+                  side, side);
 }
 
 QPainterPath ReportQrCode::path(const QRectF &target, int quietZone) const

@@ -109,13 +109,15 @@ private:
             int owner = -1;
             if (kind == ReportBandKind::Header) {
                 for (int m : masters)
-                    if (m_def.bands.at(m).top >= b.top && (owner < 0 || m_def.bands.at(m).top < m_def.bands.at(owner).top))
+                    if (m_def.bands.at(m).top >= b.top &&
+                        (owner < 0 || m_def.bands.at(m).top < m_def.bands.at(owner).top))
                         owner = m;
                 if (owner < 0 && !masters.isEmpty())
                     owner = masters.first();
             } else {
                 for (int m : masters)
-                    if (m_def.bands.at(m).top <= b.top && (owner < 0 || m_def.bands.at(m).top > m_def.bands.at(owner).top))
+                    if (m_def.bands.at(m).top <= b.top &&
+                        (owner < 0 || m_def.bands.at(m).top > m_def.bands.at(owner).top))
                         owner = m;
                 if (owner < 0 && !masters.isEmpty())
                     owner = masters.last();
@@ -202,15 +204,16 @@ private:
             return;
         const ReportBandDef &footer = m_def.bands.at(m_pageFooter);
         for (int i = m_firstPage; i <= last; ++i) {
-            if ((i == m_firstPage && !footer.printOnFirstPage) || (i == last && !footer.printOnLastPage && last > m_firstPage))
+            if ((i == m_firstPage && !footer.printOnFirstPage) ||
+                (i == last && !footer.printOnLastPage && last > m_firstPage))
                 continue;
             ReportLaidPage &page = (*m_out)[i];
             int row = m_cursor;
             for (const ReportPlacedBand &b : page.bands)
                 if (b.row >= 0)
                     row = b.row;
-            const double top = page.sizeMm.height() * reportPixelsPerMm - m_def.marginsMm.bottom() * reportPixelsPerMm
-                               - m_footerHeight;
+            const double top = page.sizeMm.height() * reportPixelsPerMm -
+                               m_def.marginsMm.bottom() * reportPixelsPerMm - m_footerHeight;
             QList<int> seen;
             double y = top;
             for (int b = m_pageFooter; b >= 0 && !seen.contains(b); b = childOf(b)) {
@@ -445,8 +448,8 @@ void paintBarcode(QPainter &p, const ReportObjectDef &o, const QRectF &r, const 
     if (o.showText && !content.isEmpty()) {
         p.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
         p.setFont(o.qfont);
-        p.drawText(QRectF(box.left(), bars.bottom(), box.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
-                   content);
+        p.drawText(QRectF(box.left(), bars.bottom(), box.width(), fm.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, content);
     }
     p.restore();
     paintFrame(p, o.frame, r);
@@ -454,7 +457,8 @@ void paintBarcode(QPainter &p, const ReportObjectDef &o, const QRectF &r, const 
 
 } // namespace
 
-void reportPaintObject(QPainter &p, const ReportObjectDef &o, const QPointF &origin, const ReportTextContext &ctx)
+void reportPaintObject(QPainter &p, const ReportObjectDef &o, const QPointF &origin,
+                       const ReportTextContext &ctx)
 {
     if (!o.visible)
         return;
@@ -490,8 +494,8 @@ QPageLayout pageLayoutFor(const QSizeF &mm)
     const bool landscape = mm.width() > mm.height();
     const QSizeF portrait = landscape ? mm.transposed() : mm;
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void applyPageLayout(QPagedPaintDevice &device, const QSizeF &mm)
@@ -548,7 +552,8 @@ QStringList ReportRenderer::warnings() const
     return m_templateWarnings + m_renderWarnings;
 }
 
-void ReportRenderer::paintPage(QPainter &p, const ReportRows &rows, const QList<ReportLaidPage> &pages, int pageIndex)
+void ReportRenderer::paintPage(QPainter &p, const ReportRows &rows, const QList<ReportLaidPage> &pages,
+                               int pageIndex)
 {
     const ReportLaidPage &page = pages.at(pageIndex);
     const ReportPageDef &def = m_pages.at(page.pageDef);

@@ -22,10 +22,10 @@ using ReportRows = QList<QVariantMap>;
 /// One band placed on an output page.
 struct ReportPlacedBand
 {
-    int band = -1;   ///< index into ReportPageDef::bands
-    double top = 0;  ///< pixels from the paper's top edge
-    int row = -1;    ///< the print row the band shows (the current row for non-data bands), -1: none
-    int line = 0;    ///< data bands: 1-based number of the row in its band
+    int band = -1;  ///< index into ReportPageDef::bands
+    double top = 0; ///< pixels from the paper's top edge
+    int row = -1;   ///< the print row the band shows (the current row for non-data bands), -1: none
+    int line = 0;   ///< data bands: 1-based number of the row in its band
 };
 
 /// One output page: which template page it comes from, its paper and its bands.
@@ -64,7 +64,10 @@ public:
     /// What [Date] and [Time] show; the clock at the start of each render when not set.
     void setNow(const QDateTime &now) { m_now = now; }
     /// Called after each page a render has painted, with that count and the report's pages.
-    void setPageProgress(std::function<void(int done, int total)> progress) { m_pageProgress = std::move(progress); }
+    void setPageProgress(std::function<void(int done, int total)> progress)
+    {
+        m_pageProgress = std::move(progress);
+    }
 
     QList<ReportLaidPage> layout(int rowCount) const;
     int pageCount(int rowCount) const { return int(layout(rowCount).size()); }
@@ -83,7 +86,8 @@ public:
 
     /// Paints one laid-out page; the painter works in template pixels with the origin at the
     /// paper's top-left corner.
-    void paintPage(QPainter &painter, const ReportRows &rows, const QList<ReportLaidPage> &pages, int pageIndex);
+    void paintPage(QPainter &painter, const ReportRows &rows, const QList<ReportLaidPage> &pages,
+                   int pageIndex);
 
     /// The template's warnings plus those of the last render (fields missing from the rows).
     QStringList warnings() const;

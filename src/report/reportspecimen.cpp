@@ -7,18 +7,18 @@ namespace {
 const QStringList &billFields()
 {
     static const QStringList fields = {
-        QStringLiteral("AKUN"),      QStringLiteral("NOP"),      QStringLiteral("BARCODE"),
-        QStringLiteral("THN"),       QStringLiteral("JALAN_OP"), QStringLiteral("RT_RW"),
-        QStringLiteral("LURAH"),     QStringLiteral("CAMAT"),    QStringLiteral("KOTA_KAB"),
-        QStringLiteral("NIK"),       QStringLiteral("NAMA_WP"),  QStringLiteral("JALAN_WP"),
-        QStringLiteral("CAMAT_WP"),  QStringLiteral("KOTA_WP"),  QStringLiteral("NPWPD"),
-        QStringLiteral("LS_BUMI"),   QStringLiteral("KLS_BUMI"), QStringLiteral("M2_BUMI"),
-        QStringLiteral("NJOP_BUMI"), QStringLiteral("LS_BANG"),  QStringLiteral("KLS_BANG"),
+        QStringLiteral("AKUN"),      QStringLiteral("NOP"),       QStringLiteral("BARCODE"),
+        QStringLiteral("THN"),       QStringLiteral("JALAN_OP"),  QStringLiteral("RT_RW"),
+        QStringLiteral("LURAH"),     QStringLiteral("CAMAT"),     QStringLiteral("KOTA_KAB"),
+        QStringLiteral("NIK"),       QStringLiteral("NAMA_WP"),   QStringLiteral("JALAN_WP"),
+        QStringLiteral("CAMAT_WP"),  QStringLiteral("KOTA_WP"),   QStringLiteral("NPWPD"),
+        QStringLiteral("LS_BUMI"),   QStringLiteral("KLS_BUMI"),  QStringLiteral("M2_BUMI"),
+        QStringLiteral("NJOP_BUMI"), QStringLiteral("LS_BANG"),   QStringLiteral("KLS_BANG"),
         QStringLiteral("M2_BANG"),   QStringLiteral("NJOP_BANG"), QStringLiteral("NJOP"),
-        QStringLiteral("NJOPTKP"),   QStringLiteral("NJOP_PBB"), QStringLiteral("URAI_PBB"),
-        QStringLiteral("PBB"),       QStringLiteral("BIL_PBB"),  QStringLiteral("TEMPO"),
-        QStringLiteral("BANK"),      QStringLiteral("TANGGAL"),  QStringLiteral("STX_RP"),
-        QStringLiteral("STX_FINAL"), QStringLiteral("QR2CODE"),  QStringLiteral("PBB_BAKU"),
+        QStringLiteral("NJOPTKP"),   QStringLiteral("NJOP_PBB"),  QStringLiteral("URAI_PBB"),
+        QStringLiteral("PBB"),       QStringLiteral("BIL_PBB"),   QStringLiteral("TEMPO"),
+        QStringLiteral("BANK"),      QStringLiteral("TANGGAL"),   QStringLiteral("STX_RP"),
+        QStringLiteral("STX_FINAL"), QStringLiteral("QR2CODE"),   QStringLiteral("PBB_BAKU"),
         QStringLiteral("STX"),       QStringLiteral("PBB_HTG")};
     return fields;
 }
@@ -67,8 +67,8 @@ QVariantMap reportSpecimenRow(int serial, bool secondBill)
         const qint64 njoptkp = 10000000;
         const qint64 base = njop - njoptkp;
         const qint64 pbb = qMax<qint64>(10000, base / 1000);
-        b[QStringLiteral("AKUN")] = QStringLiteral("PEDESAAN\r051") + grouped(pbb) + QStringLiteral("001") + urut
-                                    + QLatin1Char('0');
+        b[QStringLiteral("AKUN")] =
+            QStringLiteral("PEDESAAN\r051") + grouped(pbb) + QStringLiteral("001") + urut + QLatin1Char('0');
         b[QStringLiteral("NOP")] = nop;
         b[QStringLiteral("BARCODE")] = QStringLiteral("010001001") + urut + QLatin1Char('0');
         b[QStringLiteral("THN")] = QStringLiteral("2025");
@@ -77,8 +77,9 @@ QVariantMap reportSpecimenRow(int serial, bool secondBill)
         b[QStringLiteral("LURAH")] = QStringLiteral("SUKAMAJU");
         b[QStringLiteral("CAMAT")] = QStringLiteral("KOTA BARU");
         b[QStringLiteral("KOTA_KAB")] = QStringLiteral("KABUPATEN TORVAN");
-        b[QStringLiteral("NIK")] = QStringLiteral("35190101018%1 - 2025.0001.%2")
-                                       .arg(QString::number(s % 100000).rightJustified(5, QLatin1Char('0')), urut);
+        b[QStringLiteral("NIK")] =
+            QStringLiteral("35190101018%1 - 2025.0001.%2")
+                .arg(QString::number(s % 100000).rightJustified(5, QLatin1Char('0')), urut);
         b[QStringLiteral("NAMA_WP")] = names.at(s % names.size());
         b[QStringLiteral("JALAN_WP")] = QStringLiteral("JL. MELATI 5 RT.003 RW.004");
         b[QStringLiteral("CAMAT_WP")] = QStringLiteral("SUKAMAJU");
@@ -103,7 +104,8 @@ QVariantMap reportSpecimenRow(int serial, bool secondBill)
         b[QStringLiteral("TANGGAL")] = QStringLiteral("Torvan, 2 Januari 2025");
         b[QStringLiteral("STX_RP")] = QStringLiteral("0");
         b[QStringLiteral("STX_FINAL")] = grouped(pbb);
-        b[QStringLiteral("QR2CODE")] = QStringLiteral("http://pbb.torvankab.go.id/x?yz=25010001001%1").arg(urut);
+        b[QStringLiteral("QR2CODE")] =
+            QStringLiteral("http://pbb.torvankab.go.id/x?yz=25010001001%1").arg(urut);
         b[QStringLiteral("PBB_BAKU")] = grouped(pbb);
         b[QStringLiteral("STX")] = QStringLiteral("0");
         b[QStringLiteral("PBB_HTG")] = grouped(pbb);

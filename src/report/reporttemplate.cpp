@@ -75,12 +75,20 @@ QColor reportColor(const QString &valueIn)
         return {};
     if (v < 0 || (v & 0xFF000000) == 0xFF000000) {
         switch (v & 0xFF) {
-        case 5: case 14: return QColor(Qt::white);         // window, highlight text
-        case 15: return QColor(0xF0, 0xF0, 0xF0);          // button face
-        case 13: return QColor(0x33, 0x99, 0xFF);          // highlight
-        case 16: case 17: return QColor(0x80, 0x80, 0x80); // shadow, grey text
-        case 24: return QColor(0xFF, 0xFF, 0xE1);          // info background
-        default: return QColor(Qt::black);                 // window text and the rest
+        case 5:
+        case 14:
+            return QColor(Qt::white); // window, highlight text
+        case 15:
+            return QColor(0xF0, 0xF0, 0xF0); // button face
+        case 13:
+            return QColor(0x33, 0x99, 0xFF); // highlight
+        case 16:
+        case 17:
+            return QColor(0x80, 0x80, 0x80); // shadow, grey text
+        case 24:
+            return QColor(0xFF, 0xFF, 0xE1); // info background
+        default:
+            return QColor(Qt::black); // window text and the rest
         }
     }
     const int r = int(v & 0xFF), g = int((v >> 8) & 0xFF), b = int((v >> 16) & 0xFF);
@@ -127,17 +135,18 @@ bool isBandElement(const QString &element)
     if (bandKind(element) != ReportBandKind::Unsupported)
         return true;
     static const QSet<QString> others = {
-        QStringLiteral("TfrxColumnHeader"), QStringLiteral("TfrxColumnFooter"), QStringLiteral("TfrxGroupHeader"),
-        QStringLiteral("TfrxGroupFooter"),  QStringLiteral("TfrxSubdetailData"), QStringLiteral("TfrxDataBand4"),
-        QStringLiteral("TfrxDataBand5"),    QStringLiteral("TfrxDataBand6"),     QStringLiteral("TfrxOverlay"),
-        QStringLiteral("TfrxNullBand")};
+        QStringLiteral("TfrxColumnHeader"),  QStringLiteral("TfrxColumnFooter"),
+        QStringLiteral("TfrxGroupHeader"),   QStringLiteral("TfrxGroupFooter"),
+        QStringLiteral("TfrxSubdetailData"), QStringLiteral("TfrxDataBand4"),
+        QStringLiteral("TfrxDataBand5"),     QStringLiteral("TfrxDataBand6"),
+        QStringLiteral("TfrxOverlay"),       QStringLiteral("TfrxNullBand")};
     return others.contains(element);
 }
 
 bool isViewElement(const QString &element)
 {
-    return element.startsWith(QLatin1String("Tfrx"))
-           && (element.endsWith(QLatin1String("View")) || element == QLatin1String("TfrxDMPCommand"));
+    return element.startsWith(QLatin1String("Tfrx")) &&
+           (element.endsWith(QLatin1String("View")) || element == QLatin1String("TfrxDMPCommand"));
 }
 
 // The font written on the element itself; omitted parts keep the defaults.
@@ -170,10 +179,14 @@ int frameTyp(const QString &value)
         return v;
     // A set written by name: "[ftLeft,ftRight]".
     int typ = 0;
-    if (value.contains(QLatin1String("ftLeft"))) typ |= ReportFrame::Left;
-    if (value.contains(QLatin1String("ftRight"))) typ |= ReportFrame::Right;
-    if (value.contains(QLatin1String("ftTop"))) typ |= ReportFrame::Top;
-    if (value.contains(QLatin1String("ftBottom"))) typ |= ReportFrame::Bottom;
+    if (value.contains(QLatin1String("ftLeft")))
+        typ |= ReportFrame::Left;
+    if (value.contains(QLatin1String("ftRight")))
+        typ |= ReportFrame::Right;
+    if (value.contains(QLatin1String("ftTop")))
+        typ |= ReportFrame::Top;
+    if (value.contains(QLatin1String("ftBottom")))
+        typ |= ReportFrame::Bottom;
     return typ;
 }
 
@@ -189,7 +202,8 @@ ReportFrame readFrame(const ReportNode &node)
     const QString style = node.attribute(QStringLiteral("Frame.Style"));
     if (style == QLatin1String("fsDash"))
         f.style = Qt::DashLine;
-    else if (style == QLatin1String("fsDot") || style == QLatin1String("fsAltDot") || style == QLatin1String("fsSquare"))
+    else if (style == QLatin1String("fsDot") || style == QLatin1String("fsAltDot") ||
+             style == QLatin1String("fsSquare"))
         f.style = Qt::DotLine;
     else if (style == QLatin1String("fsDashDot"))
         f.style = Qt::DashDotLine;
@@ -265,8 +279,8 @@ struct Reader
     void checkEvents(const ReportNode &node)
     {
         for (const auto &a : node.attributes()) {
-            if (a.name.startsWith(QLatin1String("On")) && a.name.size() > 2 && a.name.at(2).isUpper()
-                && !a.value.trimmed().isEmpty())
+            if (a.name.startsWith(QLatin1String("On")) && a.name.size() > 2 && a.name.at(2).isUpper() &&
+                !a.value.trimmed().isEmpty())
                 warn(QStringLiteral("Skrip tidak dijalankan: %1.%2 = %3")
                          .arg(node.objectName(), a.name, a.value.trimmed()));
         }
@@ -331,7 +345,8 @@ struct Reader
             o.gapY = node.number(QStringLiteral("GapY"), dmp ? 0 : 1);
             o.lineSpacing = node.number(QStringLiteral("LineSpacing"), dmp ? 1 : 2);
             o.rotation = node.integer(QStringLiteral("Rotation"), 0);
-            const QString kind = node.attribute(QStringLiteral("DisplayFormat.Kind"), QStringLiteral("fkText"));
+            const QString kind =
+                node.attribute(QStringLiteral("DisplayFormat.Kind"), QStringLiteral("fkText"));
             o.displayFormat.kind = kind == QLatin1String("fkNumeric")    ? ReportDisplayFormat::Kind::Numeric
                                    : kind == QLatin1String("fkDateTime") ? ReportDisplayFormat::Kind::DateTime
                                    : kind == QLatin1String("fkBoolean")  ? ReportDisplayFormat::Kind::Boolean
@@ -408,7 +423,8 @@ struct Reader
                 return o;
             }
             o.kind = ReportObjectKind::QrCode;
-            o.qrLevel = ReportQrCode::levelFromName(node.attribute(QStringLiteral("BarProperties.ErrorLevels")));
+            o.qrLevel =
+                ReportQrCode::levelFromName(node.attribute(QStringLiteral("BarProperties.ErrorLevels")));
             o.quietZone = node.integer(QStringLiteral("BarProperties.QuietZone"), 4);
             o.showText = node.boolean(QStringLiteral("ShowText"), false);
             readCodeContent(node, o);
@@ -476,15 +492,16 @@ struct Reader
         p.node = &node;
         p.name = node.objectName();
         p.paperSize = node.integer(QStringLiteral("PaperSize"), 9);
-        p.paperMm = QSizeF(node.number(QStringLiteral("PaperWidth"), 210), node.number(QStringLiteral("PaperHeight"), 297));
+        p.paperMm = QSizeF(node.number(QStringLiteral("PaperWidth"), 210),
+                           node.number(QStringLiteral("PaperHeight"), 297));
         if (p.paperMm.width() <= 0 || p.paperMm.height() <= 0) {
             warn(QStringLiteral("Ukuran kertas tidak sah di %1: A4 dipakai").arg(p.name));
             p.paperMm = QSizeF(210, 297);
         }
         p.landscape = node.attribute(QStringLiteral("Orientation")) == QLatin1String("poLandscape");
-        p.marginsMm = QMarginsF(node.number(QStringLiteral("LeftMargin"), 10), node.number(QStringLiteral("TopMargin"), 10),
-                                node.number(QStringLiteral("RightMargin"), 10),
-                                node.number(QStringLiteral("BottomMargin"), 10));
+        p.marginsMm = QMarginsF(
+            node.number(QStringLiteral("LeftMargin"), 10), node.number(QStringLiteral("TopMargin"), 10),
+            node.number(QStringLiteral("RightMargin"), 10), node.number(QStringLiteral("BottomMargin"), 10));
         p.endlessHeight = node.boolean(QStringLiteral("EndlessHeight"), false);
         p.titleBeforeHeader = node.boolean(QStringLiteral("TitleBeforeHeader"), true);
         ReportFont defaults;
@@ -628,9 +645,10 @@ QChar ReportTemplate::decimalSeparator() const
         for (const auto &a : queue.at(i)->attributes()) {
             if (comma.match(a.value).hasMatch())
                 return QLatin1Char(',');
-            if (dot.match(a.value).hasMatch() && (a.name.endsWith(QLatin1String("Width")) || a.name == QLatin1String("Height")
-                                                  || a.name == QLatin1String("Left") || a.name == QLatin1String("Top")
-                                                  || a.name.endsWith(QLatin1String("Margin"))))
+            if (dot.match(a.value).hasMatch() &&
+                (a.name.endsWith(QLatin1String("Width")) || a.name == QLatin1String("Height") ||
+                 a.name == QLatin1String("Left") || a.name == QLatin1String("Top") ||
+                 a.name.endsWith(QLatin1String("Margin"))))
                 return QLatin1Char('.');
         }
         queue.append(queue.at(i)->children());

@@ -121,8 +121,8 @@ struct ReportBandDef
     double top = 0;    ///< designer place, pixels (orders headers and footers around data bands)
     double height = 0; ///< pixels
     bool visible = true;
-    QString dataSet;   ///< data bands: DataSetName (or DataSet)
-    int rowCount = 0;  ///< data bands without a data set: how often to print
+    QString dataSet;  ///< data bands: DataSetName (or DataSet)
+    int rowCount = 0; ///< data bands without a data set: how often to print
     bool startNewPage = false;
     bool printOnFirstPage = true;
     bool printOnLastPage = true;
@@ -146,13 +146,16 @@ struct ReportPageDef
     bool endlessHeight = false;
     bool titleBeforeHeader = true;
     ReportFont font;
-    QList<ReportBandDef> bands;      ///< in file order
-    QList<ReportObjectDef> objects;  ///< objects placed on the page itself, painted on every page
+    QList<ReportBandDef> bands;     ///< in file order
+    QList<ReportObjectDef> objects; ///< objects placed on the page itself, painted on every page
 
     double widthPx() const { return paperMm.width() * reportPixelsPerMm; }
     double heightPx() const { return paperMm.height() * reportPixelsPerMm; }
     /// Band width: paper width minus the side margins, in pixels.
-    double bandWidthPx() const { return (paperMm.width() - marginsMm.left() - marginsMm.right()) * reportPixelsPerMm; }
+    double bandWidthPx() const
+    {
+        return (paperMm.width() - marginsMm.left() - marginsMm.right()) * reportPixelsPerMm;
+    }
     int bandIndex(const QString &bandName) const;
 };
 

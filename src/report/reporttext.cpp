@@ -43,7 +43,8 @@ bool numericValue(const QVariant &v, double *out)
         return ok;
     }
     const QChar dec = AppLocale::instance().decimalSeparator();
-    const QRegularExpression fraction(QStringLiteral("^-?\\d+%1\\d+$").arg(QRegularExpression::escape(QString(dec))));
+    const QRegularExpression fraction(
+        QStringLiteral("^-?\\d+%1\\d+$").arg(QRegularExpression::escape(QString(dec))));
     if (fraction.match(t).hasMatch()) {
         QString c = t;
         c.replace(dec, QLatin1Char('.'));
@@ -176,8 +177,8 @@ QString formatPicture(const QString &pictureIn, double value, QChar dec, QChar t
                 stage = 2;
             continue;
         }
-        const bool formatChar = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.')
-                                || c == QLatin1Char(',');
+        const bool formatChar =
+            c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
         if (formatChar && stage < 2) {
             stage = 1;
             pattern += c;
@@ -242,20 +243,29 @@ QString formatDateTimePicture(const QString &fmt, const QDateTime &dt)
         auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
         switch (l.unicode()) {
         case 'd':
-            if (run == 1) out += QString::number(d.day());
-            else if (run == 2) out += two(d.day());
-            else if (run == 3) out += names.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else if (run == 4) out += names.dayName(d.dayOfWeek());
-            else out += AppLocale::instance().formatDate(d);
+            if (run == 1)
+                out += QString::number(d.day());
+            else if (run == 2)
+                out += two(d.day());
+            else if (run == 3)
+                out += names.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else if (run == 4)
+                out += names.dayName(d.dayOfWeek());
+            else
+                out += AppLocale::instance().formatDate(d);
             lastWasHour = false;
             break;
         case 'm':
             if (lastWasHour && run <= 2) {
                 out += run == 1 ? QString::number(t.minute()) : two(t.minute());
-            } else if (run == 1) out += QString::number(d.month());
-            else if (run == 2) out += two(d.month());
-            else if (run == 3) out += names.monthName(d.month(), QLocale::ShortFormat);
-            else out += names.monthName(d.month());
+            } else if (run == 1)
+                out += QString::number(d.month());
+            else if (run == 2)
+                out += two(d.month());
+            else if (run == 3)
+                out += names.monthName(d.month(), QLocale::ShortFormat);
+            else
+                out += names.monthName(d.month());
             lastWasHour = false;
             break;
         case 'y':
@@ -275,7 +285,8 @@ QString formatDateTimePicture(const QString &fmt, const QDateTime &dt)
             lastWasHour = false;
             break;
         case 'z':
-            out += run >= 3 ? QString::number(t.msec()).rightJustified(3, QLatin1Char('0')) : QString::number(t.msec());
+            out += run >= 3 ? QString::number(t.msec()).rightJustified(3, QLatin1Char('0'))
+                            : QString::number(t.msec());
             break;
         case '/':
             out += QString(AppLocale::instance().dateSeparator()).repeated(run);
@@ -328,14 +339,15 @@ QString ReportDisplayFormat::apply(const QVariant &value) const
     if (isNull())
         return reportValueText(value);
     const QChar dec = decimalSeparator.isNull() ? AppLocale::instance().decimalSeparator() : decimalSeparator;
-    const QChar thousand = thousandSeparator.isNull() ? AppLocale::instance().thousandSeparator() : thousandSeparator;
+    const QChar thousand =
+        thousandSeparator.isNull() ? AppLocale::instance().thousandSeparator() : thousandSeparator;
     switch (kind) {
     case Kind::Numeric: {
         double v = 0;
         if (!numericValue(value, &v))
             break;
         return formatStr.contains(QLatin1Char('%')) ? formatPercent(formatStr, v, dec, thousand)
-                                                     : formatPicture(formatStr, v, dec, thousand);
+                                                    : formatPicture(formatStr, v, dec, thousand);
     }
     case Kind::DateTime: {
         QDateTime dt;
@@ -356,8 +368,8 @@ QString ReportDisplayFormat::apply(const QVariant &value) const
                 truth = v != 0;
             else {
                 const QString t = value.toString().trimmed();
-                if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0
-                    && t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+                if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
+                    t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
                     break;
                 truth = t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
             }
@@ -375,8 +387,8 @@ QString ReportDisplayFormat::apply(const QVariant &value) const
 ReportText::Part ReportText::compileExpression(const QString &inner, const QString &source)
 {
     QString e = inner.trimmed();
-    if (e.size() >= 2 && e.startsWith(QLatin1Char('<')) && e.endsWith(QLatin1Char('>'))
-        && e.count(QLatin1Char('<')) == 1 && e.count(QLatin1Char('>')) == 1)
+    if (e.size() >= 2 && e.startsWith(QLatin1Char('<')) && e.endsWith(QLatin1Char('>')) &&
+        e.count(QLatin1Char('<')) == 1 && e.count(QLatin1Char('>')) == 1)
         e = e.mid(1, e.size() - 2).trimmed();
 
     Part p;
@@ -392,7 +404,8 @@ ReportText::Part ReportText::compileExpression(const QString &inner, const QStri
     else if (is("Time"))
         p.kind = Part::Kind::Time;
     else {
-        static const QRegularExpression field(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*\"([^\"]+)\"$"));
+        static const QRegularExpression field(
+            QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*\"([^\"]+)\"$"));
         const auto m = field.match(e);
         if (m.hasMatch() && m.captured(1).compare(reportDataSetName(), Qt::CaseInsensitive) == 0) {
             p.kind = Part::Kind::Field;
@@ -406,7 +419,8 @@ ReportText::Part ReportText::compileExpression(const QString &inner, const QStri
     return p;
 }
 
-ReportText ReportText::parse(const QString &text, const QString &open, const QString &close, bool allowExpressions)
+ReportText ReportText::parse(const QString &text, const QString &open, const QString &close,
+                             bool allowExpressions)
 {
     ReportText out;
     out.m_source = text;
@@ -511,7 +525,8 @@ QString ReportText::evaluate(const ReportTextContext &ctx, const ReportDisplayFo
             out += format.isNull() ? AppLocale::instance().formatDate(ctx.now.date()) : format.apply(ctx.now);
             break;
         case Part::Kind::Time:
-            out += format.isNull() ? ctx.now.time().toString(AppLocale::longTimeFormat()) : format.apply(ctx.now);
+            out += format.isNull() ? ctx.now.time().toString(AppLocale::longTimeFormat())
+                                   : format.apply(ctx.now);
             break;
         }
     }

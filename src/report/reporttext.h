@@ -10,7 +10,10 @@
 namespace pbb {
 
 /// The name under which templates see the print rows.
-inline QString reportDataSetName() { return QStringLiteral("frxDBDataset1"); }
+inline QString reportDataSetName()
+{
+    return QStringLiteral("frxDBDataset1");
+}
 
 /// What a memo's expressions may read while a page is painted.
 struct ReportTextContext
@@ -18,9 +21,9 @@ struct ReportTextContext
     const QVariantMap *row = nullptr; ///< the current print row; null outside data bands
     int page = 1;                     ///< 1-based page number
     int totalPages = 1;
-    int line = 0;                     ///< 1-based number of the row within its data band
-    QDateTime now;                    ///< what [Date] and [Time] show
-    bool showSource = false;          ///< texts as written, expressions unevaluated (designer view)
+    int line = 0;            ///< 1-based number of the row within its data band
+    QDateTime now;           ///< what [Date] and [Time] show
+    bool showSource = false; ///< texts as written, expressions unevaluated (designer view)
 };
 
 /// A value's display format (DisplayFormat.Kind / DisplayFormat.FormatStr of a memo).

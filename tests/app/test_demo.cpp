@@ -104,7 +104,8 @@ int TestDemo::count(Connection &c, const QString &sql)
 
 void TestDemo::iniNamesTheFolder()
 {
-    const Settings s = Settings::load(m_dir.path() + QStringLiteral("/pbb-import.ini"), m_dir.path() + QStringLiteral("/x"));
+    const Settings s =
+        Settings::load(m_dir.path() + QStringLiteral("/pbb-import.ini"), m_dir.path() + QStringLiteral("/x"));
     QVERIFY(s.oracleEnabled());
     QCOMPARE(s.nationalDriver, QStringLiteral("QSQLITE"));
     QCOMPARE(s.basdat, m_dir.path() + QStringLiteral("/PBB-IMPORT.GDB"));
@@ -115,9 +116,11 @@ void TestDemo::iniNamesTheFolder()
     QVERIFY(QFileInfo(s.cetak).isDir());
     QVERIFY(m_first.filesWritten.contains(m_dir.path() + QStringLiteral("/pbb-import.ini")));
     // Every report template the program carries is in the print folder.
-    for (const QString &name : {QStringLiteral("SPPT_1_A.FR3"), QStringLiteral("SPPT_1_B.FR3"), QStringLiteral("SPPT_2_A.FR3"),
-                                QStringLiteral("SPPT_2_B.FR3"), QStringLiteral("SPPT_DEMO.FR3")})
-        QCOMPARE(QFileInfo::exists(s.cetak + QLatin1Char('/') + name), QFileInfo::exists(QStringLiteral(":/templates/") + name));
+    for (const QString &name :
+         {QStringLiteral("SPPT_1_A.FR3"), QStringLiteral("SPPT_1_B.FR3"), QStringLiteral("SPPT_2_A.FR3"),
+          QStringLiteral("SPPT_2_B.FR3"), QStringLiteral("SPPT_DEMO.FR3")})
+        QCOMPARE(QFileInfo::exists(s.cetak + QLatin1Char('/') + name),
+                 QFileInfo::exists(QStringLiteral(":/templates/") + name));
 }
 
 void TestDemo::tableCounts_data()
@@ -163,31 +166,44 @@ void TestDemo::everyObjectHasSubjectAndLand()
 {
     Connection &ora = m_master->dbOra();
     Connection &loc = m_master->basdat();
-    QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK A LEFT JOIN PBB.DAT_SUBJEK_PAJAK B "
-                                       "ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID WHERE B.SUBJEK_PAJAK_ID IS NULL")),
+    QCOMPARE(count(ora, QStringLiteral(
+                            "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK A LEFT JOIN PBB.DAT_SUBJEK_PAJAK B "
+                            "ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID WHERE B.SUBJEK_PAJAK_ID IS NULL")),
              0);
-    QCOMPARE(count(loc, QStringLiteral("SELECT COUNT(*) FROM DAT_OBJEK_PAJAK A LEFT JOIN DAT_SUBJEK_PAJAK B "
-                                       "ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID WHERE B.SUBJEK_PAJAK_ID IS NULL")),
-             0);
+    QCOMPARE(
+        count(loc, QStringLiteral("SELECT COUNT(*) FROM DAT_OBJEK_PAJAK A LEFT JOIN DAT_SUBJEK_PAJAK B "
+                                  "ON A.SUBJEK_PAJAK_ID=B.SUBJEK_PAJAK_ID WHERE B.SUBJEK_PAJAK_ID IS NULL")),
+        0);
     // The object's totals are the sums of its land and buildings, in both stores.
-    QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK A WHERE A.NJOP_BUMI <> "
-                                       "(SELECT SUM(B.NILAI_SISTEM_BUMI) FROM PBB.DAT_OP_BUMI B WHERE B.KD_KECAMATAN=A.KD_KECAMATAN "
-                                       "AND B.KD_KELURAHAN=A.KD_KELURAHAN AND B.KD_BLOK=A.KD_BLOK AND B.NO_URUT=A.NO_URUT)")),
-             0);
-    QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK A WHERE A.TOTAL_LUAS_BNG <> "
-                                       "COALESCE((SELECT SUM(B.LUAS_BNG) FROM PBB.DAT_OP_BANGUNAN B WHERE B.KD_KECAMATAN=A.KD_KECAMATAN "
-                                       "AND B.KD_KELURAHAN=A.KD_KELURAHAN AND B.KD_BLOK=A.KD_BLOK AND B.NO_URUT=A.NO_URUT), 0)")),
-             0);
+    QCOMPARE(
+        count(
+            ora,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK A WHERE A.NJOP_BUMI <> "
+                "(SELECT SUM(B.NILAI_SISTEM_BUMI) FROM PBB.DAT_OP_BUMI B WHERE B.KD_KECAMATAN=A.KD_KECAMATAN "
+                "AND B.KD_KELURAHAN=A.KD_KELURAHAN AND B.KD_BLOK=A.KD_BLOK AND B.NO_URUT=A.NO_URUT)")),
+        0);
+    QCOMPARE(
+        count(ora,
+              QStringLiteral(
+                  "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK A WHERE A.TOTAL_LUAS_BNG <> "
+                  "COALESCE((SELECT SUM(B.LUAS_BNG) FROM PBB.DAT_OP_BANGUNAN B WHERE "
+                  "B.KD_KECAMATAN=A.KD_KECAMATAN "
+                  "AND B.KD_KELURAHAN=A.KD_KELURAHAN AND B.KD_BLOK=A.KD_BLOK AND B.NO_URUT=A.NO_URUT), 0)")),
+        0);
     const int buildings = count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OP_BANGUNAN"));
-    QVERIFY2(buildings > kObjects / 2 && buildings < kObjects * 12 / 10, qPrintable(QString::number(buildings)));
+    QVERIFY2(buildings > kObjects / 2 && buildings < kObjects * 12 / 10,
+             qPrintable(QString::number(buildings)));
     QCOMPARE(count(loc, QStringLiteral("SELECT COUNT(*) FROM DAT_OP_BANGUNAN")), buildings);
     // Objects with a building are registered for the allowance, the others are not.
     QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP")),
              count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK WHERE TOTAL_LUAS_BNG > 0")));
     // Subject identifiers are the 18-character NOP texts.
-    QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK WHERE SUBJEK_PAJAK_ID <> "
-                                       "KD_PROPINSI||KD_DATI2||KD_KECAMATAN||KD_KELURAHAN||KD_BLOK||NO_URUT||KD_JNS_OP")),
-             0);
+    QCOMPARE(
+        count(ora, QStringLiteral(
+                       "SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK WHERE SUBJEK_PAJAK_ID <> "
+                       "KD_PROPINSI||KD_DATI2||KD_KECAMATAN||KD_KELURAHAN||KD_BLOK||NO_URUT||KD_JNS_OP")),
+        0);
 }
 
 void TestDemo::billsOfBothYears()
@@ -196,47 +212,69 @@ void TestDemo::billsOfBothYears()
     Connection &loc = m_master->basdat();
     for (int year : {kYear - 1, kYear}) {
         const QString y = QString::number(year);
-        QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='%1'").arg(y)), kObjects);
-        QCOMPARE(count(loc, QStringLiteral("SELECT COUNT(*) FROM SPPT WHERE THN_PAJAK_SPPT='%1'").arg(y)), kObjects);
+        QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='%1'").arg(y)),
+                 kObjects);
+        QCOMPARE(count(loc, QStringLiteral("SELECT COUNT(*) FROM SPPT WHERE THN_PAJAK_SPPT='%1'").arg(y)),
+                 kObjects);
         // Every bill reaches at least the minimum tax and falls due on 30 September.
-        QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='%1' AND "
-                                           "(PBB_YG_HARUS_DIBAYAR_SPPT < 10000 OR TGL_JATUH_TEMPO_SPPT <> '%1-09-30')")
+        QCOMPARE(count(ora, QStringLiteral(
+                                "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='%1' AND "
+                                "(PBB_YG_HARUS_DIBAYAR_SPPT < 10000 OR TGL_JATUH_TEMPO_SPPT <> '%1-09-30')")
                                 .arg(y)),
                  0);
-        const double national = ora.scalar(Statement{QStringLiteral("SELECT SUM(PBB_YG_HARUS_DIBAYAR_SPPT) FROM PBB.SPPT "
-                                                                    "WHERE THN_PAJAK_SPPT='%1'").arg(y)})
-                                    .toDouble();
-        const double local = loc.scalar(Statement{QStringLiteral("SELECT SUM(PBB_YG_HARUS_DIBAYAR_SPPT) FROM SPPT "
-                                                                 "WHERE THN_PAJAK_SPPT='%1'").arg(y)})
-                                 .toDouble();
+        const double national =
+            ora.scalar(Statement{QStringLiteral("SELECT SUM(PBB_YG_HARUS_DIBAYAR_SPPT) FROM PBB.SPPT "
+                                                "WHERE THN_PAJAK_SPPT='%1'")
+                                     .arg(y)})
+                .toDouble();
+        const double local =
+            loc.scalar(Statement{QStringLiteral("SELECT SUM(PBB_YG_HARUS_DIBAYAR_SPPT) FROM SPPT "
+                                                "WHERE THN_PAJAK_SPPT='%1'")
+                                     .arg(y)})
+                .toDouble();
         QVERIFY(national > kObjects * 10000.0);
         QCOMPARE(local, national);
     }
     // The zone values rise from last year to this year, and so do the bills.
-    const double last = ora.scalar(Statement{QStringLiteral("SELECT SUM(NJOP_BUMI_SPPT) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2024'")}).toDouble();
-    const double now = ora.scalar(Statement{QStringLiteral("SELECT SUM(NJOP_BUMI_SPPT) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2025'")}).toDouble();
+    const double last =
+        ora.scalar(Statement{QStringLiteral(
+                       "SELECT SUM(NJOP_BUMI_SPPT) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2024'")})
+            .toDouble();
+    const double now =
+        ora.scalar(Statement{QStringLiteral(
+                       "SELECT SUM(NJOP_BUMI_SPPT) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2025'")})
+            .toDouble();
     QVERIFY(now > last);
     // Both tariff bands and the stimulus band are in use.
-    QVERIFY(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE NJOP_SPPT - NJOPTKP_SPPT > 1000000000")) > 0);
+    QVERIFY(count(ora, QStringLiteral(
+                           "SELECT COUNT(*) FROM PBB.SPPT WHERE NJOP_SPPT - NJOPTKP_SPPT > 1000000000")) > 0);
     QVERIFY(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE STX > 0")) > 0);
-    QVERIFY(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE LUAS_BNG_SPPT = 0 AND KD_KLS_BNG IS NULL")) > 0);
+    QVERIFY(count(ora, QStringLiteral(
+                           "SELECT COUNT(*) FROM PBB.SPPT WHERE LUAS_BNG_SPPT = 0 AND KD_KLS_BNG IS NULL")) >
+            0);
 }
 
 void TestDemo::paymentsMarkTheirBills()
 {
     Connection &ora = m_master->dbOra();
-    const int paid = count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT WHERE THN_PAJAK_SPPT='2024'"));
+    const int paid =
+        count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT WHERE THN_PAJAK_SPPT='2024'"));
     QVERIFY2(paid > kObjects / 2 && paid < kObjects, qPrintable(QString::number(paid)));
-    QVERIFY(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT WHERE THN_PAJAK_SPPT='2025'")) > 0);
+    QVERIFY(count(ora, QStringLiteral(
+                           "SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT WHERE THN_PAJAK_SPPT='2025'")) > 0);
     // Exactly the bills with a payment are marked paid, and each payment covers its bill.
     QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE STATUS_PEMBAYARAN_SPPT='1'")),
              count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT")));
-    QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT P INNER JOIN PBB.SPPT S "
-                                       "ON S.KD_KECAMATAN=P.KD_KECAMATAN AND S.KD_KELURAHAN=P.KD_KELURAHAN AND S.KD_BLOK=P.KD_BLOK "
-                                       "AND S.NO_URUT=P.NO_URUT AND S.KD_JNS_OP=P.KD_JNS_OP AND S.THN_PAJAK_SPPT=P.THN_PAJAK_SPPT "
-                                       "WHERE S.STATUS_PEMBAYARAN_SPPT='1' AND "
-                                       "ABS(P.JML_SPPT_YG_DIBAYAR - P.DENDA_SPPT - S.PBB_YG_HARUS_DIBAYAR_SPPT) < 0.001")),
-             count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT")));
+    QCOMPARE(
+        count(
+            ora,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT P INNER JOIN PBB.SPPT S "
+                "ON S.KD_KECAMATAN=P.KD_KECAMATAN AND S.KD_KELURAHAN=P.KD_KELURAHAN AND S.KD_BLOK=P.KD_BLOK "
+                "AND S.NO_URUT=P.NO_URUT AND S.KD_JNS_OP=P.KD_JNS_OP AND S.THN_PAJAK_SPPT=P.THN_PAJAK_SPPT "
+                "WHERE S.STATUS_PEMBAYARAN_SPPT='1' AND "
+                "ABS(P.JML_SPPT_YG_DIBAYAR - P.DENDA_SPPT - S.PBB_YG_HARUS_DIBAYAR_SPPT) < 0.001")),
+        count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.PEMBAYARAN_SPPT")));
 }
 
 void TestDemo::ruleLookups_data()
@@ -245,14 +283,22 @@ void TestDemo::ruleLookups_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<double>("amount");
     QTest::addColumn<double>("expected");
-    QTest::newRow("low band") << "tarif" << "2025" << 500000000.0 << 0.1;
-    QTest::newRow("one milliard takes the lower tariff") << "tarif" << "2025" << 1000000000.0 << 0.1;
-    QTest::newRow("high band") << "tarif" << "2025" << 1500000000.0 << 0.2;
-    QTest::newRow("next year") << "tarif" << "2026" << 2000.0 << 0.1;
-    QTest::newRow("negative base") << "tarif" << "2025" << -100.0 << 0.0;
-    QTest::newRow("raised to the minimum") << "MINIMAL" << "2025" << 2500.0 << 10000.0;
-    QTest::newRow("above the minimum") << "MINIMAL" << "2024" << 12345.5 << 12345.5;
-    QTest::newRow("minimum next year") << "MINIMAL" << "2026" << 0.0 << 10000.0;
+    QTest::newRow("low band") << "tarif"
+                              << "2025" << 500000000.0 << 0.1;
+    QTest::newRow("one milliard takes the lower tariff") << "tarif"
+                                                         << "2025" << 1000000000.0 << 0.1;
+    QTest::newRow("high band") << "tarif"
+                               << "2025" << 1500000000.0 << 0.2;
+    QTest::newRow("next year") << "tarif"
+                               << "2026" << 2000.0 << 0.1;
+    QTest::newRow("negative base") << "tarif"
+                                   << "2025" << -100.0 << 0.0;
+    QTest::newRow("raised to the minimum") << "MINIMAL"
+                                           << "2025" << 2500.0 << 10000.0;
+    QTest::newRow("above the minimum") << "MINIMAL"
+                                       << "2024" << 12345.5 << 12345.5;
+    QTest::newRow("minimum next year") << "MINIMAL"
+                                       << "2026" << 0.0 << 10000.0;
 }
 
 void TestDemo::ruleLookups()
@@ -265,26 +311,33 @@ void TestDemo::ruleLookups()
     QCOMPARE(rules.LiHaT_TaRiF(kind, year, amount), expected);
     QCOMPARE(rules.sTiMuLuS(QStringLiteral("stimulus"), 2000000000.0), 20.0);
     QCOMPARE(rules.sTiMuLuS(QStringLiteral("stimulus"), 1000000000.0), 0.0);
-    const double njoptkp = m_master->dbOra()
-                               .scalar(Statement{QStringLiteral("SELECT NILAI_NJOPTKP FROM PBB.NJOPTKP WHERE THN_AWAL<='2025' AND THN_AKHIR>='2025'")})
-                               .toDouble();
+    const double njoptkp =
+        m_master->dbOra()
+            .scalar(Statement{QStringLiteral(
+                "SELECT NILAI_NJOPTKP FROM PBB.NJOPTKP WHERE THN_AWAL<='2025' AND THN_AKHIR>='2025'")})
+            .toDouble();
     QCOMPARE(njoptkp, 10000.0);
 }
 
 void TestDemo::booksCoverEveryAmount()
 {
-    const Rows books = m_master->basdat().select(
-        Statement{QStringLiteral("SELECT KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU FROM REF_BUKU ORDER BY KD_BUKU")});
+    const Rows books = m_master->basdat().select(Statement{
+        QStringLiteral("SELECT KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU FROM REF_BUKU ORDER BY KD_BUKU")});
     QCOMPARE(books.size(), 5);
     QCOMPARE(books.number(0, QStringLiteral("NILAI_MIN_BUKU")), 0.0);
     for (int r = 0; r < books.size(); ++r) {
         QCOMPARE(books.text(r, QStringLiteral("KD_BUKU")), QString::number(r + 1));
-        QVERIFY(books.number(r, QStringLiteral("NILAI_MAX_BUKU")) > books.number(r, QStringLiteral("NILAI_MIN_BUKU")));
+        QVERIFY(books.number(r, QStringLiteral("NILAI_MAX_BUKU")) >
+                books.number(r, QStringLiteral("NILAI_MIN_BUKU")));
         if (r > 0)
-            QCOMPARE(books.number(r, QStringLiteral("NILAI_MIN_BUKU")), books.number(r - 1, QStringLiteral("NILAI_MAX_BUKU")) + 1);
+            QCOMPARE(books.number(r, QStringLiteral("NILAI_MIN_BUKU")),
+                     books.number(r - 1, QStringLiteral("NILAI_MAX_BUKU")) + 1);
     }
     // Every bill of the demo falls into some book.
-    const double highest = m_master->dbOra().scalar(Statement{QStringLiteral("SELECT MAX(PBB_YG_HARUS_DIBAYAR_SPPT) FROM PBB.SPPT")}).toDouble();
+    const double highest =
+        m_master->dbOra()
+            .scalar(Statement{QStringLiteral("SELECT MAX(PBB_YG_HARUS_DIBAYAR_SPPT) FROM PBB.SPPT")})
+            .toDouble();
     QVERIFY(highest <= books.number(4, QStringLiteral("NILAI_MAX_BUKU")));
 }
 
@@ -292,31 +345,39 @@ void TestDemo::zoneValuesForEveryLand()
 {
     Connection &ora = m_master->dbOra();
     for (const QString &year : {QStringLiteral("2025"), QStringLiteral("2026")})
-        QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OP_BUMI B WHERE NOT EXISTS (SELECT 1 FROM PBB.DAT_NIR N "
-                                           "WHERE N.KD_KECAMATAN=B.KD_KECAMATAN AND N.KD_KELURAHAN=B.KD_KELURAHAN "
-                                           "AND N.KD_ZNT=B.KD_ZNT AND N.THN_NIR_ZNT='%1' AND N.NIR > 0)")
-                                .arg(year)),
-                 0);
+        QCOMPARE(
+            count(ora,
+                  QStringLiteral(
+                      "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI B WHERE NOT EXISTS (SELECT 1 FROM PBB.DAT_NIR N "
+                      "WHERE N.KD_KECAMATAN=B.KD_KECAMATAN AND N.KD_KELURAHAN=B.KD_KELURAHAN "
+                      "AND N.KD_ZNT=B.KD_ZNT AND N.THN_NIR_ZNT='%1' AND N.NIR > 0)")
+                      .arg(year)),
+            0);
     // This year's land value of every object is its area at this year's zone value.
-    QCOMPARE(count(ora, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OP_BUMI B INNER JOIN PBB.DAT_NIR N "
-                                       "ON N.KD_KECAMATAN=B.KD_KECAMATAN AND N.KD_KELURAHAN=B.KD_KELURAHAN AND N.KD_ZNT=B.KD_ZNT "
-                                       "AND N.THN_NIR_ZNT='2025' WHERE ABS(B.NILAI_SISTEM_BUMI - B.LUAS_BUMI * N.NIR) > 0.001")),
-             0);
+    QCOMPARE(
+        count(ora,
+              QStringLiteral(
+                  "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI B INNER JOIN PBB.DAT_NIR N "
+                  "ON N.KD_KECAMATAN=B.KD_KECAMATAN AND N.KD_KELURAHAN=B.KD_KELURAHAN AND N.KD_ZNT=B.KD_ZNT "
+                  "AND N.THN_NIR_ZNT='2025' WHERE ABS(B.NILAI_SISTEM_BUMI - B.LUAS_BUMI * N.NIR) > 0.001")),
+        0);
 }
 
 void TestDemo::billsAgreeWithTheAssessment()
 {
     // Assessing unpaid objects of this year again gives the bills the demo wrote.
     Connection &ora = m_master->dbOra();
-    const Rows pick = ora.select(Statement{
-        QStringLiteral("SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP_SPPT FROM PBB.SPPT "
-                       "WHERE THN_PAJAK_SPPT='2025' AND STATUS_PEMBAYARAN_SPPT='0' ORDER BY KNOP LIMIT 40")});
+    const Rows pick = ora.select(Statement{QStringLiteral(
+        "SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP_SPPT FROM PBB.SPPT "
+        "WHERE THN_PAJAK_SPPT='2025' AND STATUS_PEMBAYARAN_SPPT='0' ORDER BY KNOP LIMIT 40")});
     QCOMPARE(pick.size(), 40);
-    const QString columns = QStringLiteral("KD_KLS_TANAH, KD_KLS_BNG, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT, NJOP_BNG_SPPT, "
-                                           "NJOP_SPPT, NJOPTKP_SPPT, PBB_TERHUTANG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT, STX, STX_RP, "
-                                           "NIK, KNOP, QR2CODE, NM_WP_SPPT, NIP_PENCETAK_SPPT");
+    const QString columns = QStringLiteral(
+        "KD_KLS_TANAH, KD_KLS_BNG, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT, NJOP_BNG_SPPT, "
+        "NJOP_SPPT, NJOPTKP_SPPT, PBB_TERHUTANG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT, STX, STX_RP, "
+        "NIK, KNOP, QR2CODE, NM_WP_SPPT, NIP_PENCETAK_SPPT");
     const Statement bills{QStringLiteral("SELECT ") + columns +
-                          QStringLiteral(" FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2025' AND STATUS_PEMBAYARAN_SPPT='0' ORDER BY KNOP LIMIT 40")};
+                          QStringLiteral(" FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2025' AND "
+                                         "STATUS_PEMBAYARAN_SPPT='0' ORDER BY KNOP LIMIT 40")};
     const Rows before = ora.select(bills);
 
     SheetGrid grid(pick.size() + 1, 6);
@@ -334,10 +395,16 @@ void TestDemo::billsAgreeWithTheAssessment()
             const QVariant a = after.value(r, c), b = before.value(r, c);
             if (b.typeId() == QMetaType::Double || a.typeId() == QMetaType::Double)
                 QVERIFY2(qAbs(a.toDouble() - b.toDouble()) < 1e-6,
-                         qPrintable(QStringLiteral("%1 row %2: %3 <> %4").arg(before.columns().at(c)).arg(r).arg(a.toString(), b.toString())));
+                         qPrintable(QStringLiteral("%1 row %2: %3 <> %4")
+                                        .arg(before.columns().at(c))
+                                        .arg(r)
+                                        .arg(a.toString(), b.toString())));
             else
                 QVERIFY2(a.toString().trimmed() == b.toString().trimmed(),
-                         qPrintable(QStringLiteral("%1 row %2: %3 <> %4").arg(before.columns().at(c)).arg(r).arg(a.toString(), b.toString())));
+                         qPrintable(QStringLiteral("%1 row %2: %3 <> %4")
+                                        .arg(before.columns().at(c))
+                                        .arg(r)
+                                        .arg(a.toString(), b.toString())));
         }
 }
 
@@ -352,12 +419,18 @@ void TestDemo::samplesAreNewSerialsOrResurveys()
     int kec = -1, kel = -1, blok = -1, urut = -1, zone = -1, note = -1;
     for (int c = 0; c < grid.columnCount(); ++c) {
         const QString h = grid.cell(0, c).trimmed();
-        if (h == QLatin1String("KETERANGAN")) note = c;
-        if (h == QLatin1String("KD_KECAMATAN")) kec = c;
-        if (h == QLatin1String("KD_KELURAHAN")) kel = c;
-        if (h == QLatin1String("KD_BLOK")) blok = c;
-        if (h == QLatin1String("NO_URUT")) urut = c;
-        if (h == QLatin1String("ZNT")) zone = c;
+        if (h == QLatin1String("KETERANGAN"))
+            note = c;
+        if (h == QLatin1String("KD_KECAMATAN"))
+            kec = c;
+        if (h == QLatin1String("KD_KELURAHAN"))
+            kel = c;
+        if (h == QLatin1String("KD_BLOK"))
+            blok = c;
+        if (h == QLatin1String("NO_URUT"))
+            urut = c;
+        if (h == QLatin1String("ZNT"))
+            zone = c;
     }
     QVERIFY(kec >= 0 && kel >= 0 && blok >= 0 && urut >= 0 && zone >= 0 && note >= 0);
     Connection &ora = m_master->dbOra();
@@ -367,10 +440,13 @@ void TestDemo::samplesAreNewSerialsOrResurveys()
             // Every fourth form re-surveys an existing object that has a bill this year.
             QCOMPARE(r % 4, 0);
             ++resurveyed;
-            Statement bill{QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE KD_KECAMATAN=:P1 AND KD_KELURAHAN=:P2 "
-                                          "AND KD_BLOK=:P3 AND NO_URUT=:P4 AND THN_PAJAK_SPPT='2025'")};
-            bill.bind(QStringLiteral(":P1"), grid.cell(r, kec)).bind(QStringLiteral(":P2"), grid.cell(r, kel));
-            bill.bind(QStringLiteral(":P3"), grid.cell(r, blok)).bind(QStringLiteral(":P4"), grid.cell(r, urut));
+            Statement bill{
+                QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE KD_KECAMATAN=:P1 AND KD_KELURAHAN=:P2 "
+                               "AND KD_BLOK=:P3 AND NO_URUT=:P4 AND THN_PAJAK_SPPT='2025'")};
+            bill.bind(QStringLiteral(":P1"), grid.cell(r, kec))
+                .bind(QStringLiteral(":P2"), grid.cell(r, kel));
+            bill.bind(QStringLiteral(":P3"), grid.cell(r, blok))
+                .bind(QStringLiteral(":P4"), grid.cell(r, urut));
             QVERIFY2(ora.scalar(bill).toInt() == 1, "a re-surveyed object has its bill of this year");
             continue;
         }
@@ -381,9 +457,11 @@ void TestDemo::samplesAreNewSerialsOrResurveys()
         block.bind(QStringLiteral(":P3"), grid.cell(r, blok));
         const Rows b = ora.select(block);
         QVERIFY2(b.number(0, QStringLiteral("N")) > 0, "the sample's block exists");
-        QVERIFY2(grid.cell(r, urut).toInt() > b.text(0, QStringLiteral("LAST")).toInt(), "a new serial after the block's last");
-        Statement nir{QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_NIR WHERE KD_KECAMATAN=:P1 AND KD_KELURAHAN=:P2 "
-                                     "AND KD_ZNT=:P3 AND THN_NIR_ZNT='2026'")};
+        QVERIFY2(grid.cell(r, urut).toInt() > b.text(0, QStringLiteral("LAST")).toInt(),
+                 "a new serial after the block's last");
+        Statement nir{
+            QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_NIR WHERE KD_KECAMATAN=:P1 AND KD_KELURAHAN=:P2 "
+                           "AND KD_ZNT=:P3 AND THN_NIR_ZNT='2026'")};
         nir.bind(QStringLiteral(":P1"), grid.cell(r, kec));
         nir.bind(QStringLiteral(":P2"), grid.cell(r, kel));
         nir.bind(QStringLiteral(":P3"), grid.cell(r, zone));
@@ -394,18 +472,25 @@ void TestDemo::samplesAreNewSerialsOrResurveys()
 
 void TestDemo::secondRunChangesNothing()
 {
-    const QStringList tables{QStringLiteral("PBB.DAT_OBJEK_PAJAK"), QStringLiteral("PBB.DAT_SUBJEK_PAJAK"), QStringLiteral("PBB.SPPT"),
-                             QStringLiteral("PBB.PEMBAYARAN_SPPT"), QStringLiteral("PBB.DAT_NIR"), QStringLiteral("PBB.TARIF"),
-                             QStringLiteral("PBB.DBKB_JPB"), QStringLiteral("PBB.DAT_OP_BANGUNAN")};
-    const QStringList localTables{QStringLiteral("DAT_OBJEK_PAJAK"), QStringLiteral("SPPT"), QStringLiteral("REF_BUKU"),
-                                  QStringLiteral("ASPASS"), QStringLiteral("NPWPD"), QStringLiteral("PBB_NPWPD")};
+    const QStringList tables{QStringLiteral("PBB.DAT_OBJEK_PAJAK"),
+                             QStringLiteral("PBB.DAT_SUBJEK_PAJAK"),
+                             QStringLiteral("PBB.SPPT"),
+                             QStringLiteral("PBB.PEMBAYARAN_SPPT"),
+                             QStringLiteral("PBB.DAT_NIR"),
+                             QStringLiteral("PBB.TARIF"),
+                             QStringLiteral("PBB.DBKB_JPB"),
+                             QStringLiteral("PBB.DAT_OP_BANGUNAN")};
+    const QStringList localTables{QStringLiteral("DAT_OBJEK_PAJAK"), QStringLiteral("SPPT"),
+                                  QStringLiteral("REF_BUKU"),        QStringLiteral("ASPASS"),
+                                  QStringLiteral("NPWPD"),           QStringLiteral("PBB_NPWPD")};
     QList<int> before;
     for (const QString &t : tables)
         before << count(m_master->dbOra(), QStringLiteral("SELECT COUNT(*) FROM ") + t);
     for (const QString &t : localTables)
         before << count(m_master->basdat(), QStringLiteral("SELECT COUNT(*) FROM ") + t);
     const QString ini = m_dir.path() + QStringLiteral("/pbb-import.ini");
-    const QByteArray iniHash = fileHash(ini), spopHash = fileHash(m_dir.path() + QStringLiteral("/SPOP_2026.xlsx"));
+    const QByteArray iniHash = fileHash(ini),
+                     spopHash = fileHash(m_dir.path() + QStringLiteral("/SPOP_2026.xlsx"));
 
     RecordingSink sink;
     const DemoSummary again = buildDemoOffice(options(m_dir.path()), sink);
@@ -428,14 +513,18 @@ void TestDemo::secondRunChangesNothing()
 
 QByteArray TestDemo::officeDigest(const QString &folder)
 {
-    const Settings s = Settings::load(folder + QStringLiteral("/pbb-import.ini"), folder + QStringLiteral("/x"));
+    const Settings s =
+        Settings::load(folder + QStringLiteral("/pbb-import.ini"), folder + QStringLiteral("/x"));
     Connection c(QStringLiteral("digest-") + folder, IBMaster::nationalParams(s));
     QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QString &sql : {QStringLiteral("SELECT KNOP, THN_PAJAK_SPPT, NM_WP_SPPT, JLN_WP_SPPT, KD_KLS_TANAH, KD_KLS_BNG, "
-                                              "PBB_YG_HARUS_DIBAYAR_SPPT, STX_RP, QR2CODE FROM PBB.SPPT ORDER BY KNOP, THN_PAJAK_SPPT"),
-                               QStringLiteral("SELECT SUBJEK_PAJAK_ID, NIK, NAMA_LGKP FROM PBB.DAT_SUBJEK_PAJAK ORDER BY SUBJEK_PAJAK_ID"),
-                               QStringLiteral("SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, NO_BNG, KD_JPB, LUAS_BNG "
-                                              "FROM PBB.DAT_OP_BANGUNAN ORDER BY 1, 2, 3, 4, 5")}) {
+    for (const QString &sql :
+         {QStringLiteral(
+              "SELECT KNOP, THN_PAJAK_SPPT, NM_WP_SPPT, JLN_WP_SPPT, KD_KLS_TANAH, KD_KLS_BNG, "
+              "PBB_YG_HARUS_DIBAYAR_SPPT, STX_RP, QR2CODE FROM PBB.SPPT ORDER BY KNOP, THN_PAJAK_SPPT"),
+          QStringLiteral(
+              "SELECT SUBJEK_PAJAK_ID, NIK, NAMA_LGKP FROM PBB.DAT_SUBJEK_PAJAK ORDER BY SUBJEK_PAJAK_ID"),
+          QStringLiteral("SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, NO_BNG, KD_JPB, LUAS_BNG "
+                         "FROM PBB.DAT_OP_BANGUNAN ORDER BY 1, 2, 3, 4, 5")}) {
         const Rows rows = c.select(Statement{sql});
         for (int r = 0; r < rows.size(); ++r)
             for (const QVariant &v : rows.row(r))

@@ -22,7 +22,8 @@ class TestFbServer : public QObject
             return fromEnv;
         QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
         if (f.open(QIODevice::ReadOnly)) {
-            const auto m = QRegularExpression(QStringLiteral("ISC_PASSWORD=\"?([^\"\\n]+)")).match(QString::fromUtf8(f.readAll()));
+            const auto m = QRegularExpression(QStringLiteral("ISC_PASSWORD=\"?([^\"\\n]+)"))
+                               .match(QString::fromUtf8(f.readAll()));
             if (m.hasMatch())
                 return m.captured(1);
         }
@@ -37,17 +38,18 @@ private slots:
             QFAIL("PBB_FB_SERVER is not set: start a Firebird server (scripts/fbserver.sh start) and set it");
         QTemporaryDir dir;
         // The server process opens the file itself: it must be able to reach the folder.
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                              QFile::WriteOther | QFile::ExeOther);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
         const QString path = host + QLatin1Char(':') + dir.path() + QStringLiteral("/SERVER.GDB");
         const QString ini = dir.path() + QStringLiteral("/pbb-import.ini");
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nUSER=SYSDBA\nPASSWORD=%2\n"
-                                   "[Data]\nORACLE=OFF\nNATIONAL DATABASE=%3/N.DB\n")
-                        .arg(path, serverPassword(), dir.path())
-                        .toUtf8());
+            f.write(
+                QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nUSER=SYSDBA\nPASSWORD=%2\n"
+                               "[Data]\nORACLE=OFF\nNATIONAL DATABASE=%3/N.DB\n")
+                    .arg(path, serverPassword(), dir.path())
+                    .toUtf8());
         }
         const Settings s = Settings::load(ini, dir.path() + QStringLiteral("/pbb-import"));
         QVERIFY(!Setup::isLocalFile(s.basdat));
@@ -62,10 +64,14 @@ private slots:
         IBMaster m(ini, dir.path() + QStringLiteral("/pbb-import"));
         QVERIFY(m.transfer().isOpen());
         QVERIFY(m.ServerDate.isValid());
-        m.basdat().exec(Statement{QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES (:K, :N)")}
+        m.basdat().exec(Statement{
+            QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES (:K, :N)")}
                             .bind(":K", "010")
                             .bind(":N", " TORVAN "));
-        QCOMPARE(m.dereviv().scalar(Statement{QStringLiteral("SELECT NM_KECAMATAN FROM REF_KECAMATAN")}).toString().trimmed(),
+        QCOMPARE(m.dereviv()
+                     .scalar(Statement{QStringLiteral("SELECT NM_KECAMATAN FROM REF_KECAMATAN")})
+                     .toString()
+                     .trimmed(),
                  QStringLiteral("TORVAN"));
     }
 

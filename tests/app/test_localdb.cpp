@@ -27,7 +27,8 @@ class TestLocalDb : public QObject
         QStringList names;
         for (int i = 0; i < params.size(); ++i)
             names << QLatin1Char(':') + params.text(i, "NAME");
-        Statement st{QStringLiteral("EXECUTE PROCEDURE %1 (%2)").arg(procedure, names.join(QStringLiteral(", ")))};
+        Statement st{
+            QStringLiteral("EXECUTE PROCEDURE %1 (%2)").arg(procedure, names.join(QStringLiteral(", ")))};
         for (int i = 0; i < params.size(); ++i) {
             const QString name = params.text(i, "NAME");
             const int type = params.value(i, "FTYPE").toInt();
@@ -61,25 +62,32 @@ private slots:
     void serverDateComesFromTheServer()
     {
         TestEnv env;
-        const QVariant server = env.master().dereviv().scalar(Statement{QStringLiteral("SELECT TANGGAL FROM TANGGALNOW")});
+        const QVariant server =
+            env.master().dereviv().scalar(Statement{QStringLiteral("SELECT TANGGAL FROM TANGGALNOW")});
         QVERIFY(server.isValid());
         QCOMPARE(env.master().ServerDate.date(), server.toDateTime().date());
-        QCOMPARE(env.master().ServerDateText, server.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(env.master().ServerDateText,
+                 server.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
     }
-
 
     void stagingProcedureAddsOneFreshRow()
     {
         TestEnv env;
         Connection &t = env.master().transfer();
         const Statement call = fullCall(t, QStringLiteral("ADD_SPPT_LSPOP_X"),
-                                        {{"PKD_KECAMATAN", "010"}, {"PKD_KELURAHAN", "002"}, {"PKD_BLOK", "003"},
-                                         {"PNO_URUT", "0012"}, {"PKD_JNS_OP", "0"}, {"PNM_WP", "SITI AMINAH"},
-                                         {"PTHN_PAJAK_SPPT", "2025"}, {"PBNG_KE", "0"}});
+                                        {{"PKD_KECAMATAN", "010"},
+                                         {"PKD_KELURAHAN", "002"},
+                                         {"PKD_BLOK", "003"},
+                                         {"PNO_URUT", "0012"},
+                                         {"PKD_JNS_OP", "0"},
+                                         {"PNM_WP", "SITI AMINAH"},
+                                         {"PTHN_PAJAK_SPPT", "2025"},
+                                         {"PBNG_KE", "0"}});
         QCOMPARE(call.params().size(), 130);
         t.exec(call);
-        const Rows r = t.select(Statement{QStringLiteral("SELECT FTTP, FUPD, FVER, TANGGAL, NM_WP, KNAMA_LGKP, THN_PAJAK_SPPT "
-                                                         "FROM SPPT_LSPOP")});
+        const Rows r = t.select(
+            Statement{QStringLiteral("SELECT FTTP, FUPD, FVER, TANGGAL, NM_WP, KNAMA_LGKP, THN_PAJAK_SPPT "
+                                     "FROM SPPT_LSPOP")});
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.text(0, "FTTP"), QStringLiteral("0"));
         QCOMPARE(r.text(0, "FUPD"), QStringLiteral("0"));
@@ -88,15 +96,18 @@ private slots:
         QCOMPARE(r.text(0, "NM_WP"), QStringLiteral("SITI AMINAH"));
         QCOMPARE(r.text(0, "KNAMA_LGKP"), QStringLiteral("SITI AMINAH"));
         // Freshly staged rows are what the executed-process list shows as unprocessed.
-        QCOMPARE(t.scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP WHERE FTTP=0 AND FUPD=0 AND FVER=0")}).toInt(), 1);
+        QCOMPARE(t.scalar(Statement{QStringLiteral(
+                              "SELECT COUNT(*) FROM SPPT_LSPOP WHERE FTTP=0 AND FUPD=0 AND FVER=0")})
+                     .toInt(),
+                 1);
     }
 
     void billCopyReplacesTheBill()
     {
         TestEnv env;
         Connection &b = env.master().basdat();
-        const QVariantMap key{{"PA1", "35"}, {"PA2", "19"}, {"PA3", "010"}, {"PA4", "002"}, {"PA5", "003"},
-                              {"PA6", "0012"}, {"PA7", "0"}, {"PA8", "2025"}, {"PA9", "1"}};
+        const QVariantMap key{{"PA1", "35"},   {"PA2", "19"}, {"PA3", "010"},  {"PA4", "002"}, {"PA5", "003"},
+                              {"PA6", "0012"}, {"PA7", "0"},  {"PA8", "2025"}, {"PA9", "1"}};
         QVariantMap first = key;
         first.insert("PWP01", "BUDI");
         first.insert("PBY07", 123456.5);
@@ -123,7 +134,8 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(ini.readAll());
         ini.close();
-        text.replace(QStringLiteral("TRANSFER=") + env.localDb(), QStringLiteral("TRANSFER=") + other.path() + "/NONE.GDB");
+        text.replace(QStringLiteral("TRANSFER=") + env.localDb(),
+                     QStringLiteral("TRANSFER=") + other.path() + "/NONE.GDB");
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(text.toUtf8());
         ini.close();
@@ -150,7 +162,8 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(ini.readAll());
         ini.close();
-        text.replace(QStringLiteral("DEREVIV=") + env.localDb(), QStringLiteral("DEREVIV=/nonexistent/X.GDB"));
+        text.replace(QStringLiteral("DEREVIV=") + env.localDb(),
+                     QStringLiteral("DEREVIV=/nonexistent/X.GDB"));
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(text.toUtf8());
         ini.close();

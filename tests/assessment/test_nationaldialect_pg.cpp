@@ -9,8 +9,8 @@
 #include "lookups.h"
 #include "nationaldialect.h"
 #include "setup.h"
-#include "valuation.h"
 #include "testenv.h"
+#include "valuation.h"
 #include "valuationfixture.h"
 
 #include <QTest>
@@ -119,8 +119,10 @@ private slots:
         Connection &pg = m.dbOra();
         fx::fill(pg);
 
-        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("0012"),
-                              QStringLiteral("0"), 1, QStringLiteral("AB"), 100};
+        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"),
+                              QStringLiteral("003"), QStringLiteral("0012"),
+                              QStringLiteral("0"),   1,
+                              QStringLiteral("AB"),  100};
         QCOMPARE(Nilai_Bumi(m, land, QStringLiteral("2025")).value_or(-2), 235.0);
         QCOMPARE(fx::storedLand(pg), 235.0);
 
@@ -233,7 +235,8 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("named");
         QTest::newRow("complete") << QString() << QString();
-        QTest::newRow("table missing") << "DROP TABLE pbb.tarif" << "PBB.TARIF";
+        QTest::newRow("table missing") << "DROP TABLE pbb.tarif"
+                                       << "PBB.TARIF";
         QTest::newRow("office column missing") << "ALTER TABLE pbb.dat_objek_pajak DROP COLUMN ftwr"
                                                << "PBB.DAT_OBJEK_PAJAK.FTTP/FTWR";
     }

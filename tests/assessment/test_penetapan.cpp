@@ -34,9 +34,10 @@ struct Object
     double luasBumi = 0, njopBumi = 0, luasBng = 0, njopBng = 0;
 };
 
-const Subject kSuparmi{QStringLiteral("351901000200300120"), QStringLiteral("SUPARMI"), QStringLiteral("3519000000000001"),
-                       QStringLiteral("01.234.567.8-654.000")};
-const Subject kWakijo{QStringLiteral("351901000200300130"), QStringLiteral("WAKIJO"), QStringLiteral("-"), QString()};
+const Subject kSuparmi{QStringLiteral("351901000200300120"), QStringLiteral("SUPARMI"),
+                       QStringLiteral("3519000000000001"), QStringLiteral("01.234.567.8-654.000")};
+const Subject kWakijo{QStringLiteral("351901000200300130"), QStringLiteral("WAKIJO"), QStringLiteral("-"),
+                      QString()};
 
 // 010.002.003.0012.0: land 200 m2 worth 1 000 per m2 (class A10 of 2020: 1 050), building 100 m2
 // worth 500 per m2 (class B01: 550); registered for the allowance.
@@ -67,70 +68,91 @@ void addObject(IBMaster &m, const Object &o)
 {
     Connection &ora = m.dbOra();
     const QVariant none = QVariant(QMetaType(QMetaType::QString));
-    if (ora.select(Statement{QStringLiteral("SELECT 1 FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:V0")}
-                       .bind(":V0", o.subject.id))
+    if (ora.select(
+               Statement{QStringLiteral("SELECT 1 FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID=:V0")}.bind(
+                   ":V0", o.subject.id))
             .isEmpty())
         exec(ora,
-             QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,RT_WP,KELURAHAN_WP,"
+             QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK "
+                            "(SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,BLOK_KAV_NO_WP,RW_WP,RT_WP,KELURAHAN_WP,"
                             "KOTA_WP,KD_POS_WP,TELP_WP,NPWP,STATUS_PEKERJAAN_WP,NIK,NAMA_LGKP) "
                             "VALUES (:V0,:V1,:V2,:V3,:V4,:V5,:V6,:V7,:V8,:V9,:V10,:V11,:V12,:V13)"),
-             {o.subject.id, o.subject.name, "JL. MELATI", "B/7", "003", "012", "BANJARSARI", "TORVAN", "63411",
-              "0351-1234", o.subject.npwp.isEmpty() ? none : QVariant(o.subject.npwp), "1", o.subject.nik,
-              o.subject.name + " BINTI X"});
-    exec(ora,
-         QStringLiteral("INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
-                        "SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,NO_PERSIL,JALAN_OP,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,NJOP_BNG,"
-                        "NIP_PEREKAM_OP,FTTP,FTWR) VALUES ('35','19','010','002','003',:V0,:V1,:V2,:V3,'P12','JL. MAWAR',"
-                        ":V4,:V5,:V6,:V7,'196501011990031001',0,'0')"),
-         {o.urut, o.jns, o.subject.id, QStringLiteral("2021") + o.urut + QStringLiteral("001"), o.luasBumi, o.luasBng,
-          o.njopBumi, o.njopBng});
+             {o.subject.id, o.subject.name, "JL. MELATI", "B/7", "003", "012", "BANJARSARI", "TORVAN",
+              "63411", "0351-1234", o.subject.npwp.isEmpty() ? none : QVariant(o.subject.npwp), "1",
+              o.subject.nik, o.subject.name + " BINTI X"});
+    exec(
+        ora,
+        QStringLiteral(
+            "INSERT INTO PBB.DAT_OBJEK_PAJAK "
+            "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
+            "SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,NO_PERSIL,JALAN_OP,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,"
+            "NJOP_BNG,"
+            "NIP_PEREKAM_OP,FTTP,FTWR) VALUES ('35','19','010','002','003',:V0,:V1,:V2,:V3,'P12','JL. MAWAR',"
+            ":V4,:V5,:V6,:V7,'196501011990031001',0,'0')"),
+        {o.urut, o.jns, o.subject.id, QStringLiteral("2021") + o.urut + QStringLiteral("001"), o.luasBumi,
+         o.luasBng, o.njopBumi, o.njopBng});
 }
 
 // Classes, tariffs, minimum and stimulus of the test office.
 void seedRules(IBMaster &m)
 {
     Connection &ora = m.dbOra();
-    const QString land = QStringLiteral("INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
-                                        "NILAI_PER_M2_TANAH) VALUES (:V0,:V1,:V2,:V3,:V4)");
+    const QString land = QStringLiteral(
+        "INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,NILAI_MAX_TANAH,"
+        "NILAI_PER_M2_TANAH) VALUES (:V0,:V1,:V2,:V3,:V4)");
     exec(ora, land, {"A10", "2011", 900, 1100, 1000});
     exec(ora, land, {"A10", "2020", 900, 1100, 1050});
     exec(ora, land, {"A11", "2022", 900, 1100, 1200}); // not yet valid in 2021
     exec(ora, land, {"A20", "2020", 100, 900, 500});
-    exec(ora, land, {"XXX", "2020", 0, 99999999, 5});  // never chosen
-    const QString bng = QStringLiteral("INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
-                                       "NILAI_PER_M2_BNG) VALUES (:V0,:V1,:V2,:V3,:V4)");
+    exec(ora, land, {"XXX", "2020", 0, 99999999, 5}); // never chosen
+    const QString bng = QStringLiteral(
+        "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
+        "NILAI_PER_M2_BNG) VALUES (:V0,:V1,:V2,:V3,:V4)");
     exec(ora, bng, {"B01", "2020", 400, 600, 550});
     exec(ora, bng, {"B02", "2020", 600, 800, 0});
-    const QString tarif = QStringLiteral("INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
-                                         "VALUES ('35','19',:V0,:V1,:V2,:V3,:V4)");
+    const QString tarif = QStringLiteral(
+        "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
+        "VALUES ('35','19',:V0,:V1,:V2,:V3,:V4)");
     exec(ora, tarif, {"2000", "2021", 0, 1e12, 0.1});
     exec(ora, tarif, {"2022", "2099", 0, 1e12, 0.3});
-    exec(ora, QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) VALUES ('35','19',:V0,:V1)"),
-         {"2021", 10000});
-    exec(m.basdat(), QStringLiteral("INSERT INTO STIMULUS (NMIN,NMAX,PROSEN) VALUES (:V0,:V1,:V2)"), {0, 1e12, 10});
+    exec(
+        ora,
+        QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
+                       "VALUES ('35','19',:V0,:V1)"),
+        {"2021", 10000});
+    exec(m.basdat(), QStringLiteral("INSERT INTO STIMULUS (NMIN,NMAX,PROSEN) VALUES (:V0,:V1,:V2)"),
+         {0, 1e12, 10});
     exec(ora,
-         QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK_NJOPTKP (SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
-                        "KD_BLOK,NO_URUT,KD_JNS_OP,THN_NJOPTKP) VALUES (:V0,'35','19','010','002','003','0012','0','2021')"),
+         QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK_NJOPTKP "
+                        "(SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
+                        "KD_BLOK,NO_URUT,KD_JNS_OP,THN_NJOPTKP) VALUES "
+                        "(:V0,'35','19','010','002','003','0012','0','2021')"),
          {kSuparmi.id});
     // The executed-process window subtracts the configured allowance; the same amount as the
     // import window's fixed one, so both entry points make the same bill.
     m.NjoptkpValue = 10000000;
 }
 
-void addBill(IBMaster &m, const QString &urut, const QString &year, double payable, const QString &jns = QStringLiteral("0"))
+void addBill(IBMaster &m, const QString &urut, const QString &year, double payable,
+             const QString &jns = QStringLiteral("0"))
 {
     exec(m.dbOra(),
-         QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,"
-                        "NM_WP_SPPT,NJOP_SPPT,PBB_TERHUTANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT,STATUS_PEMBAYARAN_SPPT,STATUS_TAGIHAN_SPPT,"
-                        "STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_CETAK_SPPT,KNOP) "
-                        "VALUES ('35','19','010','002','003',:V0,:V1,:V2,'OLD NAME',1,:V3,:V3,'1','1','1',:V4,:V4,'OLD')"),
+         QStringLiteral(
+             "INSERT INTO PBB.SPPT "
+             "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,"
+             "NM_WP_SPPT,NJOP_SPPT,PBB_TERHUTANG_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT,STATUS_PEMBAYARAN_SPPT,"
+             "STATUS_TAGIHAN_SPPT,"
+             "STATUS_CETAK_SPPT,TGL_TERBIT_SPPT,TGL_CETAK_SPPT,KNOP) "
+             "VALUES ('35','19','010','002','003',:V0,:V1,:V2,'OLD "
+             "NAME',1,:V3,:V3,'1','1','1',:V4,:V4,'OLD')"),
          {urut, jns, year, payable, QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))});
 }
 
 void addPayment(IBMaster &m, const QString &urut, const QString &year)
 {
     exec(m.dbOra(),
-         QStringLiteral("INSERT INTO PBB.PEMBAYARAN_SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
+         QStringLiteral("INSERT INTO PBB.PEMBAYARAN_SPPT "
+                        "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
                         "THN_PAJAK_SPPT,PEMBAYARAN_SPPT_KE,JML_SPPT_YG_DIBAYAR,TGL_PEMBAYARAN_SPPT) "
                         "VALUES ('35','19','010','002','003',:V0,'0',:V1,1,12345,:V2)"),
          {urut, year, QDate(2021, 8, 1)});
@@ -138,24 +160,27 @@ void addPayment(IBMaster &m, const QString &urut, const QString &year)
 
 Rows nationalBill(IBMaster &m, const QString &urut, const QString &year)
 {
-    return m.dbOra().select(Statement{QStringLiteral("SELECT * FROM PBB.SPPT WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
-                                                     "AND KD_BLOK='003' AND NO_URUT=:V0 AND THN_PAJAK_SPPT=:V1 ORDER BY KD_JNS_OP")}
+    return m.dbOra().select(Statement{
+        QStringLiteral("SELECT * FROM PBB.SPPT WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
+                       "AND KD_BLOK='003' AND NO_URUT=:V0 AND THN_PAJAK_SPPT=:V1 ORDER BY KD_JNS_OP")}
                                 .bind(":V0", urut)
                                 .bind(":V1", year));
 }
 
 Rows localBill(IBMaster &m, const QString &urut, const QString &year)
 {
-    return m.basdat().select(Statement{QStringLiteral("SELECT * FROM SPPT WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
-                                                      "AND KD_BLOK='003' AND NO_URUT=:V0 AND THN_PAJAK_SPPT=:V1")}
-                                 .bind(":V0", urut)
-                                 .bind(":V1", year));
+    return m.basdat().select(
+        Statement{QStringLiteral("SELECT * FROM SPPT WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
+                                 "AND KD_BLOK='003' AND NO_URUT=:V0 AND THN_PAJAK_SPPT=:V1")}
+            .bind(":V0", urut)
+            .bind(":V1", year));
 }
 
 int fttp(IBMaster &m, const QString &urut, const QString &jns = QStringLiteral("0"))
 {
     return m.dbOra()
-        .scalar(Statement{QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT=:V0 AND KD_JNS_OP=:V1")}
+        .scalar(Statement{
+            QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT=:V0 AND KD_JNS_OP=:V1")}
                     .bind(":V0", urut)
                     .bind(":V1", jns))
         .toInt();
@@ -206,13 +231,15 @@ QString nopText(const Object &o)
     return QStringLiteral("010.002.003.") + o.urut + QLatin1Char('.') + o.jns;
 }
 
-void assess(Entry entry, IBMaster &m, const Object &o, RecordingSink &sink, const QString &year = QStringLiteral("2021"))
+void assess(Entry entry, IBMaster &m, const Object &o, RecordingSink &sink,
+            const QString &year = QStringLiteral("2021"))
 {
     if (entry == ViaPenetapan) {
         const SheetGrid grid = gridOf({{"010", "002", "003", o.urut, o.jns, o.subject.name}});
         Penetapan(m, grid, 1, year, sink);
     } else {
-        Input_SPPT(m, stagedOf(o, year), year, QStringLiteral("3519") + nopText(o).remove('.'), QStringLiteral("-"), sink);
+        Input_SPPT(m, stagedOf(o, year), year, QStringLiteral("3519") + nopText(o).remove('.'),
+                   QStringLiteral("-"), sink);
     }
 }
 
@@ -248,7 +275,10 @@ private slots:
 #endif
     }
 
-    void newBillHasEveryColumn_data() { entries(); }
+    void newBillHasEveryColumn_data()
+    {
+        entries();
+    }
     void newBillHasEveryColumn()
     {
         QFETCH(int, entry);
@@ -317,7 +347,10 @@ private slots:
         QCOMPARE(fttp(m, "0012"), 1);
     }
 
-    void landOnlyBillLeavesBuildingColumnsOut_data() { entries(); }
+    void landOnlyBillLeavesBuildingColumnsOut_data()
+    {
+        entries();
+    }
     void landOnlyBillLeavesBuildingColumnsOut()
     {
         QFETCH(int, entry);
@@ -346,7 +379,10 @@ private slots:
         QCOMPARE(fttp(m, "0013"), 1);
     }
 
-    void unpaidBillIsRewritten_data() { entries(); }
+    void unpaidBillIsRewritten_data()
+    {
+        entries();
+    }
     void unpaidBillIsRewritten()
     {
         QFETCH(int, entry);
@@ -372,7 +408,10 @@ private slots:
         QCOMPARE(localBill(m, "0012", "2021").size(), 1);
     }
 
-    void paidBillIsLeftAlone_data() { entries(); }
+    void paidBillIsLeftAlone_data()
+    {
+        entries();
+    }
     void paidBillIsLeftAlone()
     {
         QFETCH(int, entry);
@@ -399,7 +438,10 @@ private slots:
         }
     }
 
-    void paymentWithoutBillWritesNothing_data() { entries(); }
+    void paymentWithoutBillWritesNothing_data()
+    {
+        entries();
+    }
     void paymentWithoutBillWritesNothing()
     {
         QFETCH(int, entry);
@@ -434,8 +476,11 @@ private slots:
         addObject(m, o);
         // A bill the local database already had is replaced by the new one.
         exec(m.basdat(),
-             QStringLiteral("INSERT INTO SPPT (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,"
-                            "NM_WP_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT) VALUES ('35','19','010','002','003',:V0,'0','2021','OLD',1)"),
+             QStringLiteral(
+                 "INSERT INTO SPPT "
+                 "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_PAJAK_SPPT,"
+                 "NM_WP_SPPT,PBB_YG_HARUS_DIBAYAR_SPPT) VALUES "
+                 "('35','19','010','002','003',:V0,'0','2021','OLD',1)"),
              {o.urut});
         RecordingSink sink;
         assess(Entry(entry), m, o, sink);
@@ -444,23 +489,63 @@ private slots:
         const Rows l = localBill(m, o.urut, "2021");
         QCOMPARE(n.size(), 1);
         QCOMPARE(l.size(), 1);
-        const QStringList texts{"KD_PROPINSI", "KD_DATI2", "KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP",
-                                "THN_PAJAK_SPPT", "SIKLUS_SPPT", "KD_KANWIL", "KD_KANTOR", "KD_TP", "NM_WP_SPPT", "JLN_WP_SPPT",
-                                "BLOK_KAV_NO_WP_SPPT", "RW_WP_SPPT", "RT_WP_SPPT", "KELURAHAN_WP_SPPT", "KOTA_WP_SPPT",
-                                "KD_POS_WP_SPPT", "NPWP_SPPT", "NO_PERSIL_SPPT", "KD_KLS_TANAH", "THN_AWAL_KLS_TANAH",
-                                "KD_KLS_BNG", "THN_AWAL_KLS_BNG", "STATUS_PEMBAYARAN_SPPT", "STATUS_TAGIHAN_SPPT",
-                                "STATUS_CETAK_SPPT", "NIP_PENCETAK_SPPT", "NIK", "KNOP", "NO_FORMULIR_SPOP", "QR2CODE"};
+        const QStringList texts{"KD_PROPINSI",
+                                "KD_DATI2",
+                                "KD_KECAMATAN",
+                                "KD_KELURAHAN",
+                                "KD_BLOK",
+                                "NO_URUT",
+                                "KD_JNS_OP",
+                                "THN_PAJAK_SPPT",
+                                "SIKLUS_SPPT",
+                                "KD_KANWIL",
+                                "KD_KANTOR",
+                                "KD_TP",
+                                "NM_WP_SPPT",
+                                "JLN_WP_SPPT",
+                                "BLOK_KAV_NO_WP_SPPT",
+                                "RW_WP_SPPT",
+                                "RT_WP_SPPT",
+                                "KELURAHAN_WP_SPPT",
+                                "KOTA_WP_SPPT",
+                                "KD_POS_WP_SPPT",
+                                "NPWP_SPPT",
+                                "NO_PERSIL_SPPT",
+                                "KD_KLS_TANAH",
+                                "THN_AWAL_KLS_TANAH",
+                                "KD_KLS_BNG",
+                                "THN_AWAL_KLS_BNG",
+                                "STATUS_PEMBAYARAN_SPPT",
+                                "STATUS_TAGIHAN_SPPT",
+                                "STATUS_CETAK_SPPT",
+                                "NIP_PENCETAK_SPPT",
+                                "NIK",
+                                "KNOP",
+                                "NO_FORMULIR_SPOP",
+                                "QR2CODE"};
         for (const QString &c : texts)
-            QVERIFY2(l.text(0, c) == n.text(0, c), qPrintable(c + ": " + l.text(0, c) + " <> " + n.text(0, c)));
-        const QStringList numbers{"LUAS_BUMI_SPPT", "LUAS_BNG_SPPT", "NJOP_BUMI_SPPT", "NJOP_BNG_SPPT", "NJOP_SPPT",
-                                  "NJOPTKP_SPPT", "PBB_TERHUTANG_SPPT", "FAKTOR_PENGURANG_SPPT",
-                                  "PBB_YG_HARUS_DIBAYAR_SPPT", "STX", "STX_RP", "STX_FINAL", "SELISIH_STX"};
+            QVERIFY2(l.text(0, c) == n.text(0, c),
+                     qPrintable(c + ": " + l.text(0, c) + " <> " + n.text(0, c)));
+        const QStringList numbers{"LUAS_BUMI_SPPT",
+                                  "LUAS_BNG_SPPT",
+                                  "NJOP_BUMI_SPPT",
+                                  "NJOP_BNG_SPPT",
+                                  "NJOP_SPPT",
+                                  "NJOPTKP_SPPT",
+                                  "PBB_TERHUTANG_SPPT",
+                                  "FAKTOR_PENGURANG_SPPT",
+                                  "PBB_YG_HARUS_DIBAYAR_SPPT",
+                                  "STX",
+                                  "STX_RP",
+                                  "STX_FINAL",
+                                  "SELISIH_STX"};
         for (const QString &c : numbers)
             QVERIFY2(l.number(0, c) == n.number(0, c), qPrintable(c));
         for (const char *c : {"TGL_JATUH_TEMPO_SPPT", "TGL_TERBIT_SPPT", "TGL_CETAK_SPPT"})
             QVERIFY2(storedDateTime(l.value(0, c)) == storedDateTime(n.value(0, c)),
-                     qPrintable(QString::fromLatin1(c) + ": " + storedDateTime(l.value(0, c)).toString(Qt::ISODateWithMs) +
-                                " <> " + storedDateTime(n.value(0, c)).toString(Qt::ISODateWithMs)));
+                     qPrintable(QString::fromLatin1(c) + ": " +
+                                storedDateTime(l.value(0, c)).toString(Qt::ISODateWithMs) + " <> " +
+                                storedDateTime(n.value(0, c)).toString(Qt::ISODateWithMs)));
         QCOMPARE(l.text(0, "F1"), QStringLiteral("-"));
         if (!building) {
             QVERIFY(l.text(0, "KD_KLS_BNG").isEmpty());
@@ -513,21 +598,26 @@ private slots:
         // per m2 falls in class B02 whose price is 0, so the building value stays 70 000.
         addObject(m, Object{"0020", "0", kSuparmi, 200, 200000, 100, 50000});
         exec(m.dbOra(),
-             QStringLiteral("INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                            "KD_JNS_OP,NO_BNG,NILAI_INDIVIDU) VALUES ('35','19','010','002','003','0020','0',:V0,:V1)"),
+             QStringLiteral(
+                 "INSERT INTO PBB.DAT_NILAI_INDIVIDU "
+                 "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                 "KD_JNS_OP,NO_BNG,NILAI_INDIVIDU) VALUES ('35','19','010','002','003','0020','0',:V0,:V1)"),
              {1, 30000});
         exec(m.dbOra(),
-             QStringLiteral("INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                            "KD_JNS_OP,NO_BNG,NILAI_INDIVIDU) VALUES ('35','19','010','002','003','0020','0',:V0,:V1)"),
+             QStringLiteral(
+                 "INSERT INTO PBB.DAT_NILAI_INDIVIDU "
+                 "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                 "KD_JNS_OP,NO_BNG,NILAI_INDIVIDU) VALUES ('35','19','010','002','003','0020','0',:V0,:V1)"),
              {2, 40000});
         // 0021: land worth 5 000 per m2 matches no land class; land only.
         addObject(m, Object{"0021", "0", kWakijo, 10, 50000, 0, 0});
         // 0022: building worth 5 per m2 matches no building class.
         addObject(m, Object{"0022", "0", kWakijo, 100, 90000, 10, 50});
         RecordingSink sink;
-        Penetapan(m, gridOf({{"010", "002", "003", "0020", "0", "A"},
-                             {"010", "002", "003", "0021", "0", "B"},
-                             {"010", "002", "003", "0022", "0", "C"}}),
+        Penetapan(m,
+                  gridOf({{"010", "002", "003", "0020", "0", "A"},
+                          {"010", "002", "003", "0021", "0", "B"},
+                          {"010", "002", "003", "0022", "0", "C"}}),
                   3, QStringLiteral("2021"), sink);
 
         const Rows a = nationalBill(m, "0020", "2021");
@@ -608,7 +698,8 @@ private slots:
         QTest::qWait(5);
         QVERIFY(!Input_SPPT(m, row, "2021", nop, nop, sink));
         QVERIFY(!Input_SPPT(m, row, "2021", nop, nop, sink));
-        QCOMPARE(sink.lines.count(QStringLiteral("VIEW LUAS BUMI+BANGUNAN.") + kSuparmi.id + " - SUPARMI"), 1);
+        QCOMPARE(sink.lines.count(QStringLiteral("VIEW LUAS BUMI+BANGUNAN.") + kSuparmi.id + " - SUPARMI"),
+                 1);
         QCOMPARE(sink.lines.filter(QStringLiteral("INSERT SPPT.")).size(), 1);
         QCOMPARE(storedDateTime(nationalBill(m, "0012", "2021").value(0, "TGL_TERBIT_SPPT")), first);
     }
@@ -675,25 +766,29 @@ private slots:
         addObject(m, Object{"0040", "0", kWakijo, 0, 0, 0, 0});
         addBill(m, "0040", "2021", 99);
         RecordingSink sink;
-        QVERIFY(!Input_SPPT(m, stagedOf(Object{"0040", "0", kWakijo, 50, 0, 0, 0}, "2021"), "2021", "A", "-", sink));
+        QVERIFY(!Input_SPPT(m, stagedOf(Object{"0040", "0", kWakijo, 50, 0, 0, 0}, "2021"), "2021", "A", "-",
+                            sink));
         // The unpaid bill is still removed; no new one, no mark, no copy.
         QCOMPARE(nationalBill(m, "0040", "2021").size(), 0);
         QCOMPARE(fttp(m, "0040"), 0);
         QCOMPARE(localBill(m, "0040", "2021").size(), 0);
         // An object missing from the national schema goes the same way, without an error.
-        QVERIFY(!Input_SPPT(m, stagedOf(Object{"0041", "0", kWakijo, 50, 0, 0, 0}, "2021"), "2021", "B", "-", sink));
+        QVERIFY(!Input_SPPT(m, stagedOf(Object{"0041", "0", kWakijo, 50, 0, 0, 0}, "2021"), "2021", "B", "-",
+                            sink));
         QCOMPARE(nationalBill(m, "0041", "2021").size(), 0);
     }
 
     void stagedRowFromASelect()
     {
         Rows rows;
-        rows.setColumns({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP", "THN_PAJAK_SPPT",
-                         "SUBJEK_PAJAK_ID", "NM_WP", "JALAN_WP", "BLOK_KAV_NO_WP", "RW_WP", "RT_WP", "KELURAHAN_WP",
-                         "KOTA_WP", "KD_POS_WP", "NPWPD", "NO_PERSIL", "NIP_PEREKAM_OP", "NIK", "NO_FORMULIR_SPOP",
-                         "TOTAL_LUAS_BUMI"});
-        rows.append({"010", "002", "003", "0012", "0", "2021", "ID   ", "NAMA  ", "J", "B", "1", "2", "K", "T", "6",
-                     "NP", "P", "NIP", "-", "F", 12.5});
+        rows.setColumns(
+            {"KD_KECAMATAN",   "KD_KELURAHAN",    "KD_BLOK",        "NO_URUT",  "KD_JNS_OP",
+             "THN_PAJAK_SPPT", "SUBJEK_PAJAK_ID", "NM_WP",          "JALAN_WP", "BLOK_KAV_NO_WP",
+             "RW_WP",          "RT_WP",           "KELURAHAN_WP",   "KOTA_WP",  "KD_POS_WP",
+             "NPWPD",          "NO_PERSIL",       "NIP_PEREKAM_OP", "NIK",      "NO_FORMULIR_SPOP",
+             "TOTAL_LUAS_BUMI"});
+        rows.append({"010", "002", "003", "0012", "0",  "2021", "ID   ", "NAMA  ", "J", "B", "1",
+                     "2",   "K",   "T",   "6",    "NP", "P",    "NIP",   "-",      "F", 12.5});
         const StagedBillRow s = StagedBillRow::fromRow(rows, 0);
         QCOMPARE(s.subjekPajakId, QStringLiteral("ID"));
         QCOMPARE(s.nmWp, QStringLiteral("NAMA"));

@@ -42,8 +42,9 @@ QList<Band> bands(const QString &text, bool withYears)
 void fillTariffs(IBMaster &m, const QString &text)
 {
     for (const Band &b : bands(text, true)) {
-        Statement st{QStringLiteral("INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
-                                    "VALUES (:A,:B,:C,:D,:E,:F,:G)")};
+        Statement st{QStringLiteral(
+            "INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,NILAI_TARIF) "
+            "VALUES (:A,:B,:C,:D,:E,:F,:G)")};
         st.bind(":A", m.kdPropinsi()).bind(":B", m.kdDati2()).bind(":C", b.from).bind(":D", b.to);
         st.bind(":E", b.min).bind(":F", b.max).bind(":G", b.percent);
         m.dbOra().exec(st);
@@ -52,8 +53,9 @@ void fillTariffs(IBMaster &m, const QString &text)
 
 void fillMinimum(IBMaster &m, const QString &year, double value)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
-                                "VALUES (:A,:B,:C,:D)")};
+    Statement st{
+        QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
+                       "VALUES (:A,:B,:C,:D)")};
     st.bind(":A", m.kdPropinsi()).bind(":B", m.kdDati2()).bind(":C", year).bind(":D", value);
     m.dbOra().exec(st);
 }
@@ -70,9 +72,14 @@ void fillStimulus(IBMaster &m, const QString &text)
 // Registers 010.002.003.0012.<kind> for the allowance, under the given province.
 void registerAllowance(IBMaster &m, const QString &propinsi, const QString &kind)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK_NJOPTKP (SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
-                                "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_NJOPTKP) VALUES (:A,:B,:C,'010','002','003','0012',:D,'2021')")};
-    st.bind(":A", QStringLiteral("X") + propinsi + kind).bind(":B", propinsi).bind(":C", m.kdDati2()).bind(":D", kind);
+    Statement st{QStringLiteral(
+        "INSERT INTO PBB.DAT_SUBJEK_PAJAK_NJOPTKP (SUBJEK_PAJAK_ID,KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
+        "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,THN_NJOPTKP) VALUES "
+        "(:A,:B,:C,'010','002','003','0012',:D,'2021')")};
+    st.bind(":A", QStringLiteral("X") + propinsi + kind)
+        .bind(":B", propinsi)
+        .bind(":C", m.kdDati2())
+        .bind(":D", kind);
     m.dbOra().exec(st);
 }
 
@@ -109,8 +116,8 @@ private slots:
         QTest::addColumn<double>("payable");
         // Values worked out independently in binary64, in the order the office prescribes.
         QTest::newRow("land only, order of tariff division")
-            << 987654.321 << 0.0 << 0.1 << 0.0 << 10000.0 << 987654321.0 << 987654.321 << 0.0 << 987654.321 << 0.0
-            << 987654.321;
+            << 987654.321 << 0.0 << 0.1 << 0.0 << 10000.0 << 987654321.0 << 987654.321 << 0.0 << 987654.321
+            << 0.0 << 987654.321;
         QTest::newRow("building, stimulus, raised to minimum")
             << 5000.5 << 7500.25 << 0.1 << 12.5 << 10000.0 << 2500750.0 << 2500.75 << 312.59375 << 2188.15625
             << 312.59375 << 10000.0;
@@ -184,28 +191,46 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("expected");
 
-        QTest::newRow("tariff inside a band") << kTwoBands << -1.0 << "TARIF" << "2021" << 5e8 << 0.1;
-        QTest::newRow("tariff above the first band") << kTwoBands << -1.0 << "TARIF" << "2021" << 1000000000.01 << 0.2;
-        QTest::newRow("tariff on the shared limit: lower wins") << "1000000000 99999999999 2000 2099 0.2; 0 1000000000 2000 2099 0.1"
-                                                                << -1.0 << "TARIF" << "2021" << 1e9 << 0.1;
-        QTest::newRow("overlapping bands: lower wins") << "0 99999999999 2000 2099 0.3; 500000000 2000000000 2000 2099 0.15"
-                                                       << -1.0 << "TARIF" << "2021" << 6e8 << 0.15;
-        QTest::newRow("overlapping year ranges: lower wins") << "0 1000000000 2021 2021 0.25; 0 1000000000 2000 2030 0.1"
-                                                             << -1.0 << "tarif" << "2021" << 5e8 << 0.1;
-        QTest::newRow("lower band limit inclusive") << "100 200 2000 2099 0.5" << -1.0 << "TARIF" << "2021" << 100.0 << 0.5;
-        QTest::newRow("year range limits inclusive") << "0 1000 2021 2022 0.5" << -1.0 << "TARIF" << "2022" << 10.0 << 0.5;
-        QTest::newRow("year outside the range") << "0 1000 2021 2022 0.5" << -1.0 << "TARIF" << "2023" << 10.0 << 0.0;
-        QTest::newRow("negative base matches no band") << kTwoBands << -1.0 << "TARIF" << "2021" << -7e6 << 0.0;
-        QTest::newRow("kind in lower case with blanks") << kTwoBands << -1.0 << "  tarif " << " 2021 " << 5e8 << 0.1;
-        QTest::newRow("empty tariff table") << "" << -1.0 << "TARIF" << "2021" << 5e8 << 0.0;
+        QTest::newRow("tariff inside a band") << kTwoBands << -1.0 << "TARIF"
+                                              << "2021" << 5e8 << 0.1;
+        QTest::newRow("tariff above the first band") << kTwoBands << -1.0 << "TARIF"
+                                                     << "2021" << 1000000000.01 << 0.2;
+        QTest::newRow("tariff on the shared limit: lower wins")
+            << "1000000000 99999999999 2000 2099 0.2; 0 1000000000 2000 2099 0.1" << -1.0 << "TARIF"
+            << "2021" << 1e9 << 0.1;
+        QTest::newRow("overlapping bands: lower wins")
+            << "0 99999999999 2000 2099 0.3; 500000000 2000000000 2000 2099 0.15" << -1.0 << "TARIF"
+            << "2021" << 6e8 << 0.15;
+        QTest::newRow("overlapping year ranges: lower wins")
+            << "0 1000000000 2021 2021 0.25; 0 1000000000 2000 2030 0.1" << -1.0 << "tarif"
+            << "2021" << 5e8 << 0.1;
+        QTest::newRow("lower band limit inclusive") << "100 200 2000 2099 0.5" << -1.0 << "TARIF"
+                                                    << "2021" << 100.0 << 0.5;
+        QTest::newRow("year range limits inclusive") << "0 1000 2021 2022 0.5" << -1.0 << "TARIF"
+                                                     << "2022" << 10.0 << 0.5;
+        QTest::newRow("year outside the range") << "0 1000 2021 2022 0.5" << -1.0 << "TARIF"
+                                                << "2023" << 10.0 << 0.0;
+        QTest::newRow("negative base matches no band") << kTwoBands << -1.0 << "TARIF"
+                                                       << "2021" << -7e6 << 0.0;
+        QTest::newRow("kind in lower case with blanks") << kTwoBands << -1.0 << "  tarif "
+                                                        << " 2021 " << 5e8 << 0.1;
+        QTest::newRow("empty tariff table") << "" << -1.0 << "TARIF"
+                                            << "2021" << 5e8 << 0.0;
 
-        QTest::newRow("minimum: no row gives 0") << "" << -1.0 << "MINIMAL" << "2021" << 50000.0 << 0.0;
-        QTest::newRow("minimum: row of another year") << "" << 10000.0 << "MINIMAL" << "2020" << 50000.0 << 0.0;
-        QTest::newRow("minimum: below") << "" << 10000.0 << "MINIMAL" << "2021" << 9999.99 << 10000.0;
-        QTest::newRow("minimum: equal keeps the tax") << "" << 10000.0 << "MINIMAL" << "2021" << 10000.0 << 10000.0;
-        QTest::newRow("minimum: above keeps the tax") << "" << 10000.0 << "MINIMAL" << "2021" << 10000.5 << 10000.5;
-        QTest::newRow("minimum: kind with blanks") << "" << 10000.0 << " minimal  " << "2021" << 1.0 << 10000.0;
-        QTest::newRow("unknown kind") << kTwoBands << 10000.0 << "TARIFF" << "2021" << 5e8 << 0.0;
+        QTest::newRow("minimum: no row gives 0") << "" << -1.0 << "MINIMAL"
+                                                 << "2021" << 50000.0 << 0.0;
+        QTest::newRow("minimum: row of another year") << "" << 10000.0 << "MINIMAL"
+                                                      << "2020" << 50000.0 << 0.0;
+        QTest::newRow("minimum: below") << "" << 10000.0 << "MINIMAL"
+                                        << "2021" << 9999.99 << 10000.0;
+        QTest::newRow("minimum: equal keeps the tax") << "" << 10000.0 << "MINIMAL"
+                                                      << "2021" << 10000.0 << 10000.0;
+        QTest::newRow("minimum: above keeps the tax") << "" << 10000.0 << "MINIMAL"
+                                                      << "2021" << 10000.5 << 10000.5;
+        QTest::newRow("minimum: kind with blanks") << "" << 10000.0 << " minimal  "
+                                                   << "2021" << 1.0 << 10000.0;
+        QTest::newRow("unknown kind") << kTwoBands << 10000.0 << "TARIFF"
+                                      << "2021" << 5e8 << 0.0;
     }
     void lookups()
     {
@@ -230,11 +255,21 @@ private slots:
         QTest::addColumn<QString>("registeredKind");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<double>("expected");
-        QTest::newRow("registered") << "35" << "0" << "NJOPTKP" << 12000000.0;
-        QTest::newRow("lower case with blanks") << "35" << "0" << " njoptkp " << 12000000.0;
-        QTest::newRow("province is not part of the match") << "99" << "0" << "NJOPTKP" << 12000000.0;
-        QTest::newRow("another kind is another object") << "35" << "1" << "NJOPTKP" << 0.0;
-        QTest::newRow("not registered") << "" << "" << "NJOPTKP" << 0.0;
+        QTest::newRow("registered") << "35"
+                                    << "0"
+                                    << "NJOPTKP" << 12000000.0;
+        QTest::newRow("lower case with blanks") << "35"
+                                                << "0"
+                                                << " njoptkp " << 12000000.0;
+        QTest::newRow("province is not part of the match") << "99"
+                                                           << "0"
+                                                           << "NJOPTKP" << 12000000.0;
+        QTest::newRow("another kind is another object") << "35"
+                                                        << "1"
+                                                        << "NJOPTKP" << 0.0;
+        QTest::newRow("not registered") << ""
+                                        << ""
+                                        << "NJOPTKP" << 0.0;
     }
     void allowanceRegistration()
     {
@@ -263,7 +298,8 @@ private slots:
         QTest::newRow("upper limit inclusive") << two << "stimulus" << 1000000.0 << 10.0;
         QTest::newRow("lower limit inclusive") << two << "stimulus" << 1000000.01 << 25.0;
         QTest::newRow("no band for the amount") << two << "stimulus" << 5000000.5 << 0.0;
-        QTest::newRow("empty table") << "" << "stimulus" << 1.0 << 0.0;
+        QTest::newRow("empty table") << ""
+                                     << "stimulus" << 1.0 << 0.0;
         QTest::newRow("kind with blanks") << two << "  Stimulus  " << 2000000.0 << 25.0;
         QTest::newRow("other kind") << two << "TARIF" << 2000000.0 << 0.0;
     }
@@ -296,7 +332,8 @@ private slots:
         QTest::newRow("land only: no allowance even when registered")
             << 20000.0 << 0.0 << true << 10000.0 << "" << 0.0 << 20000.0 << 0.0 << 20000.0 << 20000.0;
         QTest::newRow("building, registered: allowance subtracted")
-            << 20000.0 << 5000.0 << true << 10000.0 << "" << 12000000.0 << 13000.0 << 0.0 << 13000.0 << 13000.0;
+            << 20000.0 << 5000.0 << true << 10000.0 << "" << 12000000.0 << 13000.0 << 0.0 << 13000.0
+            << 13000.0;
         QTest::newRow("building, not registered")
             << 20000.0 << 5000.0 << false << 10000.0 << "" << 0.0 << 25000.0 << 0.0 << 25000.0 << 25000.0;
         QTest::newRow("NJOP below the allowance: negative base, minimum")
@@ -304,7 +341,8 @@ private slots:
         QTest::newRow("no minimum row: nothing payable")
             << 20000.0 << 0.0 << false << -1.0 << "" << 0.0 << 20000.0 << 0.0 << 20000.0 << 0.0;
         QTest::newRow("tax after stimulus equal to the minimum")
-            << 20000.0 << 0.0 << false << 10000.0 << "0 99999999999 50" << 0.0 << 20000.0 << 50.0 << 10000.0 << 10000.0;
+            << 20000.0 << 0.0 << false << 10000.0 << "0 99999999999 50" << 0.0 << 20000.0 << 50.0 << 10000.0
+            << 10000.0;
         QTest::newRow("stimulus band chosen by the base, not the tax")
             << 20000.0 << 0.0 << false << 1.0 << "0 100000 90; 20000000 20000000 10" << 0.0 << 20000.0 << 10.0
             << 18000.0 << 18000.0;

@@ -16,7 +16,8 @@ namespace fx = pbb::test::valuation;
 
 namespace {
 
-StagedValuationRow staged(const QString &kec, const QString &znt, double luasBumi, const QString &year = QStringLiteral("2025"))
+StagedValuationRow staged(const QString &kec, const QString &znt, double luasBumi,
+                          const QString &year = QStringLiteral("2025"))
 {
     StagedValuationRow s;
     s.kdKecamatan = kec;
@@ -36,12 +37,13 @@ StagedValuationRow staged(const QString &kec, const QString &znt, double luasBum
 
 void individual(TestEnv &env, const QString &jns, int noBng, const QString &nilai)
 {
-    env.national(QStringLiteral("INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
-                                "KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,NILAI_INDIVIDU) VALUES ('35','19','010','001','003',"
-                                "'0012','%1',%2,%3)")
-                     .arg(jns)
-                     .arg(noBng)
-                     .arg(nilai));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
+                       "KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,NILAI_INDIVIDU) VALUES ('35','19','010','001','003',"
+                       "'0012','%1',%2,%3)")
+            .arg(jns)
+            .arg(noBng)
+            .arg(nilai));
 }
 
 } // namespace
@@ -100,10 +102,14 @@ private slots:
     {
         QTest::addColumn<QString>("kec");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("district 7") << "7" << "2013";
-        QTest::newRow("district 7 with blanks") << " 7 " << "2013";
-        QTest::newRow("district 007 is another") << "007" << "2025";
-        QTest::newRow("district 010") << "010" << "2025";
+        QTest::newRow("district 7") << "7"
+                                    << "2013";
+        QTest::newRow("district 7 with blanks") << " 7 "
+                                                << "2013";
+        QTest::newRow("district 007 is another") << "007"
+                                                 << "2025";
+        QTest::newRow("district 010") << "010"
+                                      << "2025";
     }
     void landValuationYear()
     {
@@ -117,8 +123,10 @@ private slots:
     {
         TestEnv env;
         fx::fill(env.master().dbOra());
-        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("0012"),
-                              QStringLiteral("0"), 1, QStringLiteral("AB"), 100};
+        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"),
+                              QStringLiteral("003"), QStringLiteral("0012"),
+                              QStringLiteral("0"),   1,
+                              QStringLiteral("AB"),  100};
         const std::optional<double> v = Nilai_Bumi(env.master(), land, QStringLiteral("2025"));
         QVERIFY(v.has_value());
         QCOMPARE(*v, 235.0);
@@ -129,8 +137,10 @@ private slots:
     {
         TestEnv env;
         fx::fill(env.master().dbOra());
-        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("0012"),
-                              QStringLiteral("0"), 1, QStringLiteral(" - "), 100.5};
+        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"),
+                              QStringLiteral("003"), QStringLiteral("0012"),
+                              QStringLiteral("0"),   1,
+                              QStringLiteral(" - "), 100.5};
         QVERIFY(!Nilai_Bumi(env.master(), land, QStringLiteral("2025")).has_value());
         QCOMPARE(fx::storedLand(env.master().dbOra()), -1.0);
     }
@@ -139,8 +149,10 @@ private slots:
     {
         TestEnv env;
         fx::fill(env.master().dbOra());
-        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("0012"),
-                              QStringLiteral("0"), 1, QStringLiteral("AB"), 100.5};
+        LandValuationRow land{QStringLiteral("010"), QStringLiteral("001"),
+                              QStringLiteral("003"), QStringLiteral("0012"),
+                              QStringLiteral("0"),   1,
+                              QStringLiteral("AB"),  100.5};
         QVERIFY_THROWS_EXCEPTION(InputError, Nilai_Bumi(env.master(), land, QStringLiteral("2025")));
         QCOMPARE(fx::storedLand(env.master().dbOra()), -1.0);
     }
@@ -149,8 +161,15 @@ private slots:
     {
         TestEnv env;
         fx::fill(env.master().dbOra());
-        BuildingValuationRow b{QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("0012"),
-                               QStringLiteral("0"), 1, QStringLiteral("02"), 51, 1};
+        BuildingValuationRow b{QStringLiteral("010"),
+                               QStringLiteral("001"),
+                               QStringLiteral("003"),
+                               QStringLiteral("0012"),
+                               QStringLiteral("0"),
+                               1,
+                               QStringLiteral("02"),
+                               51,
+                               1};
         QCOMPARE(Nilai_Bangunan(env.master(), b, QStringLiteral("2025")), 64.0);
         QCOMPARE(fx::storedBuilding(env.master().dbOra()), 64.0);
         b.jmlLantaiBng = 1.5;
@@ -165,14 +184,22 @@ private slots:
         QTest::addColumn<double>("luas");
         QTest::addColumn<QString>("year");
         QTest::addColumn<double>("expected");
-        QTest::newRow("whole product") << "010" << "AA" << 120.0 << "2025" << 132.0;
-        QTest::newRow("fractional area rounds up") << "010" << "AB" << 100.5 << "2025" << 236.0; // 235.6725
-        QTest::newRow("year of the row") << "010" << "AA" << 120.0 << "2024" << 108.0;
-        QTest::newRow("empty zone") << "010" << "" << 120.0 << "2025" << 0.0;
-        QTest::newRow("dash zone") << "010" << "-" << 120.0 << "2025" << 0.0;
-        QTest::newRow("zone without value") << "010" << "ZZ" << 120.0 << "2025" << 0.0;
-        QTest::newRow("district 7 uses 2013") << "7" << "AA" << 10.0 << "2025" << 5.0;
-        QTest::newRow("zone with blanks") << "010" << " AB " << 10.0 << "2025" << 24.0;
+        QTest::newRow("whole product") << "010"
+                                       << "AA" << 120.0 << "2025" << 132.0;
+        QTest::newRow("fractional area rounds up") << "010"
+                                                   << "AB" << 100.5 << "2025" << 236.0; // 235.6725
+        QTest::newRow("year of the row") << "010"
+                                         << "AA" << 120.0 << "2024" << 108.0;
+        QTest::newRow("empty zone") << "010"
+                                    << "" << 120.0 << "2025" << 0.0;
+        QTest::newRow("dash zone") << "010"
+                                   << "-" << 120.0 << "2025" << 0.0;
+        QTest::newRow("zone without value") << "010"
+                                            << "ZZ" << 120.0 << "2025" << 0.0;
+        QTest::newRow("district 7 uses 2013") << "7"
+                                              << "AA" << 10.0 << "2025" << 5.0;
+        QTest::newRow("zone with blanks") << "010"
+                                          << " AB " << 10.0 << "2025" << 24.0;
     }
     void stagedLand()
     {
@@ -194,10 +221,14 @@ private slots:
         QTest::addColumn<QString>("individualJns");
         QTest::addColumn<QString>("individualValue");
         QTest::addColumn<double>("expected");
-        QTest::newRow("no individual value") << "" << "" << 313.0;
-        QTest::newRow("individual value unrounded") << "0" << "1500.75" << 1500.75;
-        QTest::newRow("individual value 0 calls the procedure") << "0" << "0" << 313.0;
-        QTest::newRow("kind is not part of the look-up") << "1" << "99.5" << 99.5;
+        QTest::newRow("no individual value") << ""
+                                             << "" << 313.0;
+        QTest::newRow("individual value unrounded") << "0"
+                                                    << "1500.75" << 1500.75;
+        QTest::newRow("individual value 0 calls the procedure") << "0"
+                                                                << "0" << 313.0;
+        QTest::newRow("kind is not part of the look-up") << "1"
+                                                         << "99.5" << 99.5;
     }
     void stagedBuilding()
     {
@@ -210,7 +241,8 @@ private slots:
             individual(env, individualJns, 1, individualValue);
         // Another building's value never counts.
         individual(env, QStringLiteral("0"), 2, QStringLiteral("777"));
-        QCOMPARE(Nilai_Bangunan(env.master(), staged(QStringLiteral("010"), QStringLiteral("AA"), 0)), expected);
+        QCOMPARE(Nilai_Bangunan(env.master(), staged(QStringLiteral("010"), QStringLiteral("AA"), 0)),
+                 expected);
         QCOMPARE(fx::storedBuilding(env.master().dbOra()), -1.0);
     }
 
@@ -230,13 +262,14 @@ private slots:
     {
         TestEnv env;
         Rows rows;
-        rows.setColumns({QStringLiteral("KD_KECAMATAN"), QStringLiteral("KD_KELURAHAN"), QStringLiteral("KD_BLOK"),
-                         QStringLiteral("NO_URUT"), QStringLiteral("KD_JNS_OP"), QStringLiteral("THN_PAJAK_SPPT"),
-                         QStringLiteral("ZNT"), QStringLiteral("TOTAL_LUAS_BUMI"), QStringLiteral("NO_BNG"),
-                         QStringLiteral("KD_JPB"), QStringLiteral("LUAS_BNG"), QStringLiteral("JML_LANTAI_BNG")});
-        rows.append({QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("0012"),
-                     QStringLiteral("0"), QStringLiteral("2025"), QStringLiteral("AB "), 100.5, 1,
-                     QStringLiteral("01"), 100, 1});
+        rows.setColumns(
+            {QStringLiteral("KD_KECAMATAN"), QStringLiteral("KD_KELURAHAN"), QStringLiteral("KD_BLOK"),
+             QStringLiteral("NO_URUT"), QStringLiteral("KD_JNS_OP"), QStringLiteral("THN_PAJAK_SPPT"),
+             QStringLiteral("ZNT"), QStringLiteral("TOTAL_LUAS_BUMI"), QStringLiteral("NO_BNG"),
+             QStringLiteral("KD_JPB"), QStringLiteral("LUAS_BNG"), QStringLiteral("JML_LANTAI_BNG")});
+        rows.append({QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("003"),
+                     QStringLiteral("0012"), QStringLiteral("0"), QStringLiteral("2025"),
+                     QStringLiteral("AB "), 100.5, 1, QStringLiteral("01"), 100, 1});
         const StagedValuationRow s = StagedValuationRow::fromRow(rows, 0);
         QCOMPARE(s.znt, QStringLiteral("AB"));
         QCOMPARE(s.totalLuasBumi, 100.5);

@@ -16,12 +16,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hex");
         // Published FIPS 180-4 examples, and the bill of 010.002.003-0012.0 for 2021.
-        QTest::newRow("empty") << QString() << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-        QTest::newRow("abc") << "abc" << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+        QTest::newRow("empty") << QString()
+                               << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+        QTest::newRow("abc") << "abc"
+                             << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
         QTest::newRow("two blocks") << "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"
                                     << "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1";
-        QTest::newRow("bill digest text") << "202101001000200200200300300300300120012001200"
-                                          << "22560b4274e1b86f40ecceb520aac355cbac69fb0b7c9adcda8b9098bb2db608";
+        QTest::newRow("bill digest text")
+            << "202101001000200200200300300300300120012001200"
+            << "22560b4274e1b86f40ecceb520aac355cbac69fb0b7c9adcda8b9098bb2db608";
     }
     void sha256Vectors()
     {
@@ -71,8 +74,9 @@ private slots:
         Settings s;
         s.verifyLinkPrefix = QStringLiteral("http://pbb.torvankab.go.id/x?yz=");
         // The kind is not part of the link: another kind gives the same link.
-        QCOMPARE(verifyLink(s, QStringLiteral("2021"), Nop::make("35", "19", "010", "002", "003", "0012", "7")),
-                 QStringLiteral("http://pbb.torvankab.go.id/x?yz=210100020030012"));
+        QCOMPARE(
+            verifyLink(s, QStringLiteral("2021"), Nop::make("35", "19", "010", "002", "003", "0012", "7")),
+            QStringLiteral("http://pbb.torvankab.go.id/x?yz=210100020030012"));
     }
 
     void differentYearOrKindChangesTheDigest()

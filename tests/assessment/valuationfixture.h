@@ -17,48 +17,68 @@ inline const QString kDati2 = QStringLiteral("19");
 
 inline void fill(Connection &c)
 {
-    struct Nir { const char *kec, *kel, *znt, *thn; double nir; };
+    struct Nir
+    {
+        const char *kec, *kel, *znt, *thn;
+        double nir;
+    };
     const Nir nirs[] = {
-        {"010", "001", "AA", "2025", 1.1},   {"010", "001", "AB", "2025", 2.345},
-        {"010", "001", "AA", "2024", 0.9},   {"7", "001", "AA", "2013", 0.5},
-        {"7", "001", "AA", "2025", 9.0},     {"010", "002", "AA", "2025", 4.0},
+        {"010", "001", "AA", "2025", 1.1}, {"010", "001", "AB", "2025", 2.345},
+        {"010", "001", "AA", "2024", 0.9}, {"7", "001", "AA", "2013", 0.5},
+        {"7", "001", "AA", "2025", 9.0},   {"010", "002", "AA", "2025", 4.0},
     };
     for (const Nir &n : nirs) {
-        Statement st{QStringLiteral("INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,"
-                                    "THN_NIR_ZNT,NIR) VALUES (:P1,:P2,:P3,:P4,:P5,:P6,:P7)")};
-        st.bind(QStringLiteral("P1"), kProp).bind(QStringLiteral("P2"), kDati2)
-            .bind(QStringLiteral("P3"), QString::fromLatin1(n.kec)).bind(QStringLiteral("P4"), QString::fromLatin1(n.kel))
-            .bind(QStringLiteral("P5"), QString::fromLatin1(n.znt)).bind(QStringLiteral("P6"), QString::fromLatin1(n.thn))
+        Statement st{
+            QStringLiteral("INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,"
+                           "THN_NIR_ZNT,NIR) VALUES (:P1,:P2,:P3,:P4,:P5,:P6,:P7)")};
+        st.bind(QStringLiteral("P1"), kProp)
+            .bind(QStringLiteral("P2"), kDati2)
+            .bind(QStringLiteral("P3"), QString::fromLatin1(n.kec))
+            .bind(QStringLiteral("P4"), QString::fromLatin1(n.kel))
+            .bind(QStringLiteral("P5"), QString::fromLatin1(n.znt))
+            .bind(QStringLiteral("P6"), QString::fromLatin1(n.thn))
             .bind(QStringLiteral("P7"), n.nir);
         c.exec(st);
     }
-    struct Band { const char *thn, *jpb; int lantaiMin, lantaiMax; double luasMin, luasMax, nilai; };
+    struct Band
+    {
+        const char *thn, *jpb;
+        int lantaiMin, lantaiMax;
+        double luasMin, luasMax, nilai;
+    };
     const Band bands[] = {
-        {"2020", "01", 1, 1, 0, 99999, 2.5},   {"2024", "01", 1, 1, 0, 99999, 3.125},
-        {"2020", "01", 2, 99, 0, 99999, 4.2},  {"2020", "02", 1, 99, 0, 50, 1.5},
+        {"2020", "01", 1, 1, 0, 99999, 2.5},    {"2024", "01", 1, 1, 0, 99999, 3.125},
+        {"2020", "01", 2, 99, 0, 99999, 4.2},   {"2020", "02", 1, 99, 0, 50, 1.5},
         {"2020", "02", 1, 99, 51, 99999, 1.25}, {"2020", "03", 1, 99, 0, 99999, 1.0},
         {"2020", "03", 2, 99, 0, 99999, 1.7},
     };
     for (const Band &b : bands) {
-        Statement st{QStringLiteral("INSERT INTO PBB.DBKB_JPB (KD_PROPINSI,KD_DATI2,THN_DBKB_JPB,KD_JPB,LANTAI_MIN_JPB,"
-                                    "LANTAI_MAX_JPB,LUAS_MIN_JPB,LUAS_MAX_JPB,NILAI_DBKB_JPB) "
-                                    "VALUES (:P1,:P2,:P3,:P4,:P5,:P6,:P7,:P8,:P9)")};
-        st.bind(QStringLiteral("P1"), kProp).bind(QStringLiteral("P2"), kDati2)
-            .bind(QStringLiteral("P3"), QString::fromLatin1(b.thn)).bind(QStringLiteral("P4"), QString::fromLatin1(b.jpb))
-            .bind(QStringLiteral("P5"), b.lantaiMin).bind(QStringLiteral("P6"), b.lantaiMax)
-            .bind(QStringLiteral("P7"), b.luasMin).bind(QStringLiteral("P8"), b.luasMax)
+        Statement st{QStringLiteral(
+            "INSERT INTO PBB.DBKB_JPB (KD_PROPINSI,KD_DATI2,THN_DBKB_JPB,KD_JPB,LANTAI_MIN_JPB,"
+            "LANTAI_MAX_JPB,LUAS_MIN_JPB,LUAS_MAX_JPB,NILAI_DBKB_JPB) "
+            "VALUES (:P1,:P2,:P3,:P4,:P5,:P6,:P7,:P8,:P9)")};
+        st.bind(QStringLiteral("P1"), kProp)
+            .bind(QStringLiteral("P2"), kDati2)
+            .bind(QStringLiteral("P3"), QString::fromLatin1(b.thn))
+            .bind(QStringLiteral("P4"), QString::fromLatin1(b.jpb))
+            .bind(QStringLiteral("P5"), b.lantaiMin)
+            .bind(QStringLiteral("P6"), b.lantaiMax)
+            .bind(QStringLiteral("P7"), b.luasMin)
+            .bind(QStringLiteral("P8"), b.luasMax)
             .bind(QStringLiteral("P9"), b.nilai);
         c.exec(st);
     }
     // The rows a flag of 1 writes into; NILAI_SISTEM starts at a value no case yields.
-    c.exec(Statement{QStringLiteral(
-        "INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
-        "NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI) "
-        "VALUES ('35','19','010','001','003','0012','0',1,'AB',100,'1',-1)")});
-    c.exec(Statement{QStringLiteral(
-        "INSERT INTO PBB.DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
-        "NO_BNG,KD_JPB,LUAS_BNG,JML_LANTAI_BNG,NILAI_SISTEM_BNG) "
-        "VALUES ('35','19','010','001','003','0012','0',1,'02',51,1,-1)")});
+    c.exec(
+        Statement{QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI "
+                                 "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
+                                 "NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI) "
+                                 "VALUES ('35','19','010','001','003','0012','0',1,'AB',100,'1',-1)")});
+    c.exec(
+        Statement{QStringLiteral("INSERT INTO PBB.DAT_OP_BANGUNAN "
+                                 "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
+                                 "NO_BNG,KD_JPB,LUAS_BNG,JML_LANTAI_BNG,NILAI_SISTEM_BNG) "
+                                 "VALUES ('35','19','010','001','003','0012','0',1,'02',51,1,-1)")});
 }
 
 struct LandCase
@@ -163,15 +183,18 @@ inline PenilaianBngArgs buildingArgs(const BuildingCase &c, int flag)
 
 inline double storedLand(Connection &c)
 {
-    return c.scalar(Statement{QStringLiteral("SELECT NILAI_SISTEM_BUMI FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN='010' "
-                                             "AND KD_KELURAHAN='001' AND NO_BUMI=1")})
+    return c
+        .scalar(
+            Statement{QStringLiteral("SELECT NILAI_SISTEM_BUMI FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN='010' "
+                                     "AND KD_KELURAHAN='001' AND NO_BUMI=1")})
         .toDouble();
 }
 
 inline double storedBuilding(Connection &c)
 {
-    return c.scalar(Statement{QStringLiteral("SELECT NILAI_SISTEM_BNG FROM PBB.DAT_OP_BANGUNAN WHERE "
-                                             "KD_KECAMATAN='010' AND KD_KELURAHAN='001' AND NO_BNG=1")})
+    return c
+        .scalar(Statement{QStringLiteral("SELECT NILAI_SISTEM_BNG FROM PBB.DAT_OP_BANGUNAN WHERE "
+                                         "KD_KECAMATAN='010' AND KD_KELURAHAN='001' AND NO_BNG=1")})
         .toDouble();
 }
 

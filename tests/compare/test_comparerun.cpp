@@ -23,23 +23,36 @@ struct Bill
 
 void addBill(test::TestEnv &env, const Bill &b)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
-                 QStringLiteral("KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT,"),
-                 QStringLiteral("NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
-                 QStringLiteral("VALUES (:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K, :L, :M, :N)")};
+    Statement st{
+        QStringLiteral(
+            "INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
+        QStringLiteral(
+            "KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT,"),
+        QStringLiteral("NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
+        QStringLiteral("VALUES (:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K, :L, :M, :N)")};
     // Raw binds: some cases need key texts with blanks in them.
-    st.bindRaw(QStringLiteral("A"), b.prop).bindRaw(QStringLiteral("B"), b.dati).bindRaw(QStringLiteral("C"), b.kec);
-    st.bindRaw(QStringLiteral("D"), b.kel).bindRaw(QStringLiteral("E"), b.blok).bindRaw(QStringLiteral("F"), b.urut);
-    st.bindRaw(QStringLiteral("G"), b.jns).bind(QStringLiteral("H"), b.year).bind(QStringLiteral("I"), b.name);
-    st.bind(QStringLiteral("J"), b.luasBumi).bind(QStringLiteral("K"), b.luasBng).bind(QStringLiteral("L"), b.njopBumi);
+    st.bindRaw(QStringLiteral("A"), b.prop)
+        .bindRaw(QStringLiteral("B"), b.dati)
+        .bindRaw(QStringLiteral("C"), b.kec);
+    st.bindRaw(QStringLiteral("D"), b.kel)
+        .bindRaw(QStringLiteral("E"), b.blok)
+        .bindRaw(QStringLiteral("F"), b.urut);
+    st.bindRaw(QStringLiteral("G"), b.jns)
+        .bind(QStringLiteral("H"), b.year)
+        .bind(QStringLiteral("I"), b.name);
+    st.bind(QStringLiteral("J"), b.luasBumi)
+        .bind(QStringLiteral("K"), b.luasBng)
+        .bind(QStringLiteral("L"), b.njopBumi);
     st.bind(QStringLiteral("M"), b.njopBng).bind(QStringLiteral("N"), b.pbb);
     env.master().dbOra().exec(st);
 }
 
-void addBill(test::TestEnv &env, const QString &year, const QString &urut, double pbb, const QString &kec = QStringLiteral("010"),
-             const QString &kel = QStringLiteral("001"), const QString &blok = QStringLiteral("001"))
+void addBill(test::TestEnv &env, const QString &year, const QString &urut, double pbb,
+             const QString &kec = QStringLiteral("010"), const QString &kel = QStringLiteral("001"),
+             const QString &blok = QStringLiteral("001"))
 {
-    addBill(env, Bill{year, kec, kel, blok, urut, QStringLiteral("0"), QStringLiteral("WP ") + urut, 100, 36, 50000, 40000, pbb});
+    addBill(env, Bill{year, kec, kel, blok, urut, QStringLiteral("0"), QStringLiteral("WP ") + urut, 100, 36,
+                      50000, 40000, pbb});
 }
 
 CompareResult compare(test::TestEnv &env, const CompareFilter &f)
@@ -61,8 +74,8 @@ QStringList nops(const QList<CompareRow> &rows)
 {
     QStringList out;
     for (const CompareRow &r : rows)
-        out << r.kdKecamatan + QLatin1Char('.') + r.kdKelurahan + QLatin1Char('.') + r.kdBlok + QLatin1Char('.') + r.noUrut
-                   + QLatin1Char('.') + r.kdJnsOp;
+        out << r.kdKecamatan + QLatin1Char('.') + r.kdKelurahan + QLatin1Char('.') + r.kdBlok +
+                   QLatin1Char('.') + r.noUrut + QLatin1Char('.') + r.kdJnsOp;
     return out;
 }
 
@@ -88,11 +101,14 @@ private slots:
         f.urut1 = QStringLiteral("0005");
         const Statement st = CompareRun::billStatement(QStringLiteral(" 2024"), f);
         QCOMPARE(st.lines(),
-                 QStringList({QStringLiteral("SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP_SPPT,"),
-                              QStringLiteral("LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT, NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
-                              QStringLiteral("WHERE THN_PAJAK_SPPT=:P00"), QStringLiteral("AND KD_KELURAHAN=:P02"),
-                              QStringLiteral("AND (NO_URUT BETWEEN :P04A AND :P04B)"),
-                              QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP")}));
+                 QStringList(
+                     {QStringLiteral(
+                          "SELECT KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP_SPPT,"),
+                      QStringLiteral("LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT, NJOP_BNG_SPPT, "
+                                     "PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
+                      QStringLiteral("WHERE THN_PAJAK_SPPT=:P00"), QStringLiteral("AND KD_KELURAHAN=:P02"),
+                      QStringLiteral("AND (NO_URUT BETWEEN :P04A AND :P04B)"),
+                      QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP")}));
         QCOMPARE(st.param(QStringLiteral(":P00")).toString(), QStringLiteral("2024"));
         QCOMPARE(st.param(QStringLiteral(":P02")).toString(), QStringLiteral("002"));
         QCOMPARE(st.param(QStringLiteral(":P04A")).toString(), QStringLiteral("0005"));
@@ -109,13 +125,55 @@ private slots:
         QTest::addColumn<QString>("wantThn1");
         QTest::addColumn<QString>("wantThn2");
         QTest::addColumn<QString>("wantUrut2");
-        QTest::newRow("blank second year") << "2024" << "" << "" << "" << "2024" << "2023" << "";
-        QTest::newRow("dash second year") << "2024" << " - " << "" << "" << "2024" << "2023" << "";
-        QTest::newRow("both given") << "2024" << "2020" << "" << "" << "2024" << "2020" << "";
-        QTest::newRow("blank first year") << "" << "" << "" << "" << "2031" << "2030" << "";
-        QTest::newRow("dash first year") << "-" << "2029" << "" << "" << "2031" << "2029" << "";
-        QTest::newRow("urut2 from urut1") << "2024" << "2023" << " 0007 " << " " << "2024" << "2023" << "0007";
-        QTest::newRow("urut2 kept") << "2024" << "2023" << "0007" << "0009" << "2024" << "2023" << "0009";
+        QTest::newRow("blank second year") << "2024"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "2024"
+                                           << "2023"
+                                           << "";
+        QTest::newRow("dash second year") << "2024"
+                                          << " - "
+                                          << ""
+                                          << ""
+                                          << "2024"
+                                          << "2023"
+                                          << "";
+        QTest::newRow("both given") << "2024"
+                                    << "2020"
+                                    << ""
+                                    << ""
+                                    << "2024"
+                                    << "2020"
+                                    << "";
+        QTest::newRow("blank first year") << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "2031"
+                                          << "2030"
+                                          << "";
+        QTest::newRow("dash first year") << "-"
+                                         << "2029"
+                                         << ""
+                                         << ""
+                                         << "2031"
+                                         << "2029"
+                                         << "";
+        QTest::newRow("urut2 from urut1") << "2024"
+                                          << "2023"
+                                          << " 0007 "
+                                          << " "
+                                          << "2024"
+                                          << "2023"
+                                          << "0007";
+        QTest::newRow("urut2 kept") << "2024"
+                                    << "2023"
+                                    << "0007"
+                                    << "0009"
+                                    << "2024"
+                                    << "2023"
+                                    << "0009";
     }
     void resolveFillsBlanks()
     {
@@ -181,7 +239,8 @@ private slots:
         addBill(env, QStringLiteral("2024"), QStringLiteral("0003"), 0);     // first year only, no tax
         addBill(env, QStringLiteral("2023"), QStringLiteral("0004"), 30000); // second year only
         const CompareResult res = compare(env, years(QStringLiteral("2024"), QStringLiteral("2023")));
-        QCOMPARE(nops(res.rows), QStringList({"010.001.001.0001.0", "010.001.001.0002.0", "010.001.001.0003.0"}));
+        QCOMPARE(nops(res.rows),
+                 QStringList({"010.001.001.0001.0", "010.001.001.0002.0", "010.001.001.0003.0"}));
         QCOMPARE(res.secondYearBills, 2);
         QVERIFY(!findUrut(res, "0001")->taxDiffers());
         const CompareRow *only = findUrut(res, "0002");
@@ -224,27 +283,32 @@ private slots:
                               << QStringList{"010.001.001.0001.0", "010.001.001.0002.0", "010.001.002.0001.0",
                                              "010.002.001.0001.0", "020.002.001.0003.0"};
         QTest::newRow("district") << f(" 010 ", "", "", "", "")
-                                  << QStringList{"010.001.001.0001.0", "010.001.001.0002.0", "010.001.002.0001.0",
-                                                 "010.002.001.0001.0"};
-        QTest::newRow("village without district") << f("", "002", "", "", "")
-                                                  << QStringList{"010.002.001.0001.0", "020.002.001.0003.0"};
+                                  << QStringList{"010.001.001.0001.0", "010.001.001.0002.0",
+                                                 "010.001.002.0001.0", "010.002.001.0001.0"};
+        QTest::newRow("village without district")
+            << f("", "002", "", "", "") << QStringList{"010.002.001.0001.0", "020.002.001.0003.0"};
         QTest::newRow("block alone") << f("", "", "002", "", "") << QStringList{"010.001.002.0001.0"};
-        QTest::newRow("serial alone") << f("", "", "", "0001", "")
-                                      << QStringList{"010.001.001.0001.0", "010.001.002.0001.0", "010.002.001.0001.0"};
-        QTest::newRow("serial range") << f("010", "001", "001", "0002", "0003") << QStringList{"010.001.001.0002.0"};
-        QTest::newRow("range without district") << f("", "", "", "0002", "0009")
-                                                << QStringList{"010.001.001.0002.0", "020.002.001.0003.0"};
+        QTest::newRow("serial alone")
+            << f("", "", "", "0001", "")
+            << QStringList{"010.001.001.0001.0", "010.001.002.0001.0", "010.002.001.0001.0"};
+        QTest::newRow("serial range")
+            << f("010", "001", "001", "0002", "0003") << QStringList{"010.001.001.0002.0"};
+        QTest::newRow("range without district")
+            << f("", "", "", "0002", "0009") << QStringList{"010.001.001.0002.0", "020.002.001.0003.0"};
     }
     void filters()
     {
         QFETCH(CompareFilter, filter);
         test::TestEnv env;
         // Inserted out of order: the list follows the statement's order, not the table's.
-        addBill(env, QStringLiteral("2024"), QStringLiteral("0003"), 1, QStringLiteral("020"), QStringLiteral("002"));
+        addBill(env, QStringLiteral("2024"), QStringLiteral("0003"), 1, QStringLiteral("020"),
+                QStringLiteral("002"));
         addBill(env, QStringLiteral("2024"), QStringLiteral("0002"), 1);
-        addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1, QStringLiteral("010"), QStringLiteral("002"));
+        addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1, QStringLiteral("010"),
+                QStringLiteral("002"));
         addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1);
-        addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1, QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("002"));
+        addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1, QStringLiteral("010"),
+                QStringLiteral("001"), QStringLiteral("002"));
         addBill(env, QStringLiteral("2023"), QStringLiteral("0001"), 1); // never a row of the list
         const CompareResult res = compare(env, filter);
         QTEST(nops(res.rows), "expected");
@@ -349,12 +413,14 @@ private slots:
     void tableRowsJoinTheList()
     {
         test::TestEnv env;
-        env.local(QStringLiteral("INSERT INTO ISIAN_SPPT (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP,"
-                                 " TOTAL_LUAS_BUMI, NJOP_BUMI, NJOP_BNG, NJOP, NJOPX)"
-                                 " VALUES ('010', '001', '001', '0009', '0', 'TABEL', 10, 5, 6, 700, 300)"));
-        env.local(QStringLiteral("INSERT INTO ISIAN_SPPT (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP,"
-                                 " NJOP_BUMI, NJOP_BNG, NJOP)"
-                                 " VALUES ('010', '001', '001', '0008', '0', 'LAIN', 0, 0, 500)"));
+        env.local(QStringLiteral(
+            "INSERT INTO ISIAN_SPPT (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP,"
+            " TOTAL_LUAS_BUMI, NJOP_BUMI, NJOP_BNG, NJOP, NJOPX)"
+            " VALUES ('010', '001', '001', '0009', '0', 'TABEL', 10, 5, 6, 700, 300)"));
+        env.local(QStringLiteral(
+            "INSERT INTO ISIAN_SPPT (KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NM_WP,"
+            " NJOP_BUMI, NJOP_BNG, NJOP)"
+            " VALUES ('010', '001', '001', '0008', '0', 'LAIN', 0, 0, 500)"));
         addBill(env, QStringLiteral("2024"), QStringLiteral("0001"), 1000);
         addBill(env, QStringLiteral("2023"), QStringLiteral("0009"), 700);
 
@@ -374,9 +440,19 @@ private slots:
         // The table rows are listed even when the first year has no bill.
         QCOMPARE(compare(env, years(QStringLiteral("2030"), QString())).rows.size(), 2);
 
-        QCOMPARE(env.master().basdat().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ISIAN_SPPT")}).toInt(), 2);
-        QCOMPARE(env.master().basdat().scalar(Statement{QStringLiteral("SELECT NJOPX FROM ISIAN_SPPT WHERE NO_URUT='0009'")}).toDouble(), 300.0);
-        QCOMPARE(env.master().dbOra().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT")}).toInt(), 2);
+        QCOMPARE(env.master()
+                     .basdat()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ISIAN_SPPT")})
+                     .toInt(),
+                 2);
+        QCOMPARE(env.master()
+                     .basdat()
+                     .scalar(Statement{QStringLiteral("SELECT NJOPX FROM ISIAN_SPPT WHERE NO_URUT='0009'")})
+                     .toDouble(),
+                 300.0);
+        QCOMPARE(
+            env.master().dbOra().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT")}).toInt(),
+            2);
     }
 
     // The export takes the rows that differ in any ticked quantity; nothing ticked, nothing.
@@ -390,8 +466,8 @@ private slots:
         QTest::newRow("LUAS BANGUNAN") << int(CompareChoice::LuasBng) << QStringList{"0005"};
         QTest::newRow("NJOP BUMI") << int(CompareChoice::NjopBumi) << QStringList{"0004", "0005"};
         QTest::newRow("NJOP BANGUNAN") << int(CompareChoice::NjopBng) << QStringList{"0005"};
-        QTest::newRow("LUAS BUMI + NJOP BUMI") << int(CompareChoice::LuasBumi | CompareChoice::NjopBumi)
-                                               << QStringList{"0003", "0004", "0005"};
+        QTest::newRow("LUAS BUMI + NJOP BUMI")
+            << int(CompareChoice::LuasBumi | CompareChoice::NjopBumi) << QStringList{"0003", "0004", "0005"};
     }
     void differingRows()
     {
@@ -426,7 +502,8 @@ private slots:
 
     void parseChoices()
     {
-        QCOMPARE(CompareRun::parseChoices(QStringLiteral("pbb, LUAS_BNG")), CompareChoice::Pbb | CompareChoice::LuasBng);
+        QCOMPARE(CompareRun::parseChoices(QStringLiteral("pbb, LUAS_BNG")),
+                 CompareChoice::Pbb | CompareChoice::LuasBng);
         QCOMPARE(CompareRun::parseChoices(QStringLiteral("LUAS_BUMI,NJOP_BUMI,NJOP_BNG")),
                  CompareChoice::LuasBumi | CompareChoice::NjopBumi | CompareChoice::NjopBng);
         QCOMPARE(CompareRun::parseChoices(QString()), CompareChoices());
@@ -449,11 +526,13 @@ private slots:
             captions << m.headerData(c, Qt::Horizontal).toString();
             fields << CompareModel::fieldName(c);
         }
-        QCOMPARE(captions, QStringList({"KEC.", "KEL.", "BLOK.", "URUT", "JNS", "NAMA", "BUMI (1)", "BNG (1)", "N_BUMI (1)",
-                                        "N_BNG (1)", "PBB (1)", "BUMI (2)", "BNG (2)", "N_BUMI (2)", "N_BNG (2)", "PBB (2)"}));
-        QCOMPARE(fields, QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP", "NM_WP",
-                                      "TOTAL_LUAS_BUMI", "TOTAL_LUAS_BNG", "NJOP_BUMI", "NJOP_BNG", "NJOP",
-                                      "TOTAL_LUAS_BUMIX", "TOTAL_LUAS_BNGX", "NJOP_BUMIX", "NJOP_BNGX", "NJOPX"}));
+        QCOMPARE(captions, QStringList({"KEC.", "KEL.", "BLOK.", "URUT", "JNS", "NAMA", "BUMI (1)", "BNG (1)",
+                                        "N_BUMI (1)", "N_BNG (1)", "PBB (1)", "BUMI (2)", "BNG (2)",
+                                        "N_BUMI (2)", "N_BNG (2)", "PBB (2)"}));
+        QCOMPARE(fields,
+                 QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP", "NM_WP",
+                              "TOTAL_LUAS_BUMI", "TOTAL_LUAS_BNG", "NJOP_BUMI", "NJOP_BNG", "NJOP",
+                              "TOTAL_LUAS_BUMIX", "TOTAL_LUAS_BNGX", "NJOP_BUMIX", "NJOP_BNGX", "NJOPX"}));
         QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("010"));
         QCOMPARE(m.index(0, 5).data().toString(), QStringLiteral("SITI"));
         // Default separators: "," decimal, "." thousands.

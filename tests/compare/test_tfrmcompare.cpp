@@ -23,11 +23,17 @@ namespace {
 
 void addBill(test::TestEnv &env, const QString &year, const QString &urut, double luas, double pbb)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
-                 QStringLiteral("KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT,"),
-                 QStringLiteral("NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
-                 QStringLiteral("VALUES ('35', '19', '010', '001', '001', :U, '0', :Y, :N, :L, 36, 50000, 40000, :P)")};
-    st.bind(QStringLiteral("U"), urut).bind(QStringLiteral("Y"), year).bind(QStringLiteral("N"), QStringLiteral("WP ") + urut);
+    Statement st{
+        QStringLiteral(
+            "INSERT INTO PBB.SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT,"),
+        QStringLiteral(
+            "KD_JNS_OP, THN_PAJAK_SPPT, NM_WP_SPPT, LUAS_BUMI_SPPT, LUAS_BNG_SPPT, NJOP_BUMI_SPPT,"),
+        QStringLiteral("NJOP_BNG_SPPT, PBB_YG_HARUS_DIBAYAR_SPPT)"),
+        QStringLiteral(
+            "VALUES ('35', '19', '010', '001', '001', :U, '0', :Y, :N, :L, 36, 50000, 40000, :P)")};
+    st.bind(QStringLiteral("U"), urut)
+        .bind(QStringLiteral("Y"), year)
+        .bind(QStringLiteral("N"), QStringLiteral("WP ") + urut);
     st.bind(QStringLiteral("L"), luas).bind(QStringLiteral("P"), pbb);
     env.master().dbOra().exec(st);
 }
@@ -47,8 +53,7 @@ void addSample(test::TestEnv &env)
     addBill(env, QStringLiteral("2023"), QStringLiteral("0006"), 100, 5000);
 }
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     if (!c)

@@ -20,15 +20,16 @@ inline QMap<QString, int> tableCounts(TestEnv &env)
 {
     QMap<QString, int> counts;
     IBMaster &m = env.master();
-    const Rows local = m.basdat().select(Statement{QStringLiteral(
-        "SELECT TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0 AND RDB$VIEW_BLR IS NULL")});
+    const Rows local = m.basdat().select(
+        Statement{QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS WHERE "
+                                 "RDB$SYSTEM_FLAG=0 AND RDB$VIEW_BLR IS NULL")});
     for (int i = 0; i < local.size(); ++i) {
         // Table names come from the catalogue, never from outside.
         const QString table = local.text(i, QStringLiteral("NAME"));
         counts[table] = m.basdat().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ") + table}).toInt();
     }
-    const Rows national = m.dbOra().select(
-        Statement{QStringLiteral("SELECT name AS NAME FROM PBB.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'")});
+    const Rows national = m.dbOra().select(Statement{QStringLiteral(
+        "SELECT name AS NAME FROM PBB.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'")});
     for (int i = 0; i < national.size(); ++i) {
         const QString table = QStringLiteral("PBB.") + national.text(i, QStringLiteral("NAME"));
         counts[table] = m.dbOra().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ") + table}).toInt();
@@ -58,7 +59,8 @@ inline QString writeIniVariant(TestEnv &env, const QString &name, const QList<In
         int at = section + 1;
         bool replaced = false;
         for (; at < lines.size() && !lines.at(at).startsWith(QLatin1Char('[')); ++at) {
-            if (lines.at(at).section(QLatin1Char('='), 0, 0).trimmed().compare(c.key, Qt::CaseInsensitive) == 0) {
+            if (lines.at(at).section(QLatin1Char('='), 0, 0).trimmed().compare(c.key, Qt::CaseInsensitive) ==
+                0) {
                 lines[at] = c.key + QLatin1Char('=') + c.value;
                 replaced = true;
             }
@@ -77,11 +79,33 @@ inline QString writeIniVariant(TestEnv &env, const QString &name, const QList<In
 /// An SPOP grid row for block 010.002.003 (cells by column letter).
 inline QMap<QString, QString> spopCells(const QString &year, const QString &urut, const QString &name)
 {
-    return {{"A", year}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"}, {"I", "003"},
-            {"J", urut},  {"K", "0"},    {"L", "20250007012"},         {"M", "1"}, {"N", "2"},
-            {"O", name},  {"P", "JL. MAWAR 3"}, {"Q", "001"}, {"R", "002"}, {"S", "SUKAMAJU"}, {"T", "TORVAN"},
-            {"U", "JL. KENANGA"}, {"V", "005"}, {"W", "013"}, {"X", "250"}, {"Y", "AB"}, {"Z", "1"},
-            {"AB", "17/05/2025"}, {"AC", "198001012005011001"}, {"AD", "198502022010012002"},
+    return {{"A", year},
+            {"B", "2025"},
+            {"C", "0007"},
+            {"D", "0012"},
+            {"G", "010"},
+            {"H", "002"},
+            {"I", "003"},
+            {"J", urut},
+            {"K", "0"},
+            {"L", "20250007012"},
+            {"M", "1"},
+            {"N", "2"},
+            {"O", name},
+            {"P", "JL. MAWAR 3"},
+            {"Q", "001"},
+            {"R", "002"},
+            {"S", "SUKAMAJU"},
+            {"T", "TORVAN"},
+            {"U", "JL. KENANGA"},
+            {"V", "005"},
+            {"W", "013"},
+            {"X", "250"},
+            {"Y", "AB"},
+            {"Z", "1"},
+            {"AB", "17/05/2025"},
+            {"AC", "198001012005011001"},
+            {"AD", "198502022010012002"},
             {"AE", "3519014505800001"}};
 }
 
@@ -94,7 +118,11 @@ inline void stageSpop(TestEnv &env, const QList<QMap<QString, QString>> &rows)
         for (auto it = rows.at(i).begin(); it != rows.at(i).end(); ++it)
             g.setCell(i + 1, SheetGrid::columnIndex(it.key().toLatin1().constData()), it.value());
     RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = int(rows.size()), .year = {}, .sink = sink,
+    ImportContext ctx{.master = env.master(),
+                      .grid = g,
+                      .loadedRowCount = int(rows.size()),
+                      .year = {},
+                      .sink = sink,
                       .currentRow = {}};
     runImport(ImportCategory::Spop, ctx);
 }

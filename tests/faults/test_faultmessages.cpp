@@ -154,7 +154,8 @@ private slots:
                                             {{"Database", "BASDAT", missing},
                                              {"Database", "TRANSFER", missing},
                                              {"Database", "DEREVIV", missing}});
-        const ProgramRun r = runProgram(withConfig(ini, {QStringLiteral("import"), QStringLiteral("SPOP"), book}));
+        const ProgramRun r =
+            runProgram(withConfig(ini, {QStringLiteral("import"), QStringLiteral("SPOP"), book}));
         const QString fault = oneMessageFault(r, missing);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(!QFileInfo::exists(env.dir() + QStringLiteral("/tidak-ada")));
@@ -165,12 +166,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "tidak-ada.xlsx" << "file tidak ditemukan";
-        QTest::newRow("not a workbook") << "catatan.xlsx" << "bukan file Excel";
-        QTest::newRow("empty") << "kosong.xlsx" << "file kosong";
-        QTest::newRow("cut short") << "terpotong.xlsx" << "terpotong";
-        QTest::newRow("a folder") << "folder.xlsx" << "sebuah folder";
-        QTest::newRow("a named pipe") << "pipa.xlsx" << "bukan file biasa";
+        QTest::newRow("missing") << "tidak-ada.xlsx"
+                                 << "file tidak ditemukan";
+        QTest::newRow("not a workbook") << "catatan.xlsx"
+                                        << "bukan file Excel";
+        QTest::newRow("empty") << "kosong.xlsx"
+                               << "file kosong";
+        QTest::newRow("cut short") << "terpotong.xlsx"
+                                   << "terpotong";
+        QTest::newRow("a folder") << "folder.xlsx"
+                                  << "sebuah folder";
+        QTest::newRow("a named pipe") << "pipa.xlsx"
+                                      << "bukan file biasa";
     }
     void importOfABadWorkbook()
     {
@@ -197,7 +204,8 @@ private slots:
         const auto before = tableCounts(env);
         env.closeMaster();
 
-        const ProgramRun r = runProgram(withConfig(env.iniPath(), {QStringLiteral("import"), QStringLiteral("SPOP"), path}), 60000);
+        const ProgramRun r = runProgram(
+            withConfig(env.iniPath(), {QStringLiteral("import"), QStringLiteral("SPOP"), path}), 60000);
         const QString fault = oneMessageFault(r, QStringLiteral("Gagal membaca workbook"));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(r.errText().contains(name) && r.errText().contains(reason), qPrintable(r.errText()));
@@ -215,8 +223,9 @@ private slots:
         env.closeMaster();
 
         QTemporaryDir shared;
-        QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                 QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                 QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                 QFile::ExeGroup);
         const QString path = shared.path() + QStringLiteral("/terkunci.xlsx");
         {
             QFile f(path);
@@ -233,17 +242,19 @@ private slots:
             uid = nobody->pw_uid;
             gid = nobody->pw_gid;
         }
-        const ProgramRun r = runProgram(
-            withConfig(env.iniPath(), {QStringLiteral("import"), QStringLiteral("SPOP"), path}), 60000, [&](QProcess &p) {
-                if (root)
-                    p.setChildProcessModifier([uid, gid] {
-                        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-                            _exit(99);
-                    });
-            });
+        const ProgramRun r =
+            runProgram(withConfig(env.iniPath(), {QStringLiteral("import"), QStringLiteral("SPOP"), path}),
+                       60000, [&](QProcess &p) {
+                           if (root)
+                               p.setChildProcessModifier([uid, gid] {
+                                   if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                                       _exit(99);
+                               });
+                       });
         const QString fault = oneMessageFault(r, QStringLiteral("Gagal membaca workbook"));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(r.errText().contains(QStringLiteral("terkunci.xlsx")) && r.errText().contains(QStringLiteral("terkunci")),
+        QVERIFY2(r.errText().contains(QStringLiteral("terkunci.xlsx")) &&
+                     r.errText().contains(QStringLiteral("terkunci")),
                  qPrintable(r.errText()));
         QCOMPARE(tableCounts(env), before);
     }
@@ -263,7 +274,8 @@ private slots:
                                              {"Data", "NATIONAL HOST", nowhere},
                                              {"Data", "NATIONAL DATABASE", "pbb"},
                                              {"Data", "NATIONAL USER", "pbb"}});
-        const ProgramRun r = runProgram(withConfig(ini, {QStringLiteral("process"), QStringLiteral("--year"), kYear}));
+        const ProgramRun r =
+            runProgram(withConfig(ini, {QStringLiteral("process"), QStringLiteral("--year"), kYear}));
         const QString fault = oneMessageFault(r, nowhere);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(tableCounts(env), before);
@@ -278,12 +290,13 @@ private slots:
         env.closeMaster();
         const QString pdf = env.dir() + QStringLiteral("/sppt.pdf");
         const ProgramRun r =
-            runProgram(withConfig(env.iniPath(), {QStringLiteral("print"), QStringLiteral("--year"), QStringLiteral("2024"),
-                                                  QStringLiteral("--pdf"), pdf}));
+            runProgram(withConfig(env.iniPath(), {QStringLiteral("print"), QStringLiteral("--year"),
+                                                  QStringLiteral("2024"), QStringLiteral("--pdf"), pdf}));
         const QString message = reportMissingTemplateMessage();
         const QString fault = oneMessageFault(r, message.section(QLatin1Char('\r'), 0, 0).trimmed());
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(r.errText().remove(QLatin1Char('\r')).simplified(), QString(message).remove(QLatin1Char('\r')).simplified());
+        QCOMPARE(r.errText().remove(QLatin1Char('\r')).simplified(),
+                 QString(message).remove(QLatin1Char('\r')).simplified());
         QVERIFY(!QFileInfo::exists(pdf));
         QCOMPARE(tableCounts(env), before);
     }
@@ -293,10 +306,11 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("output");
         // Under a plain file no folder can be made, whoever runs the program.
-        QTest::newRow("compare export")
-            << QStringList{"compare", "--year", "2024", "--with", "2023", "--diff", "PBB", "--export", "@/beda.xlsx"}
-            << "@/beda.xlsx";
-        QTest::newRow("print to PDF") << QStringList{"print", "--year", "2024", "--pdf", "@/sppt.pdf"} << "@/sppt.pdf";
+        QTest::newRow("compare export") << QStringList{"compare", "--year", "2024",     "--with",     "2023",
+                                                       "--diff",  "PBB",    "--export", "@/beda.xlsx"}
+                                        << "@/beda.xlsx";
+        QTest::newRow("print to PDF")
+            << QStringList{"print", "--year", "2024", "--pdf", "@/sppt.pdf"} << "@/sppt.pdf";
     }
     void outputIntoAFolderThatCannotBeWritten()
     {

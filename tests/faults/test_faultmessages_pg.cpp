@@ -18,8 +18,10 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("database");
-        QTest::newRow("unknown user") << "pbb_tidak_dikenal" << "postgres";
-        QTest::newRow("unknown database") << "postgres" << "pbb_tidak_ada";
+        QTest::newRow("unknown user") << "pbb_tidak_dikenal"
+                                      << "postgres";
+        QTest::newRow("unknown database") << "postgres"
+                                          << "pbb_tidak_ada";
     }
     void processWithTheNationalLoginRefused()
     {
@@ -38,8 +40,8 @@ private slots:
                                              {"Data", "NATIONAL DATABASE", database},
                                              {"Data", "NATIONAL USER", user},
                                              {"Data", "NATIONAL PASSWORD", "salah"}});
-        const ProgramRun r = runProgram({QStringLiteral("--config"), ini, QStringLiteral("process"), QStringLiteral("--year"),
-                                         QStringLiteral("2026")});
+        const ProgramRun r = runProgram({QStringLiteral("--config"), ini, QStringLiteral("process"),
+                                         QStringLiteral("--year"), QStringLiteral("2026")});
         QVERIFY2(r.finished && r.exitCode == 1, qPrintable(r.describe()));
         QVERIFY2(!r.out.contains(QLatin1String("Proses NOP.")), qPrintable(r.describe()));
         // The server's refusal names what it refused, once.

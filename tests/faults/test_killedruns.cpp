@@ -393,15 +393,17 @@ private slots:
             qInfo("killed after %d rows begun: %d rows staged", k.linesTotal, staged);
             // Each printed line announces a row; rows are committed in groups at most 0,2 s apart,
             // so those of the last moments before the kill may be missing, never a row in between.
-            QVERIFY2(staged <= k.linesTotal,
-                     qPrintable(QStringLiteral("%1 rows staged, %2 lines printed").arg(staged).arg(k.linesTotal)));
+            QVERIFY2(
+                staged <= k.linesTotal,
+                qPrintable(QStringLiteral("%1 rows staged, %2 lines printed").arg(staged).arg(k.linesTotal)));
             QVERIFY(staged < total);
             const QString fault = checkStagedPrefix(rows, sheet);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
 
         // The same command again: the rows staged before are replaced, not doubled.
-        const ProgramRun again = runProgram(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}));
+        const ProgramRun again =
+            runProgram(office.command({QStringLiteral("import"), QStringLiteral("SPOP"), book}));
         QVERIFY2(again.finished && again.exitCode == 0, qPrintable(again.describe()));
         QCOMPARE(again.outLines().filter(QStringLiteral("Proses NOP.")).size(), total);
 

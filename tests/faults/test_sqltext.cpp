@@ -16,14 +16,10 @@ const QString kYear = QStringLiteral("2026");
 
 /// Texts of at most 30 characters (the width of the name and address columns).
 const QStringList kTexts{
-    QStringLiteral("'; DROP TABLE SPPT_LSPOP; --"),
-    QStringLiteral("O'BRIEN \"X\" ; --"),
-    QStringLiteral("/* komentar */ SELECT 1"),
-    QStringLiteral("1' OR '1'='1"),
-    QStringLiteral("x'); DELETE FROM ASPASS; --"),
-    QStringLiteral(":P01 :PNM_WP ? ?? :1"),
-    QStringLiteral("\\' \\\" `` %_ ;; */ /*"),
-    QStringLiteral("COMMIT; ROLLBACK; --'"),
+    QStringLiteral("'; DROP TABLE SPPT_LSPOP; --"), QStringLiteral("O'BRIEN \"X\" ; --"),
+    QStringLiteral("/* komentar */ SELECT 1"),      QStringLiteral("1' OR '1'='1"),
+    QStringLiteral("x'); DELETE FROM ASPASS; --"),  QStringLiteral(":P01 :PNM_WP ? ?? :1"),
+    QStringLiteral("\\' \\\" `` %_ ;; */ /*"),      QStringLiteral("COMMIT; ROLLBACK; --'"),
 };
 
 /// The text cells of the SPOP sheet that are staged as they are, with their staged column.
@@ -45,7 +41,8 @@ private slots:
     void sqlLookingCellsAreStagedAsText()
     {
         TestEnv env;
-        const int users = env.master().dereviv().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ASPASS")}).toInt();
+        const int users =
+            env.master().dereviv().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ASPASS")}).toInt();
         env.closeMaster();
 
         // Row k carries text k in every text column, shifted so no column holds the same text
@@ -53,8 +50,9 @@ private slots:
         FixtureSheet s;
         s.rows << spopHeading();
         for (int k = 0; k < kTexts.size(); ++k) {
-            FixtureRow row = spopRow(kYear, "010", "002", "003", QStringLiteral("%1").arg(k + 1, 4, 10, QLatin1Char('0')),
-                                     "0", kTexts.at(k));
+            FixtureRow row =
+                spopRow(kYear, "010", "002", "003", QStringLiteral("%1").arg(k + 1, 4, 10, QLatin1Char('0')),
+                        "0", kTexts.at(k));
             for (int c = 0; c < kColumns.size(); ++c)
                 row[kColumns.at(c).first] = kTexts.at((k + c) % kTexts.size());
             s.rows << row;
@@ -62,26 +60,30 @@ private slots:
         const QString book = env.dir() + QStringLiteral("/spop.xlsx");
         QVERIFY(writeFixture(book, s));
 
-        const ProgramRun r =
-            runProgram({QStringLiteral("--config"), env.iniPath(), QStringLiteral("import"), QStringLiteral("SPOP"), book});
+        const ProgramRun r = runProgram({QStringLiteral("--config"), env.iniPath(), QStringLiteral("import"),
+                                         QStringLiteral("SPOP"), book});
         QVERIFY2(r.finished && r.exitCode == 0, qPrintable(r.describe()));
         // The log shows the names as they are.
         for (int k = 0; k < kTexts.size(); ++k)
-            QVERIFY2(r.outLines().contains(QStringLiteral("Proses NOP.010.002.003.%1.0 - ")
-                                               .arg(k + 1, 4, 10, QLatin1Char('0')) +
-                                           kTexts.at(k)),
-                     qPrintable(r.out));
+            QVERIFY2(
+                r.outLines().contains(
+                    QStringLiteral("Proses NOP.010.002.003.%1.0 - ").arg(k + 1, 4, 10, QLatin1Char('0')) +
+                    kTexts.at(k)),
+                qPrintable(r.out));
 
         const Rows rows = env.master().transfer().select(
             Statement{QStringLiteral("SELECT * FROM SPPT_LSPOP ORDER BY NO_URUT")});
         QCOMPARE(rows.size(), int(kTexts.size()));
         for (int k = 0; k < kTexts.size(); ++k)
             for (int c = 0; c < kColumns.size(); ++c)
-                QCOMPARE(rows.text(k, QLatin1String(kColumns.at(c).second)), kTexts.at((k + c) % kTexts.size()));
+                QCOMPARE(rows.text(k, QLatin1String(kColumns.at(c).second)),
+                         kTexts.at((k + c) % kTexts.size()));
         // The staged name also reached the column the staging procedure derives from it.
         for (int k = 0; k < kTexts.size(); ++k)
             QCOMPARE(rows.text(k, QStringLiteral("KNAMA_LGKP")), kTexts.at(k));
-        QCOMPARE(env.master().dereviv().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ASPASS")}).toInt(), users);
+        QCOMPARE(
+            env.master().dereviv().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM ASPASS")}).toInt(),
+            users);
     }
 };
 

@@ -21,28 +21,54 @@ Cells baseRow(ImportCategory category)
 {
     switch (category) {
     case ImportCategory::Spop:
-        return {{"A", "2025"},  {"B", "2024"},         {"C", "0007"},   {"D", "0012"},         {"E", "35"},
-                {"F", "19"},    {"G", "010"},          {"H", "002"},    {"I", "003"},          {"J", "0012"},
-                {"K", "0"},     {"L", "20240007012"},  {"M", "2"},      {"N", "4"},            {"O", "SITI RAHAYU"},
-                {"P", "JL. MELATI 4"}, {"Q", "004"},   {"R", "011"},    {"S", "SUMBERSARI"},   {"T", "TORVAN"},
-                {"U", "JL. KENANGA"},  {"V", "005"},   {"W", "013"},    {"X", "1234,56"},      {"Y", "AB"},
-                {"Z", "1"},     {"AB", "17/05/2024"},  {"AC", "198001012005011001"},           {"AD", "198502022010012002"},
+        return {{"A", "2025"},
+                {"B", "2024"},
+                {"C", "0007"},
+                {"D", "0012"},
+                {"E", "35"},
+                {"F", "19"},
+                {"G", "010"},
+                {"H", "002"},
+                {"I", "003"},
+                {"J", "0012"},
+                {"K", "0"},
+                {"L", "20240007012"},
+                {"M", "2"},
+                {"N", "4"},
+                {"O", "SITI RAHAYU"},
+                {"P", "JL. MELATI 4"},
+                {"Q", "004"},
+                {"R", "011"},
+                {"S", "SUMBERSARI"},
+                {"T", "TORVAN"},
+                {"U", "JL. KENANGA"},
+                {"V", "005"},
+                {"W", "013"},
+                {"X", "1234,56"},
+                {"Y", "AB"},
+                {"Z", "1"},
+                {"AB", "17/05/2024"},
+                {"AC", "198001012005011001"},
+                {"AD", "198502022010012002"},
                 {"AE", "3519014505800001"}};
     case ImportCategory::Lspop:
     case ImportCategory::LspopThok:
-        return {{"A", "2025"}, {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"},
-                {"I", "003"},  {"J", "0012"}, {"K", "0"},    {"L", "NAMA"}, {"N", "1"},   {"O", "5"},
+        return {{"A", "2025"}, {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},  {"H", "002"},
+                {"I", "003"},  {"J", "0012"}, {"K", "0"},    {"L", "NAMA"}, {"N", "1"},    {"O", "5"},
                 {"P", "72,5"}, {"Q", "2"},    {"R", "1998"}, {"S", "2015"}, {"T", "1300"}, {"U", "3"},
                 {"V", "4"},    {"W", "6"},    {"X", "7"},    {"Y", "8"},    {"Z", "9"}};
     case ImportCategory::UpdateObjSbj:
-        return {{"A", "2025"}, {"B", "2024"}, {"C", "0007"},        {"D", "0012"},  {"E", "35"},  {"F", "19"},
-                {"G", "010"},  {"H", "002"},  {"I", "003"},         {"J", "0012"},  {"K", "0"},   {"L", "20240007012"},
-                {"M", "1"},    {"N", "2"},    {"O", "NAMA BARU"},   {"P", "JL. MELATI 4"},        {"Q", "004"},
-                {"R", "011"},  {"S", "SUMBERSARI"},                 {"T", "TORVAN"}, {"U", "JL. KENANGA"},
-                {"V", "005"},  {"W", "012"},  {"X", "1234,5"},      {"Y", "2"},     {"Z", "3"}};
+        return {{"A", "2025"},        {"B", "2024"}, {"C", "0007"},       {"D", "0012"},
+                {"E", "35"},          {"F", "19"},   {"G", "010"},        {"H", "002"},
+                {"I", "003"},         {"J", "0012"}, {"K", "0"},          {"L", "20240007012"},
+                {"M", "1"},           {"N", "2"},    {"O", "NAMA BARU"},  {"P", "JL. MELATI 4"},
+                {"Q", "004"},         {"R", "011"},  {"S", "SUMBERSARI"}, {"T", "TORVAN"},
+                {"U", "JL. KENANGA"}, {"V", "005"},  {"W", "012"},        {"X", "1234,5"},
+                {"Y", "2"},           {"Z", "3"}};
     case ImportCategory::MskIndividu:
-        return {{"A", "010"},    {"B", "002"},  {"C", "003"},        {"D", "0012"}, {"E", "0"},
-                {"F", "1"},      {"G", "IND-01"}, {"H", "1500,5"},   {"I", "17/05/2024"}, {"J", "198001012005011001"}};
+        return {
+            {"A", "010"}, {"B", "002"},    {"C", "003"},    {"D", "0012"},       {"E", "0"},
+            {"F", "1"},   {"G", "IND-01"}, {"H", "1500,5"}, {"I", "17/05/2024"}, {"J", "198001012005011001"}};
     default:
         return {{"A", "010"}, {"B", "002"}, {"C", "003"}, {"D", "0012"}, {"E", "0"}, {"F", "1"}};
     }
@@ -77,36 +103,45 @@ void seed(TestEnv &env, ImportCategory category)
     if (category != ImportCategory::LspopThok && category != ImportCategory::UpdateObjSbj)
         return;
     const QString subjek = QStringLiteral("351901000200300120");
-    env.national(QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, RW_WP, RT_WP, "
-                                "KELURAHAN_WP, KOTA_WP, STATUS_PEKERJAAN_WP, NIK) VALUES ('%1', 'NAMA LAMA', "
-                                "'JL. LAMA', '001', '001', 'LAMA', 'KOTA LAMA', '5', '3519010101700001')")
+    env.national(
+        QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, RW_WP, RT_WP, "
+                       "KELURAHAN_WP, KOTA_WP, STATUS_PEKERJAAN_WP, NIK) VALUES ('%1', 'NAMA LAMA', "
+                       "'JL. LAMA', '001', '001', 'LAMA', 'KOTA LAMA', '5', '3519010101700001')")
+            .arg(subjek));
+    env.national(QStringLiteral("INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, "
+                                "KD_KELURAHAN, KD_BLOK, NO_URUT, "
+                                "KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, JALAN_OP, RW_OP, RT_OP, "
+                                "TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG, "
+                                "NJOP_BUMI, NJOP_BNG, TGL_PENDATAAN_OP, NIP_PENDATA, TGL_PEMERIKSAAN_OP, "
+                                "NIP_PEMERIKSA_OP, TGL_PEREKAMAN_OP, "
+                                "NIP_PEREKAM_OP, FTTP, FTWR) VALUES ('35', '19', '010', '002', '003', "
+                                "'0012', '0', '%1', '20190001001', "
+                                "'JL. LAMA', '006', '001', 500, 90, 70000, 45000, '2019-03-04', 'N1', "
+                                "'2019-03-11', 'N2', '2019-03-18', "
+                                "'N3', 0, '0')")
                      .arg(subjek));
-    env.national(QStringLiteral(
-        "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
-        "KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, JALAN_OP, RW_OP, RT_OP, TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG, "
-        "NJOP_BUMI, NJOP_BNG, TGL_PENDATAAN_OP, NIP_PENDATA, TGL_PEMERIKSAAN_OP, NIP_PEMERIKSA_OP, TGL_PEREKAMAN_OP, "
-        "NIP_PEREKAM_OP, FTTP, FTWR) VALUES ('35', '19', '010', '002', '003', '0012', '0', '%1', '20190001001', "
-        "'JL. LAMA', '006', '001', 500, 90, 70000, 45000, '2019-03-04', 'N1', '2019-03-11', 'N2', '2019-03-18', "
-        "'N3', 0, '0')")
-                     .arg(subjek));
-    env.national(QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
-                                "KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', "
-                                "'19', '010', '002', '003', '0012', '0', 1, 'AC', 500, '1')"));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
+                       "KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', "
+                       "'19', '010', '002', '003', '0012', '0', 1, 'AC', 500, '1')"));
     if (category != ImportCategory::UpdateObjSbj)
         return;
-    env.local(QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, RW_WP, RT_WP, "
-                             "KELURAHAN_WP, KOTA_WP, STATUS_PEKERJAAN_WP) VALUES ('%1', 'NAMA LAMA', 'JL. LAMA', "
-                             "'001', '001', 'LAMA', 'KOTA LAMA', '5')")
+    env.local(
+        QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, RW_WP, RT_WP, "
+                       "KELURAHAN_WP, KOTA_WP, STATUS_PEKERJAAN_WP) VALUES ('%1', 'NAMA LAMA', 'JL. LAMA', "
+                       "'001', '001', 'LAMA', 'KOTA LAMA', '5')")
+            .arg(subjek));
+    env.local(QStringLiteral(
+                  "INSERT INTO DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+                  "NO_URUT, KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, JALAN_OP, RW_OP, RT_OP, "
+                  "TOTAL_LUAS_BUMI, NIP_PENDATA, NIP_PEMERIKSA_OP, NIP_PEREKAM_OP) VALUES ('35', '19', "
+                  "'010', '002', '003', '0012', '0', '%1', 'LAMA', 'JL. LAMA', '001', '001', 500, 'N1', "
+                  "'N2', 'N3')")
                   .arg(subjek));
-    env.local(QStringLiteral("INSERT INTO DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
-                             "NO_URUT, KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, JALAN_OP, RW_OP, RT_OP, "
-                             "TOTAL_LUAS_BUMI, NIP_PENDATA, NIP_PEMERIKSA_OP, NIP_PEREKAM_OP) VALUES ('35', '19', "
-                             "'010', '002', '003', '0012', '0', '%1', 'LAMA', 'JL. LAMA', '001', '001', 500, 'N1', "
-                             "'N2', 'N3')")
-                  .arg(subjek));
-    env.local(QStringLiteral("INSERT INTO DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
-                             "NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', '19', '010', "
-                             "'002', '003', '0012', '0', 1, 'AC', 500, '1')"));
+    env.local(
+        QStringLiteral("INSERT INTO DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+                       "NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', '19', '010', "
+                       "'002', '003', '0012', '0', 1, 'AC', 500, '1')"));
 }
 
 struct Outcome
@@ -118,7 +153,10 @@ struct Outcome
 Outcome runRow(TestEnv &env, ImportCategory category, const SheetGrid &grid)
 {
     RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = grid, .loadedRowCount = 1, .year = QStringLiteral("2025"),
+    ImportContext ctx{.master = env.master(),
+                      .grid = grid,
+                      .loadedRowCount = 1,
+                      .year = QStringLiteral("2025"),
                       .sink = sink};
     Outcome out;
     try {
@@ -157,8 +195,8 @@ private slots:
         QTest::addColumn<QStringList>("warned");
         QTest::addColumn<bool>("logged"); // for rows let through: the run worked on the row
 
-        const auto row = [](const char *name, ImportCategory c, const Cells &cells, const QStringList &rejected,
-                            const QStringList &warned = {}, bool logged = true) {
+        const auto row = [](const char *name, ImportCategory c, const Cells &cells,
+                            const QStringList &rejected, const QStringList &warned = {}, bool logged = true) {
             QTest::newRow(name) << int(c) << cells << rejected << warned << logged;
         };
         using C = ImportCategory;
@@ -227,9 +265,10 @@ private slots:
         row("update buildings negative", C::UpdateObjSbj, {{"Z", "-1"}}, {"Z"});
         row("update area not grouped by three", C::UpdateObjSbj, {{"X", "12.50"}}, {"X"});
         row("update name empty", C::UpdateObjSbj, {{"O", ""}}, {}, {"O"});
-        row("update name too long for the master subject", C::UpdateObjSbj, {{"O", QString(31, QLatin1Char('N'))}},
-            {"O"});
-        row("update form number too long for the master object", C::UpdateObjSbj, {{"L", "202400070012"}}, {"L"});
+        row("update name too long for the master subject", C::UpdateObjSbj,
+            {{"O", QString(31, QLatin1Char('N'))}}, {"O"});
+        row("update form number too long for the master object", C::UpdateObjSbj, {{"L", "202400070012"}},
+            {"L"});
 
         row("individual clean", C::MskIndividu, {}, {});
         row("individual building number not whole", C::MskIndividu, {{"F", "satu"}}, {"F"});
@@ -267,8 +306,9 @@ private slots:
         if (!rejected.isEmpty()) {
             QVERIFY2(!out.error.isEmpty(), "the check refuses a row the run takes");
         } else {
-            QVERIFY2(out.error.isEmpty(), qPrintable(QStringLiteral("the run refuses a row the check lets through: ") +
-                                                     out.error));
+            QVERIFY2(
+                out.error.isEmpty(),
+                qPrintable(QStringLiteral("the run refuses a row the check lets through: ") + out.error));
             QCOMPARE(out.logged, logged);
         }
     }
@@ -363,10 +403,12 @@ private slots:
         const SheetGrid grid = makeGrid(with(baseRow(ImportCategory::Spop), {{"X", "12a"}, {"O", ""}}));
         RecordingSink sink;
         logImportCheck(sink, ImportCategory::Spop, checkImportSheet(ImportCategory::Spop, grid));
-        QCOMPARE(sink.lines, QStringList({QStringLiteral("Periksa SPOP: 1 baris data"),
-                                          QStringLiteral("Baris 2 kolom X: \"12a\" bukan angka"),
-                                          QStringLiteral("Baris 2 kolom O: \"\" nama kosong (tetap di-import)"),
-                                          QStringLiteral("Hasil periksa: 1 baris akan ditolak, 0 baris perlu diperiksa")}));
+        QCOMPARE(
+            sink.lines,
+            QStringList({QStringLiteral("Periksa SPOP: 1 baris data"),
+                         QStringLiteral("Baris 2 kolom X: \"12a\" bukan angka"),
+                         QStringLiteral("Baris 2 kolom O: \"\" nama kosong (tetap di-import)"),
+                         QStringLiteral("Hasil periksa: 1 baris akan ditolak, 0 baris perlu diperiksa")}));
 
         RecordingSink clean;
         logImportCheck(clean, ImportCategory::Spop,
@@ -389,8 +431,9 @@ private slots:
         QCOMPARE(sink.lines.size(), 1 + MaxLoggedFindings + 2);
         QCOMPARE(sink.lines.at(MaxLoggedFindings),
                  QStringLiteral("Baris %1 kolom X: \"12a\" bukan angka").arg(MaxLoggedFindings + 1));
-        QCOMPARE(sink.lines.at(MaxLoggedFindings + 1),
-                 QStringLiteral("... dan 150 temuan lain tidak ditampilkan (%1 temuan seluruhnya)").arg(rows));
+        QCOMPARE(
+            sink.lines.at(MaxLoggedFindings + 1),
+            QStringLiteral("... dan 150 temuan lain tidak ditampilkan (%1 temuan seluruhnya)").arg(rows));
         QCOMPARE(sink.lines.last(),
                  QStringLiteral("Hasil periksa: %1 baris akan ditolak, 0 baris perlu diperiksa").arg(rows));
     }

@@ -1,6 +1,7 @@
 // The import categories that work on objects already in the national schema: "NON AKTIF",
 // "MSK INDIVIDU", "NILAI BUMI", "NILAI BANGUNAN" and "UPDATE OBJ/SBJ", each on a fresh
 // embedded office: what they write into both databases and the log lines they leave.
+#include "../assessment/valuationfixture.h"
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -8,7 +9,6 @@
 #include "runsink.h"
 #include "sheetgrid.h"
 #include "testenv.h"
-#include "../assessment/valuationfixture.h"
 
 #include <QTest>
 
@@ -52,7 +52,8 @@ struct Controls
     QString year = QStringLiteral("2025");
 };
 
-void run(TestEnv &env, ImportCategory category, const SheetGrid &grid, Run &out, const Controls &controls = {})
+void run(TestEnv &env, ImportCategory category, const SheetGrid &grid, Run &out,
+         const Controls &controls = {})
 {
     ImportContext ctx{.master = env.master(),
                       .grid = grid,
@@ -69,17 +70,21 @@ void run(TestEnv &env, ImportCategory category, const SheetGrid &grid, Run &out,
     }
 }
 
-void addObject(TestEnv &env, const QString &kec, const QString &urut, const QString &ftwr = QStringLiteral("9"),
-               const QString &subjek = QString())
+void addObject(TestEnv &env, const QString &kec, const QString &urut,
+               const QString &ftwr = QStringLiteral("9"), const QString &subjek = QString())
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
-                                "NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,NJOP_BNG,"
-                                "NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP,FTTP,FTWR) "
-                                "VALUES ('35','19',:KEC,'001','003',:URUT,'0',:SBJ,200,100,200000,50000,"
-                                "'NIP-PENDATA','NIP-PEMERIKSA','NIP-PEREKAM',1,:FTWR)")};
+    Statement st{QStringLiteral(
+        "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
+        "NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,TOTAL_LUAS_BUMI,TOTAL_LUAS_BNG,NJOP_BUMI,NJOP_BNG,"
+        "NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP,FTTP,FTWR) "
+        "VALUES ('35','19',:KEC,'001','003',:URUT,'0',:SBJ,200,100,200000,50000,"
+        "'NIP-PENDATA','NIP-PEMERIKSA','NIP-PEREKAM',1,:FTWR)")};
     st.bind(QStringLiteral("KEC"), kec)
         .bind(QStringLiteral("URUT"), urut)
-        .bind(QStringLiteral("SBJ"), subjek.isEmpty() ? QStringLiteral("3519") + kec + QStringLiteral("001003") + urut + QStringLiteral("0") : subjek)
+        .bind(QStringLiteral("SBJ"),
+              subjek.isEmpty()
+                  ? QStringLiteral("3519") + kec + QStringLiteral("001003") + urut + QStringLiteral("0")
+                  : subjek)
         .bind(QStringLiteral("FTWR"), ftwr);
     env.master().dbOra().exec(st);
 }
@@ -93,7 +98,8 @@ QString ftwr(TestEnv &env, const QString &urut, const QString &kec = QStringLite
 {
     return env.master()
         .dbOra()
-        .scalar(Statement{QStringLiteral("SELECT FTWR FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN=:K AND NO_URUT=:U")}
+        .scalar(Statement{
+            QStringLiteral("SELECT FTWR FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN=:K AND NO_URUT=:U")}
                     .bind(QStringLiteral("K"), kec)
                     .bind(QStringLiteral("U"), urut))
         .toString();
@@ -103,8 +109,9 @@ double landValue(TestEnv &env, const QString &kec, const QString &urut, int noBu
 {
     return env.master()
         .dbOra()
-        .scalar(Statement{QStringLiteral("SELECT NILAI_SISTEM_BUMI FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN=:K AND "
-                                         "NO_URUT=:U AND NO_BUMI=:N")}
+        .scalar(Statement{
+            QStringLiteral("SELECT NILAI_SISTEM_BUMI FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN=:K AND "
+                           "NO_URUT=:U AND NO_BUMI=:N")}
                     .bind(QStringLiteral("K"), kec)
                     .bind(QStringLiteral("U"), urut)
                     .bind(QStringLiteral("N"), noBumi))
@@ -115,18 +122,21 @@ double buildingValue(TestEnv &env, const QString &urut, int noBng)
 {
     return env.master()
         .dbOra()
-        .scalar(Statement{QStringLiteral("SELECT NILAI_SISTEM_BNG FROM PBB.DAT_OP_BANGUNAN WHERE KD_KECAMATAN='010' AND "
-                                         "NO_URUT=:U AND NO_BNG=:N")}
+        .scalar(Statement{
+            QStringLiteral("SELECT NILAI_SISTEM_BNG FROM PBB.DAT_OP_BANGUNAN WHERE KD_KECAMATAN='010' AND "
+                           "NO_URUT=:U AND NO_BNG=:N")}
                     .bind(QStringLiteral("U"), urut)
                     .bind(QStringLiteral("N"), noBng))
         .toDouble();
 }
 
-void addLand(TestEnv &env, const QString &kec, const QString &urut, int noBumi, const QString &znt, double luas)
+void addLand(TestEnv &env, const QString &kec, const QString &urut, int noBumi, const QString &znt,
+             double luas)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                                "KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI) "
-                                "VALUES ('35','19',:K,'001','003',:U,'0',:N,:Z,:L,'1',-1)")};
+    Statement st{QStringLiteral(
+        "INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+        "KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI,NILAI_SISTEM_BUMI) "
+        "VALUES ('35','19',:K,'001','003',:U,'0',:N,:Z,:L,'1',-1)")};
     st.bind(QStringLiteral("K"), kec)
         .bind(QStringLiteral("U"), urut)
         .bind(QStringLiteral("N"), noBumi)
@@ -137,9 +147,10 @@ void addLand(TestEnv &env, const QString &kec, const QString &urut, int noBumi, 
 
 void addBuilding(TestEnv &env, const QString &urut, int noBng, const QString &jpb, double luas, int lantai)
 {
-    Statement st{QStringLiteral("INSERT INTO PBB.DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
-                                "NO_URUT,KD_JNS_OP,NO_BNG,KD_JPB,LUAS_BNG,JML_LANTAI_BNG,NILAI_SISTEM_BNG) "
-                                "VALUES ('35','19','010','001','003',:U,'0',:N,:J,:L,:F,-1)")};
+    Statement st{QStringLiteral(
+        "INSERT INTO PBB.DAT_OP_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,"
+        "NO_URUT,KD_JNS_OP,NO_BNG,KD_JPB,LUAS_BNG,JML_LANTAI_BNG,NILAI_SISTEM_BNG) "
+        "VALUES ('35','19','010','001','003',:U,'0',:N,:J,:L,:F,-1)")};
     st.bind(QStringLiteral("U"), urut)
         .bind(QStringLiteral("N"), noBng)
         .bind(QStringLiteral("J"), jpb)
@@ -150,24 +161,28 @@ void addBuilding(TestEnv &env, const QString &urut, int noBng, const QString &jp
 
 Rows individualRows(TestEnv &env, const QString &urut)
 {
-    return env.master().dbOra().select(
-        Statement{QStringLiteral("SELECT * FROM PBB.DAT_NILAI_INDIVIDU WHERE KD_PROPINSI='35' AND KD_DATI2='19' AND "
-                                 "KD_KECAMATAN='010' AND KD_KELURAHAN='001' AND KD_BLOK='003' AND NO_URUT=:U "
-                                 "ORDER BY NO_BNG")}
-            .bind(QStringLiteral("U"), urut));
+    return env.master().dbOra().select(Statement{
+        QStringLiteral("SELECT * FROM PBB.DAT_NILAI_INDIVIDU WHERE KD_PROPINSI='35' AND KD_DATI2='19' AND "
+                       "KD_KECAMATAN='010' AND KD_KELURAHAN='001' AND KD_BLOK='003' AND NO_URUT=:U "
+                       "ORDER BY NO_BNG")}
+                                           .bind(QStringLiteral("U"), urut));
 }
 
 // Classes, tariff and minimum enough for the bill generation to assess the test objects.
 void seedAssessmentRules(TestEnv &env)
 {
-    env.national(QStringLiteral("INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,"
-                                "NILAI_MAX_TANAH,NILAI_PER_M2_TANAH) VALUES ('A10','2000',0,99999999,1000)"));
-    env.national(QStringLiteral("INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
-                                "NILAI_PER_M2_BNG) VALUES ('B01','2000',0,99999999,500)"));
-    env.national(QStringLiteral("INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,"
-                                "NILAI_TARIF) VALUES ('35','19','2000','2099',0,1e12,0.1)"));
-    env.national(QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
-                                "VALUES ('35','19','2025',10000)"));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,"
+                       "NILAI_MAX_TANAH,NILAI_PER_M2_TANAH) VALUES ('A10','2000',0,99999999,1000)"));
+    env.national(QStringLiteral(
+        "INSERT INTO PBB.KELAS_BANGUNAN (KD_KLS_BNG,THN_AWAL_KLS_BNG,NILAI_MIN_BNG,NILAI_MAX_BNG,"
+        "NILAI_PER_M2_BNG) VALUES ('B01','2000',0,99999999,500)"));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.TARIF (KD_PROPINSI,KD_DATI2,THN_AWAL,THN_AKHIR,NJOP_MIN,NJOP_MAX,"
+                       "NILAI_TARIF) VALUES ('35','19','2000','2099',0,1e12,0.1)"));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.PBB_MINIMAL (KD_PROPINSI,KD_DATI2,THN_PBB_MINIMAL,NILAI_PBB_MINIMAL) "
+                       "VALUES ('35','19','2025',10000)"));
 }
 
 int billCount(TestEnv &env)
@@ -179,15 +194,19 @@ int billCount(TestEnv &env)
 QStringList updateRow(const QString &urut, const QString &luas = QStringLiteral("1234,567"),
                       const QString &jmlBng = QStringLiteral("3"))
 {
-    return {QStringLiteral("2025"),          QStringLiteral("2024"),        QStringLiteral(" 0007 "),
-            QStringLiteral("0012"),          QStringLiteral("35"),          QStringLiteral("19"),
-            QStringLiteral(" 010"),          QStringLiteral("001"),         QStringLiteral("003"),
-            urut,                            QStringLiteral("0"),           QStringLiteral("20240007012"),
-            QStringLiteral("1"),             QStringLiteral("2"),           QStringLiteral(" NAMA BARU "),
-            QStringLiteral("JL. MELATI 4"),  QStringLiteral("004"),         QStringLiteral("011"),
-            QStringLiteral("SUMBERSARI"),    QStringLiteral("TORVAN"),      QStringLiteral("JL. KENANGA"),
-            QStringLiteral("005"),           QStringLiteral("012"),         luas,
-            QStringLiteral("2"),             jmlBng};
+    return {QStringLiteral("2025"),        QStringLiteral("2024"),
+            QStringLiteral(" 0007 "),      QStringLiteral("0012"),
+            QStringLiteral("35"),          QStringLiteral("19"),
+            QStringLiteral(" 010"),        QStringLiteral("001"),
+            QStringLiteral("003"),         urut,
+            QStringLiteral("0"),           QStringLiteral("20240007012"),
+            QStringLiteral("1"),           QStringLiteral("2"),
+            QStringLiteral(" NAMA BARU "), QStringLiteral("JL. MELATI 4"),
+            QStringLiteral("004"),         QStringLiteral("011"),
+            QStringLiteral("SUMBERSARI"),  QStringLiteral("TORVAN"),
+            QStringLiteral("JL. KENANGA"), QStringLiteral("005"),
+            QStringLiteral("012"),         luas,
+            QStringLiteral("2"),           jmlBng};
 }
 
 const QString kSubject = QStringLiteral("351901000100300120");
@@ -198,27 +217,34 @@ void seedUpdateTarget(TestEnv &env)
     Connection &ora = env.master().dbOra();
     // The national identifier is stored padded with blanks, as fixed-width identifiers are.
     for (const QString &id : {kSubject + QStringLiteral("   "), QStringLiteral("OTHER")})
-        ora.exec(Statement{QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,"
-                                          "KELURAHAN_WP,KOTA_WP,STATUS_PEKERJAAN_WP) "
-                                          "VALUES (:ID,'NAMA LAMA','JL. LAMA','001','001','LAMA','KOTA LAMA','5')")}
+        ora.exec(Statement{
+            QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,"
+                           "KELURAHAN_WP,KOTA_WP,STATUS_PEKERJAAN_WP) "
+                           "VALUES (:ID,'NAMA LAMA','JL. LAMA','001','001','LAMA','KOTA LAMA','5')")}
                      .bind(QStringLiteral("ID"), id));
     addObject(env, QStringLiteral("010"), QStringLiteral("0012"), QStringLiteral("0"), kSubject);
     addLand(env, QStringLiteral("010"), QStringLiteral("0012"), 1, QStringLiteral("AB"), 100);
     addLand(env, QStringLiteral("010"), QStringLiteral("0012"), 2, QStringLiteral("AC"), 5);
 
-    env.local(QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,"
-                             "STATUS_PEKERJAAN_WP) VALUES ('%1','NAMA LAMA','JL. LAMA','001','001','LAMA','KOTA LAMA','5')")
-                  .arg(kSubject));
-    env.local(QStringLiteral("INSERT INTO DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                             "KD_JNS_OP,SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,JALAN_OP,RW_OP,RT_OP,TOTAL_LUAS_BUMI,NIP_PENDATA,"
-                             "NIP_PEMERIKSA_OP,NIP_PEREKAM_OP) VALUES ('35','19','010','001','003','0012','0','%1',"
-                             "'LAMA','JL. LAMA','001','001',100,'L1','L2','L3')")
-                  .arg(kSubject));
+    env.local(
+        QStringLiteral(
+            "INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,"
+            "STATUS_PEKERJAAN_WP) VALUES ('%1','NAMA LAMA','JL. LAMA','001','001','LAMA','KOTA LAMA','5')")
+            .arg(kSubject));
+    env.local(
+        QStringLiteral(
+            "INSERT INTO DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+            "KD_JNS_OP,SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,JALAN_OP,RW_OP,RT_OP,TOTAL_LUAS_BUMI,NIP_PENDATA,"
+            "NIP_PEMERIKSA_OP,NIP_PEREKAM_OP) VALUES ('35','19','010','001','003','0012','0','%1',"
+            "'LAMA','JL. LAMA','001','001',100,'L1','L2','L3')")
+            .arg(kSubject));
     for (int no : {1, 2})
-        env.local(QStringLiteral("INSERT INTO DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
-                                 "KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI) "
-                                 "VALUES ('35','19','010','001','003','0012','0',%1,'XX',100,'1')")
-                      .arg(no));
+        env.local(
+            QStringLiteral(
+                "INSERT INTO DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+                "KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI) "
+                "VALUES ('35','19','010','001','003','0012','0',%1,'XX',100,'1')")
+                .arg(no));
 }
 
 Rows localRows(TestEnv &env, const QString &sql)
@@ -244,11 +270,16 @@ private slots:
     {
         QTest::addColumn<QString>("jenis");
         QTest::addColumn<QString>("ftwr");
-        QTest::newRow("STANDARD") << "STANDARD" << "0";
-        QTest::newRow("TOWER") << "TOWER" << "1";
-        QTest::newRow("INDIVIDU") << "INDIVIDU" << "2";
-        QTest::newRow("HAPUS") << "HAPUS" << "3";
-        QTest::newRow("lower case with blanks") << " hapus " << "3";
+        QTest::newRow("STANDARD") << "STANDARD"
+                                  << "0";
+        QTest::newRow("TOWER") << "TOWER"
+                               << "1";
+        QTest::newRow("INDIVIDU") << "INDIVIDU"
+                                  << "2";
+        QTest::newRow("HAPUS") << "HAPUS"
+                               << "3";
+        QTest::newRow("lower case with blanks") << " hapus "
+                                                << "3";
     }
     void nonAktif()
     {
@@ -270,7 +301,8 @@ private slots:
         QCOMPARE(::ftwr(env, QStringLiteral("0001")), ftwr);
         QCOMPARE(::ftwr(env, QStringLiteral("0002")), ftwr);
         QCOMPARE(::ftwr(env, QStringLiteral("0003")), QStringLiteral("9"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK")), QStringLiteral("3"));
+        QCOMPARE(nationalText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK")),
+                 QStringLiteral("3"));
         QCOMPARE(r.sink.lines, QStringList({QStringLiteral("Proses NOP.010.001.003.0001.0 - TOWER A"),
                                             QStringLiteral("Proses NOP.010.001.003.0002.0 - TOWER B"),
                                             QStringLiteral("Proses NOP.010.001.003.0009.0 - TIDAK ADA")}));
@@ -305,12 +337,16 @@ private slots:
         addObject(env, QStringLiteral("010"), QStringLiteral("0002"));
         addObject(env, QStringLiteral("010"), QStringLiteral("0003"));
         env.national(QStringLiteral(
-            "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
-            "NO_BNG,NO_FORMULIR_INDIVIDU,NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU,TGL_PEMERIKSAAN_INDIVIDU,"
-            "NIP_PEMERIKSA_INDIVIDU,TGL_REKAM_NILAI_INDIVIDU,NIP_PEREKAM_INDIVIDU) VALUES ('35','19','010','001','003',"
+            "INSERT INTO PBB.DAT_NILAI_INDIVIDU "
+            "(KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
+            "NO_BNG,NO_FORMULIR_INDIVIDU,NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU,TGL_"
+            "PEMERIKSAAN_INDIVIDU,"
+            "NIP_PEMERIKSA_INDIVIDU,TGL_REKAM_NILAI_INDIVIDU,NIP_PEREKAM_INDIVIDU) VALUES "
+            "('35','19','010','001','003',"
             "'0001','0',1,'F-LAMA',10,'2020-01-01','LAMA1','2020-01-02','LAMA2','2020-01-03','LAMA3')"));
         const SheetGrid grid = makeGrid({
-            {"010", "001", "003", "0001", "0", " 1 ", " F-2025-1 ", "1234,5", "17/05/2024", " 198001012005011001 "},
+            {"010", "001", "003", "0001", "0", " 1 ", " F-2025-1 ", "1234,5", "17/05/2024",
+             " 198001012005011001 "},
             {"010", "001", "003", "0001", "0", "2", "F-2025-2", "800", "18/05/2024", "198001012005011002"},
             {},
             {"010", "001", "003", "0002", "0", "1", "F-2025-3", "-", "", "198001012005011003"},
@@ -324,7 +360,8 @@ private slots:
         QCOMPARE(first.number(0, QStringLiteral("NO_BNG")), 1.0);
         QCOMPARE(first.text(0, QStringLiteral("NO_FORMULIR_INDIVIDU")), QStringLiteral("F-2025-1"));
         QCOMPARE(first.number(0, QStringLiteral("NILAI_INDIVIDU")), 1234.5);
-        for (const char *col : {"TGL_PENILAIAN_INDIVIDU", "TGL_PEMERIKSAAN_INDIVIDU", "TGL_REKAM_NILAI_INDIVIDU"})
+        for (const char *col :
+             {"TGL_PENILAIAN_INDIVIDU", "TGL_PEMERIKSAAN_INDIVIDU", "TGL_REKAM_NILAI_INDIVIDU"})
             QCOMPARE(first.value(0, QLatin1String(col)).toDate(), QDate(2024, 5, 17));
         for (const char *col : {"NIP_PENILAI_INDIVIDU", "NIP_PEMERIKSA_INDIVIDU", "NIP_PEREKAM_INDIVIDU"})
             QCOMPARE(first.text(0, QLatin1String(col)), QStringLiteral("198001012005011001"));
@@ -337,7 +374,8 @@ private slots:
         QCOMPARE(second.size(), 1);
         QCOMPARE(second.number(0, QStringLiteral("NILAI_INDIVIDU")), 0.0);
         QVERIFY(second.value(0, QStringLiteral("TGL_PENILAIAN_INDIVIDU")).isNull());
-        QCOMPARE(second.text(0, QStringLiteral("NIP_PEREKAM_INDIVIDU")), QStringLiteral("198001012005011003"));
+        QCOMPARE(second.text(0, QStringLiteral("NIP_PEREKAM_INDIVIDU")),
+                 QStringLiteral("198001012005011003"));
 
         QCOMPARE(::ftwr(env, QStringLiteral("0001")), QStringLiteral("2"));
         QCOMPARE(::ftwr(env, QStringLiteral("0002")), QStringLiteral("2"));
@@ -355,9 +393,15 @@ private slots:
         QTest::addColumn<QString>("noBng");
         QTest::addColumn<QString>("nilai");
         QTest::addColumn<QString>("tanggal");
-        QTest::newRow("building number") << "1,5" << "10" << "17/05/2024";
-        QTest::newRow("value") << "1" << "sepuluh" << "17/05/2024";
-        QTest::newRow("date") << "1" << "10" << "2024-05-17";
+        QTest::newRow("building number") << "1,5"
+                                         << "10"
+                                         << "17/05/2024";
+        QTest::newRow("value") << "1"
+                               << "sepuluh"
+                               << "17/05/2024";
+        QTest::newRow("date") << "1"
+                              << "10"
+                              << "2024-05-17";
     }
     void mskIndividuStopsAtABadCell()
     {
@@ -367,8 +411,9 @@ private slots:
         TestEnv env;
         addObject(env, QStringLiteral("010"), QStringLiteral("0001"));
         addObject(env, QStringLiteral("010"), QStringLiteral("0002"));
-        const SheetGrid grid = makeGrid({{"010", "001", "003", "0001", "0", "1", "F1", "10", "17/05/2024", "NIP"},
-                                         {"010", "001", "003", "0002", "0", noBng, "F2", nilai, tanggal, "NIP"}});
+        const SheetGrid grid =
+            makeGrid({{"010", "001", "003", "0001", "0", "1", "F1", "10", "17/05/2024", "NIP"},
+                      {"010", "001", "003", "0002", "0", noBng, "F2", nilai, tanggal, "NIP"}});
         Run r;
         run(env, ImportCategory::MskIndividu, grid, r);
         QVERIFY(!r.error.isEmpty());
@@ -390,15 +435,17 @@ private slots:
         Controls c;
         c.assess = true;
         run(env, ImportCategory::MskIndividu,
-             makeGrid({{"010", "001", "003", "0001", "0", "1", "F1", "10", "17/05/2024", "NIP"}}), r, c);
+            makeGrid({{"010", "001", "003", "0001", "0", "1", "F1", "10", "17/05/2024", "NIP"}}), r, c);
         QCOMPARE(r.error, QString());
         QCOMPARE(individualRows(env, QStringLiteral("0001")).size(), 1);
         QCOMPARE(::ftwr(env, QStringLiteral("0001")), QStringLiteral("2"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE KD_KECAMATAN='010' AND "
-                                                  "NO_URUT='0001' AND THN_PAJAK_SPPT='2025'")),
-                 QStringLiteral("1"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0001'")),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            nationalText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE KD_KECAMATAN='010' AND "
+                                             "NO_URUT='0001' AND THN_PAJAK_SPPT='2025'")),
+            QStringLiteral("1"));
+        QCOMPARE(
+            nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0001'")),
+            QStringLiteral("1"));
     }
 
     // ------------------------------------------------------------------ NILAI BUMI / BANGUNAN
@@ -456,10 +503,10 @@ private slots:
         addLand(env, QStringLiteral("010"), QStringLiteral("0015"), 1, QStringLiteral("AA"), 120);
         Run r;
         run(env, ImportCategory::NilaiBumi,
-             makeGrid({{"010", "001", "003", "0012", "0", "A"},
-                       {"010", "001", "003", "0014", "0", "B"},
-                       {"010", "001", "003", "0015", "0", "C"}}),
-             r);
+            makeGrid({{"010", "001", "003", "0012", "0", "A"},
+                      {"010", "001", "003", "0014", "0", "B"},
+                      {"010", "001", "003", "0015", "0", "C"}}),
+            r);
         QVERIFY(r.error.contains(QLatin1String("LUAS_BUMI")));
         QCOMPARE(landValue(env, QStringLiteral("010"), QStringLiteral("0012"), 1), 235.0);
         QCOMPARE(landValue(env, QStringLiteral("010"), QStringLiteral("0014"), 1), -1.0);
@@ -493,8 +540,9 @@ private slots:
     {
         TestEnv env;
         fx::fill(env.master().dbOra());
-        for (ImportCategory cat : {ImportCategory::NilaiBumi, ImportCategory::NilaiBangunan, ImportCategory::NonAktif,
-                                   ImportCategory::MskIndividu, ImportCategory::UpdateObjSbj}) {
+        for (ImportCategory cat :
+             {ImportCategory::NilaiBumi, ImportCategory::NilaiBangunan, ImportCategory::NonAktif,
+              ImportCategory::MskIndividu, ImportCategory::UpdateObjSbj}) {
             Run r;
             run(env, cat, makeGrid({{}, {" ", "001"}}), r);
             QCOMPARE(r.error, QString());
@@ -516,43 +564,63 @@ private slots:
         QCOMPARE(r.error, QString());
 
         const QString tail = QStringLiteral("01000100300120 - NAMA BARU");
-        QCOMPARE(r.sink.lines, QStringList({QStringLiteral("Proses NOP.010.001.003.0012.0 - NAMA BARU"),
-                                            QStringLiteral("Subjek Pajak BASDAT.") + tail,
-                                            QStringLiteral("Subjek Pajak SISMIOP.") + tail,
-                                            QStringLiteral("Objek Pajak BASDAT.") + tail,
-                                            QStringLiteral("Objek Pajak SISMIOP.") + tail,
-                                            QStringLiteral("OP Bumi BASDAT.") + tail,
-                                            QStringLiteral("OP Bumi SISMIOP.") + tail,
-                                            QStringLiteral("PROSES FINIS...")}));
+        QCOMPARE(r.sink.lines,
+                 QStringList({QStringLiteral("Proses NOP.010.001.003.0012.0 - NAMA BARU"),
+                              QStringLiteral("Subjek Pajak BASDAT.") + tail,
+                              QStringLiteral("Subjek Pajak SISMIOP.") + tail,
+                              QStringLiteral("Objek Pajak BASDAT.") + tail,
+                              QStringLiteral("Objek Pajak SISMIOP.") + tail,
+                              QStringLiteral("OP Bumi BASDAT.") + tail,
+                              QStringLiteral("OP Bumi SISMIOP.") + tail, QStringLiteral("PROSES FINIS...")}));
         QCOMPARE(r.sink.statusText, QStringLiteral("PROSES FINIS..."));
         QCOMPARE(r.sink.pumps, 4); // staging, local subject, local object, local land
         QCOMPARE(r.listed, QList<int>({1}));
         QCOMPARE(r.sink.gaugeMax, 3);
 
         // The staging journal.
-        const Rows journal = env.master().transfer().select(Statement{QStringLiteral("SELECT * FROM SPPT_LSPOP_UPDATE")});
+        const Rows journal =
+            env.master().transfer().select(Statement{QStringLiteral("SELECT * FROM SPPT_LSPOP_UPDATE")});
         QCOMPARE(journal.size(), 1);
-        const QList<QPair<const char *, QString>> journalTexts{
-            {"BUNDEL_URUT", "00070012"},       {"THN_PAJAK_SPPT", "2025"},   {"KD_PROPINSI", "35"},
-            {"KD_DATI2", "19"},                {"KD_KECAMATAN", "010"},      {"KD_KELURAHAN", "001"},
-            {"KD_BLOK", "003"},                {"NO_URUT", "0012"},          {"KD_JNS_OP", "0"},
-            {"SUBJEK_PAJAK_ID", "01000100300120"}, {"NO_FORMULIR_SPOP", "20240007012"},
-            {"THN_PELAYANAN", "2024"},         {"BUNDEL_PELAYANAN", "0007"}, {"NO_URUT_PELAYANAN", "0012"},
-            {"ST_WP", "1"},                    {"STATUS_PEKERJAAN_WP", "2"}, {"NM_WP", "NAMA BARU"},
-            {"JALAN_WP", "JL. MELATI 4"},      {"RW_WP", "004"},             {"RT_WP", "011"},
-            {"KELURAHAN_WP", "SUMBERSARI"},    {"KOTA_WP", "TORVAN"},        {"JALAN_OP", "JL. KENANGA"},
-            {"RW_OP", "005"},                  {"RT_OP", "012"},             {"JNS_TNH", "2"},
-            {"NIP_INPUT", "-"},                {"IDUSER", "-"}};
+        const QList<QPair<const char *, QString>> journalTexts{{"BUNDEL_URUT", "00070012"},
+                                                               {"THN_PAJAK_SPPT", "2025"},
+                                                               {"KD_PROPINSI", "35"},
+                                                               {"KD_DATI2", "19"},
+                                                               {"KD_KECAMATAN", "010"},
+                                                               {"KD_KELURAHAN", "001"},
+                                                               {"KD_BLOK", "003"},
+                                                               {"NO_URUT", "0012"},
+                                                               {"KD_JNS_OP", "0"},
+                                                               {"SUBJEK_PAJAK_ID", "01000100300120"},
+                                                               {"NO_FORMULIR_SPOP", "20240007012"},
+                                                               {"THN_PELAYANAN", "2024"},
+                                                               {"BUNDEL_PELAYANAN", "0007"},
+                                                               {"NO_URUT_PELAYANAN", "0012"},
+                                                               {"ST_WP", "1"},
+                                                               {"STATUS_PEKERJAAN_WP", "2"},
+                                                               {"NM_WP", "NAMA BARU"},
+                                                               {"JALAN_WP", "JL. MELATI 4"},
+                                                               {"RW_WP", "004"},
+                                                               {"RT_WP", "011"},
+                                                               {"KELURAHAN_WP", "SUMBERSARI"},
+                                                               {"KOTA_WP", "TORVAN"},
+                                                               {"JALAN_OP", "JL. KENANGA"},
+                                                               {"RW_OP", "005"},
+                                                               {"RT_OP", "012"},
+                                                               {"JNS_TNH", "2"},
+                                                               {"NIP_INPUT", "-"},
+                                                               {"IDUSER", "-"}};
         for (const auto &[col, want] : journalTexts)
             QVERIFY2(journal.text(0, QLatin1String(col)) == want, col);
         QCOMPARE(journal.number(0, QStringLiteral("TOTAL_LUAS_BUMI")), 1234.57);
         QCOMPARE(journal.number(0, QStringLiteral("JML_BNG")), 3.0);
 
         // Subjects: the local one by its key, the national ones by the pattern.
-        const QString subjectCols = QStringLiteral("SELECT SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,"
-                                                   "STATUS_PEKERJAAN_WP FROM ");
-        const QStringList renamed{QStringLiteral("NAMA BARU"), QStringLiteral("JL. MELATI 4"), QStringLiteral("004"),
-                                  QStringLiteral("011"), QStringLiteral("SUMBERSARI"), QStringLiteral("TORVAN"),
+        const QString subjectCols =
+            QStringLiteral("SELECT SUBJEK_PAJAK_ID,NM_WP,JALAN_WP,RW_WP,RT_WP,KELURAHAN_WP,KOTA_WP,"
+                           "STATUS_PEKERJAAN_WP FROM ");
+        const QStringList renamed{QStringLiteral("NAMA BARU"),  QStringLiteral("JL. MELATI 4"),
+                                  QStringLiteral("004"),        QStringLiteral("011"),
+                                  QStringLiteral("SUMBERSARI"), QStringLiteral("TORVAN"),
                                   QStringLiteral("2")};
         auto subjectValues = [](const Rows &rows, int r) {
             QStringList v;
@@ -564,7 +632,8 @@ private slots:
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.text(0, QStringLiteral("SUBJEK_PAJAK_ID")), kSubject);
         QCOMPARE(subjectValues(local, 0), renamed);
-        const Rows national = nationalRows(env, subjectCols + QStringLiteral("PBB.DAT_SUBJEK_PAJAK ORDER BY SUBJEK_PAJAK_ID"));
+        const Rows national =
+            nationalRows(env, subjectCols + QStringLiteral("PBB.DAT_SUBJEK_PAJAK ORDER BY SUBJEK_PAJAK_ID"));
         QCOMPARE(national.size(), 2);
         // The pattern reaches the padded identifier and writes it back without the blanks.
         QCOMPARE(national.value(0, QStringLiteral("SUBJEK_PAJAK_ID")).toString(), kSubject);
@@ -573,8 +642,9 @@ private slots:
         QCOMPARE(national.text(1, QStringLiteral("NM_WP")), QStringLiteral("NAMA LAMA"));
 
         // Objects: the NIPs come from the national object; only the national one loses FTTP.
-        const QString objectCols = QStringLiteral("SELECT SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,JALAN_OP,RW_OP,RT_OP,TOTAL_LUAS_BUMI,"
-                                                  "NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP FROM ");
+        const QString objectCols =
+            QStringLiteral("SELECT SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP,JALAN_OP,RW_OP,RT_OP,TOTAL_LUAS_BUMI,"
+                           "NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP FROM ");
         for (const Rows &o : {localRows(env, objectCols + QStringLiteral("DAT_OBJEK_PAJAK")),
                               nationalRows(env, objectCols + QStringLiteral("PBB.DAT_OBJEK_PAJAK"))}) {
             QCOMPARE(o.size(), 1);
@@ -588,12 +658,14 @@ private slots:
             QCOMPARE(o.text(0, QStringLiteral("NIP_PEMERIKSA_OP")), QStringLiteral("NIP-PEMERIKSA"));
             QCOMPARE(o.text(0, QStringLiteral("NIP_PEREKAM_OP")), QStringLiteral("NIP-PEREKAM"));
         }
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK")), QStringLiteral("0"));
+        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK")),
+                 QStringLiteral("0"));
 
         // Land: row 1 in both takes the national zone, the area and the kind; row 2 stays.
         const QString landCols = QStringLiteral("SELECT NO_BUMI,KD_ZNT,LUAS_BUMI,JNS_BUMI FROM ");
-        for (const Rows &l : {localRows(env, landCols + QStringLiteral("DAT_OP_BUMI ORDER BY NO_BUMI")),
-                              nationalRows(env, landCols + QStringLiteral("PBB.DAT_OP_BUMI ORDER BY NO_BUMI"))}) {
+        for (const Rows &l :
+             {localRows(env, landCols + QStringLiteral("DAT_OP_BUMI ORDER BY NO_BUMI")),
+              nationalRows(env, landCols + QStringLiteral("PBB.DAT_OP_BUMI ORDER BY NO_BUMI"))}) {
             QCOMPARE(l.size(), 2);
             QCOMPARE(l.text(0, QStringLiteral("KD_ZNT")), QStringLiteral("AB"));
             QCOMPARE(l.number(0, QStringLiteral("LUAS_BUMI")), 1234.57);
@@ -610,15 +682,20 @@ private slots:
         seedUpdateTarget(env);
         Run r;
         run(env, ImportCategory::UpdateObjSbj,
-             makeGrid({updateRow(QStringLiteral("0012"), QStringLiteral("-"), QString())}, 26), r);
+            makeGrid({updateRow(QStringLiteral("0012"), QStringLiteral("-"), QString())}, 26), r);
         QCOMPARE(r.error, QString());
         const Rows journal = env.master().transfer().select(
             Statement{QStringLiteral("SELECT TOTAL_LUAS_BUMI, JML_BNG FROM SPPT_LSPOP_UPDATE")});
         QCOMPARE(journal.number(0, QStringLiteral("TOTAL_LUAS_BUMI")), 0.0);
         QCOMPARE(journal.number(0, QStringLiteral("JML_BNG")), 0.0);
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT TOTAL_LUAS_BUMI FROM PBB.DAT_OBJEK_PAJAK")).toDouble(), 0.0);
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT LUAS_BUMI FROM PBB.DAT_OP_BUMI WHERE NO_BUMI=1")).toDouble(), 0.0);
-        QCOMPARE(localRows(env, QStringLiteral("SELECT LUAS_BUMI FROM DAT_OP_BUMI WHERE NO_BUMI=1")).number(0, QStringLiteral("LUAS_BUMI")),
+        QCOMPARE(
+            nationalText(env, QStringLiteral("SELECT TOTAL_LUAS_BUMI FROM PBB.DAT_OBJEK_PAJAK")).toDouble(),
+            0.0);
+        QCOMPARE(nationalText(env, QStringLiteral("SELECT LUAS_BUMI FROM PBB.DAT_OP_BUMI WHERE NO_BUMI=1"))
+                     .toDouble(),
+                 0.0);
+        QCOMPARE(localRows(env, QStringLiteral("SELECT LUAS_BUMI FROM DAT_OP_BUMI WHERE NO_BUMI=1"))
+                     .number(0, QStringLiteral("LUAS_BUMI")),
                  0.0);
     }
 
@@ -629,8 +706,11 @@ private slots:
         TestEnv env;
         seedUpdateTarget(env);
         const QString nopId = QStringLiteral("351901000100300990");
-        env.national(QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP) VALUES ('%1','LAMA')").arg(nopId));
-        env.local(QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP) VALUES ('%1','LAMA')").arg(nopId));
+        env.national(
+            QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP) VALUES ('%1','LAMA')")
+                .arg(nopId));
+        env.local(QStringLiteral("INSERT INTO DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID,NM_WP) VALUES ('%1','LAMA')")
+                      .arg(nopId));
         Run r;
         run(env, ImportCategory::UpdateObjSbj, makeGrid({updateRow(QStringLiteral("0099"))}, 26), r);
         QCOMPARE(r.error, QString());
@@ -639,20 +719,30 @@ private slots:
                                             QStringLiteral("Subjek Pajak BASDAT.") + tail,
                                             QStringLiteral("Subjek Pajak SISMIOP.") + tail,
                                             QStringLiteral("PROSES FINIS...")}));
-        QCOMPARE(env.master().transfer().scalar(Statement{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM SPPT_LSPOP_UPDATE")})
+        QCOMPARE(env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM SPPT_LSPOP_UPDATE")})
                      .toString()
                      .trimmed(),
                  QStringLiteral("01000100300990"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID='%1'").arg(nopId)),
+        QCOMPARE(nationalText(
+                     env, QStringLiteral("SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID='%1'")
+                              .arg(nopId)),
                  QStringLiteral("NAMA BARU"));
-        QCOMPARE(localRows(env, QStringLiteral("SELECT NM_WP FROM DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID='%1'").arg(nopId))
-                     .text(0, QStringLiteral("NM_WP")),
-                 QStringLiteral("NAMA BARU"));
+        QCOMPARE(
+            localRows(
+                env,
+                QStringLiteral("SELECT NM_WP FROM DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID='%1'").arg(nopId))
+                .text(0, QStringLiteral("NM_WP")),
+            QStringLiteral("NAMA BARU"));
         // The existing object 0012 and its subject are untouched.
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID LIKE '%1%'")
-                                       .arg(kSubject)),
-                 QStringLiteral("NAMA LAMA"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK")), QStringLiteral("1"));
+        QCOMPARE(
+            nationalText(
+                env, QStringLiteral("SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK WHERE SUBJEK_PAJAK_ID LIKE '%1%'")
+                         .arg(kSubject)),
+            QStringLiteral("NAMA LAMA"));
+        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK")),
+                 QStringLiteral("1"));
     }
 
     // An object without a subject identifier is addressed by its NOP too: an empty pattern
@@ -662,14 +752,18 @@ private slots:
         TestEnv env;
         seedUpdateTarget(env);
         addObject(env, QStringLiteral("010"), QStringLiteral("0013"));
-        env.national(QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET SUBJEK_PAJAK_ID='' WHERE NO_URUT='0013'"));
+        env.national(
+            QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET SUBJEK_PAJAK_ID='' WHERE NO_URUT='0013'"));
         Run r;
         run(env, ImportCategory::UpdateObjSbj, makeGrid({updateRow(QStringLiteral("0013"))}, 26), r);
         QCOMPARE(r.error, QString());
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK WHERE NM_WP='NAMA BARU'")),
+        QCOMPARE(nationalText(env, QStringLiteral(
+                                       "SELECT COUNT(*) FROM PBB.DAT_SUBJEK_PAJAK WHERE NM_WP='NAMA BARU'")),
                  QStringLiteral("0"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0013'")),
-                 QStringLiteral("351901000100300130"));
+        QCOMPARE(
+            nationalText(
+                env, QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0013'")),
+            QStringLiteral("351901000100300130"));
     }
 
     // A bad number stops the run at its row before the row's first write; the rows before it
@@ -681,13 +775,22 @@ private slots:
         addObject(env, QStringLiteral("010"), QStringLiteral("0013"));
         Run r;
         run(env, ImportCategory::UpdateObjSbj,
-             makeGrid({updateRow(QStringLiteral("0013")), updateRow(QStringLiteral("0012"), QStringLiteral("12a"))}, 26), r);
+            makeGrid(
+                {updateRow(QStringLiteral("0013")), updateRow(QStringLiteral("0012"), QStringLiteral("12a"))},
+                26),
+            r);
         QVERIFY(r.error.contains(QLatin1String("12a")));
-        QCOMPARE(env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP_UPDATE")}).toInt(), 1);
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0013'")),
-                 QStringLiteral("0"));
-        QCOMPARE(nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0012'")),
-                 QStringLiteral("1"));
+        QCOMPARE(env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP_UPDATE")})
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0013'")),
+            QStringLiteral("0"));
+        QCOMPARE(
+            nationalText(env, QStringLiteral("SELECT FTTP FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0012'")),
+            QStringLiteral("1"));
         // Object 0013 has no land row: its last step is the national object.
         QCOMPARE(r.sink.lines.last(), QStringLiteral("Objek Pajak SISMIOP.01000100300130 - NAMA BARU"));
     }

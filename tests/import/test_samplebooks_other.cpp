@@ -1,5 +1,6 @@
 // The sample workbooks of the categories on existing objects: their layout read back with the
 // program's own reader, and each one loaded and run on an office that holds the listed objects.
+#include "../assessment/valuationfixture.h"
 #include "commadecimallocale.h"
 #include "connection.h"
 #include "errors.h"
@@ -8,11 +9,10 @@
 #include "samplebooks_other.h"
 #include "testenv.h"
 #include "workbookreader.h"
-#include "../assessment/valuationfixture.h"
 
 #include <QTemporaryDir>
-#include <clocale>
 #include <QTest>
+#include <clocale>
 
 using namespace pbb;
 using pbb::test::TestEnv;
@@ -24,8 +24,9 @@ QList<Nop> makeNops(int count)
 {
     QList<Nop> out;
     for (int i = 1; i <= count; ++i)
-        out << Nop::make(QStringLiteral("35"), QStringLiteral("19"), QStringLiteral("010"), QStringLiteral("001"),
-                         QStringLiteral("003"), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("0"));
+        out << Nop::make(QStringLiteral("35"), QStringLiteral("19"), QStringLiteral("010"),
+                         QStringLiteral("001"), QStringLiteral("003"),
+                         QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("0"));
     return out;
 }
 
@@ -75,22 +76,23 @@ private slots:
     void layout()
     {
         QTemporaryDir dir;
-        const OtherSampleBooks books = writeOtherSampleBooks(dir.path(), makeNops(40), QStringLiteral("2025"));
+        const OtherSampleBooks books =
+            writeOtherSampleBooks(dir.path(), makeNops(40), QStringLiteral("2025"));
         QCOMPARE(books.nonAktif, dir.path() + QStringLiteral("/NON_AKTIF_2025.xlsx"));
         QCOMPARE(books.updateObjSbj, dir.path() + QStringLiteral("/UPDATE_OBJ_SBJ_2025.xlsx"));
 
         const SheetGrid nonAktif = WorkbookReader::readFirstSheet(books.nonAktif);
         QCOMPARE(nonAktif.rowCount(), 6);
-        QCOMPARE(rowTexts(nonAktif, 0), QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP",
-                                                      "NM_WP", "NJOP_BUMI", "NJOP_BNG"}));
+        QCOMPARE(rowTexts(nonAktif, 0), QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT",
+                                                     "KD_JNS_OP", "NM_WP", "NJOP_BUMI", "NJOP_BNG"}));
         QCOMPARE(rowTexts(nonAktif, 1),
                  QStringList({"010", "001", "003", "0001", "0", "CONTOH 010.001.003.0001.0", "0", "0"}));
         QCOMPARE(nonAktif.cell(5, 3), QStringLiteral("0005"));
 
         const SheetGrid individu = WorkbookReader::readFirstSheet(books.mskIndividu);
         QCOMPARE(individu.rowCount(), 6);
-        QCOMPARE(rowTexts(individu, 1), QStringList({"010", "001", "003", "0006", "0", "1", "IND20250001", "250000,5",
-                                                      "15/06/2024", "198001012005011001"}));
+        QCOMPARE(rowTexts(individu, 1), QStringList({"010", "001", "003", "0006", "0", "1", "IND20250001",
+                                                     "250000,5", "15/06/2024", "198001012005011001"}));
         QCOMPARE(individu.cell(2, 7), QStringLiteral("262500,5"));
 
         const SheetGrid update = WorkbookReader::readFirstSheet(books.updateObjSbj);
@@ -119,7 +121,8 @@ private slots:
         QVERIFY2(commaLocale.active(), test::CommaDecimalLocale::missing);
         QCOMPARE(std::localeconv()->decimal_point[0], ',');
         QTemporaryDir dir;
-        const OtherSampleBooks books = writeOtherSampleBooks(dir.path(), makeNops(12), QStringLiteral("2025"));
+        const OtherSampleBooks books =
+            writeOtherSampleBooks(dir.path(), makeNops(12), QStringLiteral("2025"));
         QCOMPARE(std::localeconv()->decimal_point[0], ',');
         std::setlocale(LC_ALL, "C.UTF-8");
         QCOMPARE(WorkbookReader::readFirstSheet(books.mskIndividu).cell(2, 7), QStringLiteral("262500,5"));
@@ -142,8 +145,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(Error, writeOtherSampleBooks(dir.path(), {}, QStringLiteral("2025")));
-        QVERIFY_THROWS_EXCEPTION(Error, writeOtherSampleBooks(dir.path() + QStringLiteral("/missing"), makeNops(2),
-                                                              QStringLiteral("2025")));
+        QVERIFY_THROWS_EXCEPTION(Error, writeOtherSampleBooks(dir.path() + QStringLiteral("/missing"),
+                                                              makeNops(2), QStringLiteral("2025")));
     }
 
     // Every book loads and runs as it is on an office that holds its objects.
@@ -156,16 +159,18 @@ private slots:
         Connection &ora = env.master().dbOra();
         fx::fill(ora);
         for (const Nop &nop : nops) {
-            Statement obj{QStringLiteral("INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
-                                         "KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,FTWR) "
-                                         "VALUES ('35','19','010','001','003',:U,'0',:S,'0')")};
+            Statement obj{QStringLiteral(
+                "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
+                "KD_BLOK,NO_URUT,KD_JNS_OP,SUBJEK_PAJAK_ID,FTWR) "
+                "VALUES ('35','19','010','001','003',:U,'0',:S,'0')")};
             obj.bind(QStringLiteral("U"), nop.urut).bind(QStringLiteral("S"), nop.full());
             ora.exec(obj);
             if (nop.urut == QLatin1String("0012"))
                 continue; // the data set's own land row
-            Statement land{QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
-                                          "KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,NILAI_SISTEM_BUMI) "
-                                          "VALUES ('35','19','010','001','003',:U,'0',1,'AA',100,-1)")};
+            Statement land{
+                QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
+                               "KD_BLOK,NO_URUT,KD_JNS_OP,NO_BUMI,KD_ZNT,LUAS_BUMI,NILAI_SISTEM_BUMI) "
+                               "VALUES ('35','19','010','001','003',:U,'0',1,'AA',100,-1)")};
             land.bind(QStringLiteral("U"), nop.urut);
             ora.exec(land);
         }
@@ -176,32 +181,41 @@ private slots:
                  QStringLiteral("5"));
 
         runBook(env, ImportCategory::MskIndividu, books.mskIndividu, sink);
-        QCOMPARE(scalarText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_NILAI_INDIVIDU")), QStringLiteral("5"));
+        QCOMPARE(scalarText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_NILAI_INDIVIDU")),
+                 QStringLiteral("5"));
         QCOMPARE(scalarText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OBJEK_PAJAK WHERE FTWR='2'")),
                  QStringLiteral("5"));
-        QCOMPARE(env.master()
-                     .dbOra()
-                     .scalar(Statement{QStringLiteral("SELECT TGL_PENILAIAN_INDIVIDU FROM PBB.DAT_NILAI_INDIVIDU "
-                                                      "WHERE NO_URUT='0006'")})
-                     .toDate(),
-                 QDate(2024, 6, 15));
+        QCOMPARE(
+            env.master()
+                .dbOra()
+                .scalar(Statement{QStringLiteral("SELECT TGL_PENILAIAN_INDIVIDU FROM PBB.DAT_NILAI_INDIVIDU "
+                                                 "WHERE NO_URUT='0006'")})
+                .toDate(),
+            QDate(2024, 6, 15));
 
         runBook(env, ImportCategory::UpdateObjSbj, books.updateObjSbj, sink);
-        QCOMPARE(scalarText(env, QStringLiteral("SELECT TOTAL_LUAS_BUMI FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0012'"))
+        QCOMPARE(scalarText(env, QStringLiteral(
+                                     "SELECT TOTAL_LUAS_BUMI FROM PBB.DAT_OBJEK_PAJAK WHERE NO_URUT='0012'"))
                      .toDouble(),
                  175.0); // the second row of the book
-        QCOMPARE(env.master().transfer().scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP_UPDATE")}).toInt(),
+        QCOMPARE(env.master()
+                     .transfer()
+                     .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP_UPDATE")})
+                     .toInt(),
                  5);
 
         runBook(env, ImportCategory::NilaiBumi, books.nilaiBumi, sink);
-        QCOMPARE(scalarText(env, QStringLiteral("SELECT NILAI_SISTEM_BUMI FROM PBB.DAT_OP_BUMI WHERE NO_URUT='0001'"))
+        QCOMPARE(scalarText(env, QStringLiteral(
+                                     "SELECT NILAI_SISTEM_BUMI FROM PBB.DAT_OP_BUMI WHERE NO_URUT='0001'"))
                      .toDouble(),
                  110.0); // 100 m2 x 1.1
-        QCOMPARE(scalarText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE NILAI_SISTEM_BUMI<0")),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            scalarText(env, QStringLiteral("SELECT COUNT(*) FROM PBB.DAT_OP_BUMI WHERE NILAI_SISTEM_BUMI<0")),
+            QStringLiteral("0"));
 
         runBook(env, ImportCategory::NilaiBangunan, books.nilaiBangunan, sink);
-        QCOMPARE(scalarText(env, QStringLiteral("SELECT NILAI_SISTEM_BNG FROM PBB.DAT_OP_BANGUNAN WHERE NO_URUT='0012'"))
+        QCOMPARE(scalarText(env, QStringLiteral(
+                                     "SELECT NILAI_SISTEM_BNG FROM PBB.DAT_OP_BANGUNAN WHERE NO_URUT='0012'"))
                      .toDouble(),
                  64.0); // building 1 of the data set: code 02, 51 m2
     }

@@ -7,8 +7,8 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
-#include "samplebooks.h"
 #include "retainingsession.h"
+#include "samplebooks.h"
 #include "stagingimport.h"
 #include "testenv.h"
 #include "transferrun.h"
@@ -21,17 +21,17 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <clocale>
 #include <functional>
 #include <utility>
-#include <clocale>
 
 using namespace pbb;
 using pbb::test::TestEnv;
 
 namespace {
 
-using Cells = QHash<QString, QString>;               // column letters -> cell text
-using Expect = QList<QPair<QString, QVariant>>;      // column -> value that must be staged
+using Cells = QHash<QString, QString>;          // column letters -> cell text
+using Expect = QList<QPair<QString, QVariant>>; // column -> value that must be staged
 
 const QString kYear = QStringLiteral("2025");
 
@@ -48,12 +48,14 @@ TestEnv::Options envOptions()
 
 // Columns the procedure fills by itself; every other column comes from the caller.
 const QStringList kProcedureColumns{
-    QStringLiteral("SNOP"),   QStringLiteral("WAKTU"),  QStringLiteral("TANGGAL"), QStringLiteral("F1"),
-    QStringLiteral("F2"),     QStringLiteral("F3"),     QStringLiteral("F4"),      QStringLiteral("F5"),
-    QStringLiteral("FX"),     QStringLiteral("FDATA"),  QStringLiteral("FTTP"),    QStringLiteral("FUPD"),
-    QStringLiteral("FVER"),   QStringLiteral("S_JPB1"), QStringLiteral("S_JPB2"),  QStringLiteral("S_JPB3"),
-    QStringLiteral("S_JPB4"), QStringLiteral("S_JPB5"), QStringLiteral("R_JPB1"),  QStringLiteral("R_JPB2"),
-    QStringLiteral("R_JPB3"), QStringLiteral("R_JPB4"), QStringLiteral("R_JPB5"),  QStringLiteral("KNIK"),
+    QStringLiteral("SNOP"),      QStringLiteral("WAKTU"),  QStringLiteral("TANGGAL"),
+    QStringLiteral("F1"),        QStringLiteral("F2"),     QStringLiteral("F3"),
+    QStringLiteral("F4"),        QStringLiteral("F5"),     QStringLiteral("FX"),
+    QStringLiteral("FDATA"),     QStringLiteral("FTTP"),   QStringLiteral("FUPD"),
+    QStringLiteral("FVER"),      QStringLiteral("S_JPB1"), QStringLiteral("S_JPB2"),
+    QStringLiteral("S_JPB3"),    QStringLiteral("S_JPB4"), QStringLiteral("S_JPB5"),
+    QStringLiteral("R_JPB1"),    QStringLiteral("R_JPB2"), QStringLiteral("R_JPB3"),
+    QStringLiteral("R_JPB4"),    QStringLiteral("R_JPB5"), QStringLiteral("KNIK"),
     QStringLiteral("KNAMA_LGKP")};
 
 // A full SPOP row; no two cells that could be mixed up hold the same text, and blanks around
@@ -100,11 +102,11 @@ Cells spopRow(const QString &urut, const Cells &overrides = {})
 // cell taken for another shows.
 Cells lspopRow(const QString &urut, const Cells &overrides = {})
 {
-    Cells c{{"A", kYear}, {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"},
-            {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "NAMA DI SHEET"}, {"M", "x"},
-            {"N", "1"},    {"O", "5"},    {"P", "72,5"}, {"Q", "2"},    {"R", "1998"}, {"S", "2015"},
-            {"T", "1300"}, {"U", "3"},    {"V", "4"},    {"W", "6"},    {"X", "7"},    {"Y", "8"},
-            {"Z", "9"}};
+    Cells c{{"A", kYear},  {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
+            {"H", "002"},  {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "NAMA DI SHEET"},
+            {"M", "x"},    {"N", "1"},    {"O", "5"},    {"P", "72,5"}, {"Q", "2"},
+            {"R", "1998"}, {"S", "2015"}, {"T", "1300"}, {"U", "3"},    {"V", "4"},
+            {"W", "6"},    {"X", "7"},    {"Y", "8"},    {"Z", "9"}};
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         c[it.key()] = it.value();
     return c;
@@ -154,7 +156,8 @@ QStringList compareRow(const Rows &rows, int r, const Expect &expect)
         switch (want.typeId()) {
         case QMetaType::QString:
             if (got.toString().trimmed() != want.toString())
-                diffs << QStringLiteral("%1: '%2' != '%3'").arg(column, got.toString().trimmed(), want.toString());
+                diffs << QStringLiteral("%1: '%2' != '%3'")
+                             .arg(column, got.toString().trimmed(), want.toString());
             break;
         case QMetaType::QDate:
             if (got.toDateTime().date() != want.toDate())
@@ -259,15 +262,17 @@ Expect spopExpect(const Cells &c, double luas, const QDate &date)
         set(e, "NO_URUT" + s, t("J"));
         set(e, "KD_JNS_OP" + s, t("K"));
     }
-    for (const char *col : {"THN_DIBANGUN_BNG", "THN_RENOVASI_BNG", "KONDISI_BNG", "JNS_KONSTRUKSI_BNG",
-                            "JNS_ATAP_BNG", "KD_DINDING", "KD_LANTAI", "KD_LANGIT_LANGIT", "FS_KOLAM", "BHN_PGR",
-                            "KD_KLS_BNG"})
+    for (const char *col :
+         {"THN_DIBANGUN_BNG", "THN_RENOVASI_BNG", "KONDISI_BNG", "JNS_KONSTRUKSI_BNG", "JNS_ATAP_BNG",
+          "KD_DINDING", "KD_LANTAI", "KD_LANGIT_LANGIT", "FS_KOLAM", "BHN_PGR", "KD_KLS_BNG"})
         set(e, col, dash);
-    for (const char *col : {"AC_SPLIT", "AC_WINDOW", "LS_KOLAM", "LS_KRS_RNG", "LS_KRS_SDG", "LS_KRS_BRT",
-                            "LS_KRS_TTP", "LS_TNS_BTN_LMP", "LS_TNS_ASP_LMP", "LS_TNS_TNH_LMP", "LS_TNS_BTN_NON",
-                            "LS_TNS_ASP_NON", "LS_TNS_TNH_NON", "LIFT_PNP", "LIFT_KPS", "LIFT_BRG", "TGG_80",
-                            "TGG_70", "PAGAR", "PABX", "SUMUR", "TOTAL_LUAS_BNG", "NJOP_BNG", "NJOP",
-                            "NILAI_SISTEM_BNG", "NJOPTKP", "STATUS_PETA_OP"})
+    for (const char *col :
+         {"AC_SPLIT",       "AC_WINDOW",      "LS_KOLAM",       "LS_KRS_RNG",     "LS_KRS_SDG",
+          "LS_KRS_BRT",     "LS_KRS_TTP",     "LS_TNS_BTN_LMP", "LS_TNS_ASP_LMP", "LS_TNS_TNH_LMP",
+          "LS_TNS_BTN_NON", "LS_TNS_ASP_NON", "LS_TNS_TNH_NON", "LIFT_PNP",       "LIFT_KPS",
+          "LIFT_BRG",       "TGG_80",         "TGG_70",         "PAGAR",          "PABX",
+          "SUMUR",          "TOTAL_LUAS_BNG", "NJOP_BNG",       "NJOP",           "NILAI_SISTEM_BNG",
+          "NJOPTKP",        "STATUS_PETA_OP"})
         set(e, col, 0);
     for (const char *col : {"AC_CENTRAL", "FS_HDR", "FS_SPR", "FS_FIRE"})
         set(e, col, "0");
@@ -312,25 +317,36 @@ void setBuilding(Expect &e, const Cells &b, const QString &jpb, double luasBng, 
 void addNationalObject(TestEnv &env, const QString &urut, int noBumi = 1)
 {
     const QString subjek = QStringLiteral("3519010002003") + urut + QStringLiteral("0");
+    env.national(QStringLiteral("INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, "
+                                "BLOK_KAV_NO_WP, RW_WP, RT_WP, "
+                                "KELURAHAN_WP, KOTA_WP, KD_POS_WP, TELP_WP, NPWP, STATUS_PEKERJAAN_WP, NIK, "
+                                "NAMA_LGKP) VALUES ('%1', "
+                                "'HARYANTO WIBOWO ', 'JL. SUDIRMAN 5', 'B/7', '002', '003', 'NGASEM', "
+                                "'TORVAN', '63111', '0351-123', "
+                                "'01.234.567.8-901', '3', '3519010101700001', 'HARYANTO WIBOWO SE')")
+                     .arg(subjek));
     env.national(QStringLiteral(
-        "INSERT INTO PBB.DAT_SUBJEK_PAJAK (SUBJEK_PAJAK_ID, NM_WP, JALAN_WP, BLOK_KAV_NO_WP, RW_WP, RT_WP, "
-        "KELURAHAN_WP, KOTA_WP, KD_POS_WP, TELP_WP, NPWP, STATUS_PEKERJAAN_WP, NIK, NAMA_LGKP) VALUES ('%1', "
-        "'HARYANTO WIBOWO ', 'JL. SUDIRMAN 5', 'B/7', '002', '003', 'NGASEM', 'TORVAN', '63111', '0351-123', "
-        "'01.234.567.8-901', '3', '3519010101700001', 'HARYANTO WIBOWO SE')").arg(subjek));
-    env.national(QStringLiteral(
-        "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
-        "KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, NO_PERSIL, JALAN_OP, BLOK_KAV_NO_OP, RW_OP, RT_OP, "
-        "KD_STATUS_CABANG, KD_STATUS_WP, TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG, NJOP_BUMI, NJOP_BNG, STATUS_PETA_OP, "
-        "JNS_TRANSAKSI_OP, TGL_PENDATAAN_OP, NIP_PENDATA, TGL_PEMERIKSAAN_OP, NIP_PEMERIKSA_OP, "
-        "TGL_PEREKAMAN_OP, NIP_PEREKAM_OP, FTTP, FTWR) VALUES ('35', '19', '010', '002', '003', '%1', '0', "
-        "'%2', '20190001001', '12A', 'JL. BRAWIJAYA', 'KAV 9', '006', '001', 0, '2', 512.25, 90, 76837.5, "
-        "45000, 0, '1', '2019-03-04', '196801011990031001', '2019-03-11', '197002021995032002', '2019-03-18', "
-        "'197503031999031003', 0, '0')").arg(urut, subjek));
-    env.national(QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
-                                "KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', "
-                                "'19', '010', '002', '003', '%1', '0', %2, 'AC', 512.25, '1')")
-                     .arg(urut)
-                     .arg(noBumi));
+                     "INSERT INTO PBB.DAT_OBJEK_PAJAK (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
+                     "KD_BLOK, NO_URUT, "
+                     "KD_JNS_OP, SUBJEK_PAJAK_ID, NO_FORMULIR_SPOP, NO_PERSIL, JALAN_OP, BLOK_KAV_NO_OP, "
+                     "RW_OP, RT_OP, "
+                     "KD_STATUS_CABANG, KD_STATUS_WP, TOTAL_LUAS_BUMI, TOTAL_LUAS_BNG, NJOP_BUMI, NJOP_BNG, "
+                     "STATUS_PETA_OP, "
+                     "JNS_TRANSAKSI_OP, TGL_PENDATAAN_OP, NIP_PENDATA, TGL_PEMERIKSAAN_OP, NIP_PEMERIKSA_OP, "
+                     "TGL_PEREKAMAN_OP, NIP_PEREKAM_OP, FTTP, FTWR) VALUES ('35', '19', '010', '002', '003', "
+                     "'%1', '0', "
+                     "'%2', '20190001001', '12A', 'JL. BRAWIJAYA', 'KAV 9', '006', '001', 0, '2', 512.25, "
+                     "90, 76837.5, "
+                     "45000, 0, '1', '2019-03-04', '196801011990031001', '2019-03-11', '197002021995032002', "
+                     "'2019-03-18', "
+                     "'197503031999031003', 0, '0')")
+                     .arg(urut, subjek));
+    env.national(
+        QStringLiteral("INSERT INTO PBB.DAT_OP_BUMI (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, "
+                       "KD_BLOK, NO_URUT, KD_JNS_OP, NO_BUMI, KD_ZNT, LUAS_BUMI, JNS_BUMI) VALUES ('35', "
+                       "'19', '010', '002', '003', '%1', '0', %2, 'AC', 512.25, '1')")
+            .arg(urut)
+            .arg(noBumi));
 }
 
 // The building row LSPOP THOK stages for addNationalObject(urut) and a sheet row.
@@ -443,15 +459,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("code");
-        QTest::newRow("5") << "5" << "05";
-        QTest::newRow("05") << "05" << "05";
-        QTest::newRow("12") << "12" << "12";
-        QTest::newRow("blanks") << " 7 " << "07";
-        QTest::newRow("three digits") << "100" << "";
-        QTest::newRow("negative") << "-1" << "";
-        QTest::newRow("decimal") << "1,5" << "";
-        QTest::newRow("letter") << "A" << "";
-        QTest::newRow("blank") << "" << "";
+        QTest::newRow("5") << "5"
+                           << "05";
+        QTest::newRow("05") << "05"
+                            << "05";
+        QTest::newRow("12") << "12"
+                            << "12";
+        QTest::newRow("blanks") << " 7 "
+                                << "07";
+        QTest::newRow("three digits") << "100"
+                                      << "";
+        QTest::newRow("negative") << "-1"
+                                  << "";
+        QTest::newRow("decimal") << "1,5"
+                                 << "";
+        QTest::newRow("letter") << "A"
+                                << "";
+        QTest::newRow("blank") << ""
+                               << "";
     }
     void jpbCodes()
     {
@@ -504,22 +529,23 @@ private slots:
         QCOMPARE(run.sink.gaugeMin, 0);
         QCOMPARE(run.sink.gaugeMax, grid.rowCount() + 1);
         QCOMPARE(run.sink.gaugePos, grid.rowCount() + 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(run.sink.elapsedText).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(run.sink.elapsedText)
+                    .hasMatch());
     }
 
     void spopSkipsBlankRowsAndStagesOnce()
     {
         TestEnv env(envOptions());
-        const SheetGrid grid = makeGrid({spopRow("0001"), {}, {{"B", "column A blank"}}, spopRow("0002"), {},
-                                         spopRow("0003")});
+        const SheetGrid grid =
+            makeGrid({spopRow("0001"), {}, {{"B", "column A blank"}}, spopRow("0002"), {}, spopRow("0003")});
         RunResult first;
         runCategory(env, ImportCategory::Spop, grid, first);
         QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
         QCOMPARE(staged(env).size(), 3);
-        QCOMPARE(first.sink.lines,
-                 (QStringList{"Proses NOP.010.002.003.0001.0 - SITI RAHAYU",
-                              "Proses NOP.010.002.003.0002.0 - SITI RAHAYU",
-                              "Proses NOP.010.002.003.0003.0 - SITI RAHAYU"}));
+        QCOMPARE(first.sink.lines, (QStringList{"Proses NOP.010.002.003.0001.0 - SITI RAHAYU",
+                                                "Proses NOP.010.002.003.0002.0 - SITI RAHAYU",
+                                                "Proses NOP.010.002.003.0003.0 - SITI RAHAYU"}));
         QCOMPARE(first.listedRows, (QList<int>{1, 4, 6}));
         QCOMPARE(first.sink.pumps, 3);
 
@@ -538,10 +564,14 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("area not a number") << "X" << "12a";
-        QTest::newRow("no such date") << "AB" << "31/02/2024";
-        QTest::newRow("date in another format") << "AB" << "2024-05-17";
-        QTest::newRow("date missing") << "AB" << "";
+        QTest::newRow("area not a number") << "X"
+                                           << "12a";
+        QTest::newRow("no such date") << "AB"
+                                      << "31/02/2024";
+        QTest::newRow("date in another format") << "AB"
+                                                << "2024-05-17";
+        QTest::newRow("date missing") << "AB"
+                                      << "";
     }
     void spopBadCellStopsAtItsRow()
     {
@@ -572,8 +602,9 @@ private slots:
         QList<Cells> rows;
         for (int i = 1; i <= 5; ++i)
             rows << spopRow(QStringLiteral("000%1").arg(i),
-                            i == 3 ? Cells{{"O", QStringLiteral("NAMA YANG JAUH LEBIH PANJANG DARI TIGA PULUH")}}
-                                   : Cells{});
+                            i == 3
+                                ? Cells{{"O", QStringLiteral("NAMA YANG JAUH LEBIH PANJANG DARI TIGA PULUH")}}
+                                : Cells{});
         RunResult run;
         runCategory(env, ImportCategory::Spop, makeGrid(rows), run);
         QVERIFY2(!run.error.isEmpty(), "a name longer than the column must fail");
@@ -592,9 +623,12 @@ private slots:
     {
         QTest::addColumn<QString>("jpbCell");
         QTest::addColumn<QString>("jpb");
-        QTest::newRow("5") << "5" << "05";
-        QTest::newRow("12") << "12" << "12";
-        QTest::newRow("05") << "05" << "05";
+        QTest::newRow("5") << "5"
+                           << "05";
+        QTest::newRow("12") << "12"
+                            << "12";
+        QTest::newRow("05") << "05"
+                            << "05";
     }
     void lspopBuildsOnTheStagedObject()
     {
@@ -607,8 +641,9 @@ private slots:
         QVERIFY2(spop.error.isEmpty(), qPrintable(spop.error));
 
         const Cells first = lspopRow("0045", {{"O", jpbCell}});
-        Cells second = lspopRow("0045", {{"N", "2"}, {"O", "3"}, {"P", "-"}, {"Q", ""}, {"R", "2010"},
-                                         {"T", "-"}, {"L", "NAMA LAIN"}});
+        Cells second = lspopRow(
+            "0045",
+            {{"N", "2"}, {"O", "3"}, {"P", "-"}, {"Q", ""}, {"R", "2010"}, {"T", "-"}, {"L", "NAMA LAIN"}});
         second.remove("S"); // a cell that was never written is staged as an empty text
         RunResult run;
         runCategory(env, ImportCategory::Lspop, makeGrid({first, second}), run);
@@ -681,13 +716,20 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("building-use code a letter") << "O" << "A";
-        QTest::newRow("building-use code a fraction") << "O" << "1,5";
-        QTest::newRow("building-use code blank") << "O" << "";
-        QTest::newRow("area") << "P" << "abc";
-        QTest::newRow("floors") << "Q" << "dua";
-        QTest::newRow("power") << "T" << "9k";
-        QTest::newRow("building number") << "N" << "x";
+        QTest::newRow("building-use code a letter") << "O"
+                                                    << "A";
+        QTest::newRow("building-use code a fraction") << "O"
+                                                      << "1,5";
+        QTest::newRow("building-use code blank") << "O"
+                                                 << "";
+        QTest::newRow("area") << "P"
+                              << "abc";
+        QTest::newRow("floors") << "Q"
+                                << "dua";
+        QTest::newRow("power") << "T"
+                               << "9k";
+        QTest::newRow("building number") << "N"
+                                         << "x";
     }
     void lspopBadCellStopsAtItsRow()
     {
@@ -724,8 +766,8 @@ private slots:
         addNationalObject(env, "0045");
         // A land row staged by SPOP for the same object: this year's goes, last year's stays.
         RunResult spop;
-        runCategory(env, ImportCategory::Spop,
-                    makeGrid({spopRow("0045"), spopRow("0045", {{"A", "2024"}})}), spop);
+        runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0045"), spopRow("0045", {{"A", "2024"}})}),
+                    spop);
         QVERIFY2(spop.error.isEmpty(), qPrintable(spop.error));
 
         const Cells building = lspopRow(" 0045 ", {{"B", "2024"}, {"C", "0003"}, {"D", "0104"}});

@@ -18,8 +18,8 @@ using FixtureRow = QList<QVariant>;
 
 struct FixtureSheet
 {
-    QList<FixtureRow> rows;           // from sheet row 1
-    QList<int> formattedEmptyRows;    // sheet rows (from 1) holding only a formatted blank cell
+    QList<FixtureRow> rows;        // from sheet row 1
+    QList<int> formattedEmptyRows; // sheet rows (from 1) holding only a formatted blank cell
 };
 
 /// Writes the sheet to `path`; false when libxlsxwriter fails.
@@ -41,7 +41,8 @@ inline bool writeFixture(const QString &path, const FixtureSheet &sheet)
             if (!v.isValid())
                 continue;
             if (v.typeId() == QMetaType::QString) {
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(),
+                                       nullptr);
             } else if (v.typeId() == QMetaType::QDate) {
                 const QDate d = v.toDate();
                 lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
@@ -62,31 +63,31 @@ inline FixtureRow spopRow(const QString &year, const QString &kec, const QString
                           const QVariant &surveyDate = QDate(2023, 7, 1))
 {
     FixtureRow r(31);
-    r[0] = year;                         // A tax year
-    r[1] = year;                         // B form year
-    r[2] = QStringLiteral("0001");       // C bundle
-    r[3] = QStringLiteral("0001");       // D serial (characters 2..4 used)
-    r[6] = kec;                          // G
-    r[7] = kel;                          // H
-    r[8] = blok;                         // I
-    r[9] = urut;                         // J
-    r[10] = jns;                         // K
-    r[11] = year + QStringLiteral("0001001"); // L form number
-    r[12] = QStringLiteral("1");         // M
-    r[13] = QStringLiteral("5");         // N
-    r[14] = name;                        // O
-    r[15] = QStringLiteral("JL. MERDEKA"); // P
-    r[16] = QStringLiteral("01");        // Q
-    r[17] = QStringLiteral("02");        // R
-    r[18] = QStringLiteral("MANGUNREJO"); // S
-    r[19] = QStringLiteral("TORVAN");    // T
-    r[20] = QStringLiteral("JL. MERDEKA"); // U
-    r[21] = QStringLiteral("01");        // V
-    r[22] = QStringLiteral("02");        // W
-    r[23] = 250.0;                       // X land area
-    r[24] = QStringLiteral("AA");        // Y zone
-    r[25] = QStringLiteral("1");         // Z land kind
-    r[27] = surveyDate;                  // AB survey date
+    r[0] = year;                                  // A tax year
+    r[1] = year;                                  // B form year
+    r[2] = QStringLiteral("0001");                // C bundle
+    r[3] = QStringLiteral("0001");                // D serial (characters 2..4 used)
+    r[6] = kec;                                   // G
+    r[7] = kel;                                   // H
+    r[8] = blok;                                  // I
+    r[9] = urut;                                  // J
+    r[10] = jns;                                  // K
+    r[11] = year + QStringLiteral("0001001");     // L form number
+    r[12] = QStringLiteral("1");                  // M
+    r[13] = QStringLiteral("5");                  // N
+    r[14] = name;                                 // O
+    r[15] = QStringLiteral("JL. MERDEKA");        // P
+    r[16] = QStringLiteral("01");                 // Q
+    r[17] = QStringLiteral("02");                 // R
+    r[18] = QStringLiteral("MANGUNREJO");         // S
+    r[19] = QStringLiteral("TORVAN");             // T
+    r[20] = QStringLiteral("JL. MERDEKA");        // U
+    r[21] = QStringLiteral("01");                 // V
+    r[22] = QStringLiteral("02");                 // W
+    r[23] = 250.0;                                // X land area
+    r[24] = QStringLiteral("AA");                 // Y zone
+    r[25] = QStringLiteral("1");                  // Z land kind
+    r[27] = surveyDate;                           // AB survey date
     r[28] = QStringLiteral("196501011990031001"); // AC
     r[29] = QStringLiteral("197002021995032002"); // AD
     r[30] = QStringLiteral("3519010101010001");   // AE NIK
@@ -96,10 +97,12 @@ inline FixtureRow spopRow(const QString &year, const QString &kec, const QString
 inline FixtureRow spopHeading()
 {
     FixtureRow r;
-    for (const char *h : {"THN", "TH_FORM", "BUNDEL", "URUT_FORM", "E", "F", "KEC", "KEL", "BLOK", "URUT", "JNS",
-                          "NO_FORM", "STATUS", "PEKERJAAN", "NAMA", "JALAN_WP", "RW_WP", "RT_WP", "KEL_WP",
-                          "KOTA_WP", "JALAN_OP", "RW_OP", "RT_OP", "LUAS", "ZNT", "JNS_BUMI", "AA", "TGL",
-                          "NIP_PENDATA", "NIP_PEMERIKSA", "NIK"})
+    for (const char *h :
+         {"THN",         "TH_FORM",       "BUNDEL", "URUT_FORM", "E",        "F",       "KEC",
+          "KEL",         "BLOK",          "URUT",   "JNS",       "NO_FORM",  "STATUS",  "PEKERJAAN",
+          "NAMA",        "JALAN_WP",      "RW_WP",  "RT_WP",     "KEL_WP",   "KOTA_WP", "JALAN_OP",
+          "RW_OP",       "RT_OP",         "LUAS",   "ZNT",       "JNS_BUMI", "AA",      "TGL",
+          "NIP_PENDATA", "NIP_PEMERIKSA", "NIK"})
         r << QString::fromLatin1(h);
     return r;
 }

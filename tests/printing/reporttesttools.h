@@ -39,7 +39,8 @@ struct PdfWord
 inline QList<PdfWord> pdfWords(const QString &pdf)
 {
     QList<PdfWord> out;
-    const QByteArray html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QByteArray html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QXmlStreamReader r(html);
     int page = 0;
     while (!r.atEnd()) {
@@ -67,7 +68,8 @@ inline QString pdfText(const QString &pdf, int page = 0)
 {
     QStringList args;
     if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
     args << QStringLiteral("-layout") << pdf << QStringLiteral("-");
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args));
 }
@@ -85,9 +87,9 @@ inline QList<PdfWord> findWords(const QList<PdfWord> &words, const QString &text
 /// Page sizes in points, page by page.
 inline QList<QSizeF> pdfPageSizes(const QString &pdf)
 {
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"),
-                                                   {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                    QStringLiteral("9999"), pdf}));
+    const QString info = QString::fromUtf8(
+        runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("9999"), pdf}));
     QList<QSizeF> out;
     static const QRegularExpression re(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"));
     auto it = re.globalMatch(info);
@@ -126,7 +128,8 @@ inline QStringList pdfQrCodes(const QString &pdf, int page = 1)
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
                                          QString::number(page), QStringLiteral("-l"), QString::number(page),
                                          QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, base});
-    const QString out = QString::fromUtf8(runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")}));
+    const QString out = QString::fromUtf8(
+        runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")}));
     QStringList codes;
     for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (line.startsWith(QLatin1String("QR-Code:")))
@@ -147,11 +150,13 @@ inline QStringList canonicalXml(const QByteArray &xml)
         if (t == QXmlStreamReader::StartElement) {
             QStringList attrs;
             for (const auto &ns : r.namespaceDeclarations())
-                attrs << QStringLiteral("xmlns:") + ns.prefix().toString() + QLatin1Char('=') + ns.namespaceUri().toString();
+                attrs << QStringLiteral("xmlns:") + ns.prefix().toString() + QLatin1Char('=') +
+                             ns.namespaceUri().toString();
             for (const auto &a : r.attributes())
                 attrs << a.qualifiedName().toString() + QLatin1Char('=') + a.value().toString();
             attrs.sort();
-            out << QString::number(depth) + QLatin1Char(' ') + r.qualifiedName().toString() + QLatin1Char(' ') + attrs.join(QLatin1Char('|'));
+            out << QString::number(depth) + QLatin1Char(' ') + r.qualifiedName().toString() +
+                       QLatin1Char(' ') + attrs.join(QLatin1Char('|'));
             ++depth;
         } else if (t == QXmlStreamReader::EndElement) {
             --depth;

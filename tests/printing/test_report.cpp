@@ -36,10 +36,12 @@ QVariantMap row(int i)
 {
     QVariantMap r;
     r[QStringLiteral("NOP")] = QStringLiteral("35.19.010.001.001.000%1.0").arg(i);
-    r[QStringLiteral("NAMA_WP")] = i == 1 ? QStringLiteral("BUDI SANTOSO") : QStringLiteral("WAJIB PAJAK %1").arg(i);
+    r[QStringLiteral("NAMA_WP")] =
+        i == 1 ? QStringLiteral("BUDI SANTOSO") : QStringLiteral("WAJIB PAJAK %1").arg(i);
     r[QStringLiteral("PBB")] = QStringLiteral("125.00%1").arg(i);
     r[QStringLiteral("AMOUNT")] = 1234567.891 * i;
-    r[QStringLiteral("BIL_PBB")] = QStringLiteral("SERATUS DUA PULUH LIMA RIBU RUPIAH DAN SETERUSNYA SAMPAI PANJANG");
+    r[QStringLiteral("BIL_PBB")] =
+        QStringLiteral("SERATUS DUA PULUH LIMA RIBU RUPIAH DAN SETERUSNYA SAMPAI PANJANG");
     r[QStringLiteral("QR2CODE")] = QStringLiteral("http://pbb.torvankab.go.id/x?yz=2401000100100%1").arg(i);
     r[QStringLiteral("BARCODE")] = QStringLiteral("0100010010001%1").arg(i);
     return r;
@@ -57,11 +59,14 @@ constexpr double pt = 72.0 / 96.0; // template pixels to PDF points
 
 QString bandCode(const QString &name)
 {
-    static const QHash<QString, QString> codes = {
-        {QStringLiteral("ReportTitle1"), QStringLiteral("T")},   {QStringLiteral("PageHeader1"), QStringLiteral("PH")},
-        {QStringLiteral("Child1"), QStringLiteral("C")},         {QStringLiteral("Header1"), QStringLiteral("H")},
-        {QStringLiteral("MasterData1"), QStringLiteral("D")},    {QStringLiteral("Footer1"), QStringLiteral("F")},
-        {QStringLiteral("ReportSummary1"), QStringLiteral("S")}, {QStringLiteral("PageFooter1"), QStringLiteral("PF")}};
+    static const QHash<QString, QString> codes = {{QStringLiteral("ReportTitle1"), QStringLiteral("T")},
+                                                  {QStringLiteral("PageHeader1"), QStringLiteral("PH")},
+                                                  {QStringLiteral("Child1"), QStringLiteral("C")},
+                                                  {QStringLiteral("Header1"), QStringLiteral("H")},
+                                                  {QStringLiteral("MasterData1"), QStringLiteral("D")},
+                                                  {QStringLiteral("Footer1"), QStringLiteral("F")},
+                                                  {QStringLiteral("ReportSummary1"), QStringLiteral("S")},
+                                                  {QStringLiteral("PageFooter1"), QStringLiteral("PF")}};
     return codes.value(name, name);
 }
 
@@ -162,29 +167,43 @@ void TestReport::expressions_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("unsupported");
     const QStringList none;
-    QTest::newRow("field") << "[frxDBDataset1.\"NOP\"]" << "35.19.010.001.001.0001.0" << none;
-    QTest::newRow("angle field") << "[<frxDBDataset1.\"NAMA_WP\">]" << "BUDI SANTOSO" << none;
+    QTest::newRow("field") << "[frxDBDataset1.\"NOP\"]"
+                           << "35.19.010.001.001.0001.0" << none;
+    QTest::newRow("angle field") << "[<frxDBDataset1.\"NAMA_WP\">]"
+                                 << "BUDI SANTOSO" << none;
     QTest::newRow("mixed") << "NOP [frxDBDataset1.\"NOP\"] a.n. [<frxDBDataset1.\"NAMA_WP\">]!"
                            << "NOP 35.19.010.001.001.0001.0 a.n. BUDI SANTOSO!" << none;
-    QTest::newRow("field name case") << "[frxDBDataset1.\"nama_wp\"]" << "BUDI SANTOSO" << none;
-    QTest::newRow("data set case") << "[FRXDBDATASET1.\"PBB\"]" << "125.001" << none;
-    QTest::newRow("missing field") << "<[frxDBDataset1.\"TIDAK_ADA\"]>" << "<>" << none;
-    QTest::newRow("pages") << "Hal [Page#]/[TotalPages#] [<Page#>]" << "Hal 2/5 2" << none;
-    QTest::newRow("line") << "[Line#]." << "3." << none;
-    QTest::newRow("date") << "[Date]" << "17/08/2024" << none;
-    QTest::newRow("time") << "[Time]" << "09:05:07" << none;
-    QTest::newRow("number field") << "[frxDBDataset1.\"AMOUNT\"]" << "1234567,891" << none;
+    QTest::newRow("field name case") << "[frxDBDataset1.\"nama_wp\"]"
+                                     << "BUDI SANTOSO" << none;
+    QTest::newRow("data set case") << "[FRXDBDATASET1.\"PBB\"]"
+                                   << "125.001" << none;
+    QTest::newRow("missing field") << "<[frxDBDataset1.\"TIDAK_ADA\"]>"
+                                   << "<>" << none;
+    QTest::newRow("pages") << "Hal [Page#]/[TotalPages#] [<Page#>]"
+                           << "Hal 2/5 2" << none;
+    QTest::newRow("line") << "[Line#]."
+                          << "3." << none;
+    QTest::newRow("date") << "[Date]"
+                          << "17/08/2024" << none;
+    QTest::newRow("time") << "[Time]"
+                          << "09:05:07" << none;
+    QTest::newRow("number field") << "[frxDBDataset1.\"AMOUNT\"]"
+                                  << "1234567,891" << none;
     QTest::newRow("iif") << "x[IIF(<frxDBDataset1.\"PBB\">='0','NOL','ADA')]y"
                          << "x[IIF(<frxDBDataset1.\"PBB\">='0','NOL','ADA')]y"
                          << QStringList{"[IIF(<frxDBDataset1.\"PBB\">='0','NOL','ADA')]"};
-    QTest::newRow("other data set") << "[frxDBDataset2.\"NOP\"]" << "[frxDBDataset2.\"NOP\"]"
-                                    << QStringList{"[frxDBDataset2.\"NOP\"]"};
-    QTest::newRow("arithmetic") << "[1+2]" << "[1+2]" << QStringList{"[1+2]"};
-    QTest::newRow("nested brackets") << "[Copy('[a]',1,1)] ok" << "[Copy('[a]',1,1)] ok"
-                                     << QStringList{"[Copy('[a]',1,1)]"};
-    QTest::newRow("unclosed") << "harga [frxDBDataset1.\"PBB\"" << "harga [frxDBDataset1.\"PBB\"" << none;
-    QTest::newRow("plain") << "TANPA EKSPRESI" << "TANPA EKSPRESI" << none;
-    QTest::newRow("line breaks kept") << "A\r\nB" << "A\r\nB" << none;
+    QTest::newRow("other data set") << "[frxDBDataset2.\"NOP\"]"
+                                    << "[frxDBDataset2.\"NOP\"]" << QStringList{"[frxDBDataset2.\"NOP\"]"};
+    QTest::newRow("arithmetic") << "[1+2]"
+                                << "[1+2]" << QStringList{"[1+2]"};
+    QTest::newRow("nested brackets") << "[Copy('[a]',1,1)] ok"
+                                     << "[Copy('[a]',1,1)] ok" << QStringList{"[Copy('[a]',1,1)]"};
+    QTest::newRow("unclosed") << "harga [frxDBDataset1.\"PBB\""
+                              << "harga [frxDBDataset1.\"PBB\"" << none;
+    QTest::newRow("plain") << "TANPA EKSPRESI"
+                           << "TANPA EKSPRESI" << none;
+    QTest::newRow("line breaks kept") << "A\r\nB"
+                                      << "A\r\nB" << none;
 }
 
 void TestReport::expressions()
@@ -214,28 +233,48 @@ void TestReport::displayFormats_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("n 2 decimals") << "fkNumeric" << "%2.2n" << QVariant(1234567.891) << "1.234.567,89";
-    QTest::newRow("n negative") << "fkNumeric" << "%2.2n" << QVariant(-1500.5) << "-1.500,50";
-    QTest::newRow("n no decimals") << "fkNumeric" << "%.0n" << QVariant(1234567.5) << "1.234.568";
-    QTest::newRow("f") << "fkNumeric" << "%.3f" << QVariant(2.5) << "2,500";
-    QTest::newRow("d with text") << "fkNumeric" << "No. %d" << QVariant(42) << "No. 42";
-    QTest::newRow("d width") << "fkNumeric" << "%5d" << QVariant(42) << "   42";
-    QTest::newRow("g") << "fkNumeric" << "%g" << QVariant(0.25) << "0,25";
-    QTest::newRow("picture grouped") << "fkNumeric" << "#,##0.00" << QVariant(1234.5) << "1.234,50";
-    QTest::newRow("picture optional decimals") << "fkNumeric" << "0.##" << QVariant(3.1) << "3,1";
-    QTest::newRow("picture literal") << "fkNumeric" << "'Rp '#,##0" << QVariant(-25000) << "-Rp 25.000";
-    QTest::newRow("picture negative section") << "fkNumeric" << "#,##0;(#,##0)" << QVariant(-25000) << "(25.000)";
-    QTest::newRow("text number") << "fkNumeric" << "%2.2n" << QVariant(QStringLiteral("1500")) << "1.500,00";
-    QTest::newRow("text decimal") << "fkNumeric" << "%2.2n" << QVariant(QStringLiteral("1500,5")) << "1.500,50";
-    QTest::newRow("grouped text unchanged") << "fkNumeric" << "%2.2n" << QVariant(QStringLiteral("1.234.567"))
-                                            << "1.234.567";
-    QTest::newRow("word unchanged") << "fkNumeric" << "%2.2n" << QVariant(QStringLiteral("-")) << "-";
-    QTest::newRow("date") << "fkDateTime" << "dd mmmm yyyy" << QVariant(QDate(2025, 8, 31)) << "31 Agustus 2025";
-    QTest::newRow("date text") << "fkDateTime" << "d/m/yy" << QVariant(QStringLiteral("05/03/2021")) << "5/3/21";
-    QTest::newRow("time minutes") << "fkDateTime" << "hh:mm" << QVariant(QDateTime(QDate(2025, 1, 2), QTime(7, 4)))
+    QTest::newRow("n 2 decimals") << "fkNumeric"
+                                  << "%2.2n" << QVariant(1234567.891) << "1.234.567,89";
+    QTest::newRow("n negative") << "fkNumeric"
+                                << "%2.2n" << QVariant(-1500.5) << "-1.500,50";
+    QTest::newRow("n no decimals") << "fkNumeric"
+                                   << "%.0n" << QVariant(1234567.5) << "1.234.568";
+    QTest::newRow("f") << "fkNumeric"
+                       << "%.3f" << QVariant(2.5) << "2,500";
+    QTest::newRow("d with text") << "fkNumeric"
+                                 << "No. %d" << QVariant(42) << "No. 42";
+    QTest::newRow("d width") << "fkNumeric"
+                             << "%5d" << QVariant(42) << "   42";
+    QTest::newRow("g") << "fkNumeric"
+                       << "%g" << QVariant(0.25) << "0,25";
+    QTest::newRow("picture grouped") << "fkNumeric"
+                                     << "#,##0.00" << QVariant(1234.5) << "1.234,50";
+    QTest::newRow("picture optional decimals") << "fkNumeric"
+                                               << "0.##" << QVariant(3.1) << "3,1";
+    QTest::newRow("picture literal") << "fkNumeric"
+                                     << "'Rp '#,##0" << QVariant(-25000) << "-Rp 25.000";
+    QTest::newRow("picture negative section") << "fkNumeric"
+                                              << "#,##0;(#,##0)" << QVariant(-25000) << "(25.000)";
+    QTest::newRow("text number") << "fkNumeric"
+                                 << "%2.2n" << QVariant(QStringLiteral("1500")) << "1.500,00";
+    QTest::newRow("text decimal") << "fkNumeric"
+                                  << "%2.2n" << QVariant(QStringLiteral("1500,5")) << "1.500,50";
+    QTest::newRow("grouped text unchanged")
+        << "fkNumeric"
+        << "%2.2n" << QVariant(QStringLiteral("1.234.567")) << "1.234.567";
+    QTest::newRow("word unchanged") << "fkNumeric"
+                                    << "%2.2n" << QVariant(QStringLiteral("-")) << "-";
+    QTest::newRow("date") << "fkDateTime"
+                          << "dd mmmm yyyy" << QVariant(QDate(2025, 8, 31)) << "31 Agustus 2025";
+    QTest::newRow("date text") << "fkDateTime"
+                               << "d/m/yy" << QVariant(QStringLiteral("05/03/2021")) << "5/3/21";
+    QTest::newRow("time minutes") << "fkDateTime"
+                                  << "hh:mm" << QVariant(QDateTime(QDate(2025, 1, 2), QTime(7, 4)))
                                   << "07:04";
-    QTest::newRow("boolean") << "fkBoolean" << "Tidak,Ya" << QVariant(true) << "Ya";
-    QTest::newRow("text kind") << "fkText" << "%2.2n" << QVariant(1.5) << "1,5";
+    QTest::newRow("boolean") << "fkBoolean"
+                             << "Tidak,Ya" << QVariant(true) << "Ya";
+    QTest::newRow("text kind") << "fkText"
+                               << "%2.2n" << QVariant(1.5) << "1,5";
 }
 
 void TestReport::displayFormats()
@@ -258,13 +297,27 @@ void TestReport::templateNames_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("name");
-    QTest::newRow("tunggal 1") << "TUNGGAL" << "Model 1" << "SPPT_1_A.FR3";
-    QTest::newRow("tunggal 2") << "TUNGGAL" << "Model 2" << "SPPT_1_B.FR3";
-    QTest::newRow("ganda 1") << "GANDA" << "Model 1" << "SPPT_2_A.FR3";
-    QTest::newRow("ganda 2") << "GANDA" << "Model 2" << "SPPT_2_B.FR3";
-    QTest::newRow("demo 1") << "DEMO" << "Model 1" << "SPPT_DEMO.FR3";
-    QTest::newRow("demo 2") << "DEMO" << "Model 2" << "SPPT_DEMO.FR3";
-    QTest::newRow("unknown option") << "LAIN" << "Model 1" << "";
+    QTest::newRow("tunggal 1") << "TUNGGAL"
+                               << "Model 1"
+                               << "SPPT_1_A.FR3";
+    QTest::newRow("tunggal 2") << "TUNGGAL"
+                               << "Model 2"
+                               << "SPPT_1_B.FR3";
+    QTest::newRow("ganda 1") << "GANDA"
+                             << "Model 1"
+                             << "SPPT_2_A.FR3";
+    QTest::newRow("ganda 2") << "GANDA"
+                             << "Model 2"
+                             << "SPPT_2_B.FR3";
+    QTest::newRow("demo 1") << "DEMO"
+                            << "Model 1"
+                            << "SPPT_DEMO.FR3";
+    QTest::newRow("demo 2") << "DEMO"
+                            << "Model 2"
+                            << "SPPT_DEMO.FR3";
+    QTest::newRow("unknown option") << "LAIN"
+                                    << "Model 1"
+                                    << "";
 }
 
 void TestReport::templateNames()
@@ -285,7 +338,8 @@ void TestReport::loadErrors_data()
     QTest::addColumn<bool>("missing");
     QTest::newRow("no file") << QByteArray() << "File tidak ditemukan...\rMohon cek parameter..." << true;
     QTest::newRow("not xml") << QByteArray("bukan xml <") << "Template tidak dapat dibaca" << false;
-    QTest::newRow("broken xml") << QByteArray("<TfrxReport><TfrxReportPage></TfrxReport>") << "baris 1" << false;
+    QTest::newRow("broken xml") << QByteArray("<TfrxReport><TfrxReportPage></TfrxReport>") << "baris 1"
+                                << false;
     QTest::newRow("other document") << QByteArray("<html/>") << "Bukan template laporan" << false;
 }
 
@@ -386,8 +440,10 @@ void TestReport::definitions()
     QCOMPARE(page.bands.at(page.bandIndex("PageHeader1")).child, QString("Child1"));
     QCOMPARE(page.bands.at(page.bandIndex("MasterData1")).dataSet, QString("frxDBDataset1"));
 
-    QVERIFY2(warnings.contains("Objek tidak didukung: Rich1 (TfrxRichView)"), qPrintable(warnings.join('\n')));
-    QVERIFY(warnings.contains("Ekspresi tidak didukung di mIif: [IIF(<frxDBDataset1.\"PBB\">='0','NOL','ADA')]"));
+    QVERIFY2(warnings.contains("Objek tidak didukung: Rich1 (TfrxRichView)"),
+             qPrintable(warnings.join('\n')));
+    QVERIFY(
+        warnings.contains("Ekspresi tidak didukung di mIif: [IIF(<frxDBDataset1.\"PBB\">='0','NOL','ADA')]"));
     QCOMPARE(warnings.size(), 2); // the empty begin/end script is not worth a warning
 }
 
@@ -411,7 +467,10 @@ void TestReport::pictures()
     const quint32 n = quint32(bmp.size());
     payload += QByteArray::fromRawData(reinterpret_cast<const char *>(&n), 4) + bmp;
     const quint32 len = quint32(payload.size());
-    const QByteArray prop = QByteArray("\x04" "Data\x0A", 6) + QByteArray::fromRawData(reinterpret_cast<const char *>(&len), 4) + payload;
+    const QByteArray prop = QByteArray("\x04"
+                                       "Data\x0A",
+                                       6) +
+                            QByteArray::fromRawData(reinterpret_cast<const char *>(&len), 4) + payload;
     QCOMPARE(reportDecodePicture(QString::fromLatin1(prop.toHex()), &cls).size(), QSize(5, 3));
     QCOMPARE(cls, QString("TBitmap"));
     QVERIFY(reportDecodePicture("00FF00FF").isNull());
@@ -487,7 +546,7 @@ void TestReport::qrSymbol()
 {
     const QString link = "http://pbb.torvankab.go.id/x?yz=2"; // 33 characters
     const ReportQrCode code = ReportQrCode::encode(link, ReportQrCode::Level::M);
-    QCOMPARE(code.size(), 29); // version 3
+    QCOMPARE(code.size(), 29);                                       // version 3
     QVERIFY(code.dark(0, 0) && code.dark(6, 6) && !code.dark(7, 7)); // finder pattern corner
     QVERIFY(ReportQrCode::encode(QString()).isNull());
     QCOMPARE(ReportQrCode::levelFromName("ecH"), ReportQrCode::Level::H);
@@ -516,19 +575,45 @@ void TestReport::barcodes_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("decoded"); // empty: cannot be encoded
-    QTest::newRow("auto digits") << "bcCode128" << "01000100100010" << "CODE-128:01000100100010";
-    QTest::newRow("auto odd digits") << "bcCode128" << "1234567" << "CODE-128:1234567";
-    QTest::newRow("auto mixed") << "bcCode128" << "NOP 35.19.0001-x" << "CODE-128:NOP 35.19.0001-x";
-    QTest::newRow("auto letters") << "bcCode128" << "Torvan {ABC} ~" << "CODE-128:Torvan {ABC} ~";
-    QTest::newRow("set A") << "bcCode128A" << "HELLO 123" << "CODE-128:HELLO 123";
-    QTest::newRow("set B") << "bcCode128B" << "abc 09" << "CODE-128:abc 09";
-    QTest::newRow("set C") << "bcCode128C" << "123456" << "CODE-128:123456";
-    QTest::newRow("interleaved") << "bcCode_2_5_interleaved" << "01000100100010" << "I2/5:01000100100010";
-    QTest::newRow("interleaved odd") << "bcCode_2_5_interleaved" << "12345" << "I2/5:012345";
-    QTest::newRow("set C letters") << "bcCode128C" << "12A4" << "";
-    QTest::newRow("set C odd") << "bcCode128C" << "123" << "";
-    QTest::newRow("set A lower case") << "bcCode128A" << "abc" << "";
-    QTest::newRow("interleaved letters") << "bcCode_2_5_interleaved" << "12AB" << "";
+    QTest::newRow("auto digits") << "bcCode128"
+                                 << "01000100100010"
+                                 << "CODE-128:01000100100010";
+    QTest::newRow("auto odd digits") << "bcCode128"
+                                     << "1234567"
+                                     << "CODE-128:1234567";
+    QTest::newRow("auto mixed") << "bcCode128"
+                                << "NOP 35.19.0001-x"
+                                << "CODE-128:NOP 35.19.0001-x";
+    QTest::newRow("auto letters") << "bcCode128"
+                                  << "Torvan {ABC} ~"
+                                  << "CODE-128:Torvan {ABC} ~";
+    QTest::newRow("set A") << "bcCode128A"
+                           << "HELLO 123"
+                           << "CODE-128:HELLO 123";
+    QTest::newRow("set B") << "bcCode128B"
+                           << "abc 09"
+                           << "CODE-128:abc 09";
+    QTest::newRow("set C") << "bcCode128C"
+                           << "123456"
+                           << "CODE-128:123456";
+    QTest::newRow("interleaved") << "bcCode_2_5_interleaved"
+                                 << "01000100100010"
+                                 << "I2/5:01000100100010";
+    QTest::newRow("interleaved odd") << "bcCode_2_5_interleaved"
+                                     << "12345"
+                                     << "I2/5:012345";
+    QTest::newRow("set C letters") << "bcCode128C"
+                                   << "12A4"
+                                   << "";
+    QTest::newRow("set C odd") << "bcCode128C"
+                               << "123"
+                               << "";
+    QTest::newRow("set A lower case") << "bcCode128A"
+                                      << "abc"
+                                      << "";
+    QTest::newRow("interleaved letters") << "bcCode_2_5_interleaved"
+                                         << "12AB"
+                                         << "";
     QTest::newRow("not ASCII") << "bcCode128" << QString::fromUtf8("caf\xC3\xA9") << "";
 }
 
@@ -571,19 +656,22 @@ void TestReport::layout_data()
     QTest::newRow("one row") << "" << 1 << "T PH C H D F S PF";
     QTest::newRow("footer moves") << "" << 3 << "T PH C H D D D PF | PH C F S PF";
     QTest::newRow("seven rows") << "" << 7 << "T PH C H D D D PF | PH C D D D PF | PH C D F S PF";
-    QTest::newRow("header reprinted") << "Header1.ReprintOnNewPage=True" << 7
-                                      << "T PH C H D D D PF | PH C H D D D PF | PH C H D F S PF";
-    QTest::newRow("new page per row") << "MasterData1.StartNewPage=True" << 2 << "T PH C H D PF | PH C D F S PF";
-    QTest::newRow("no header on first page") << "PageHeader1.PrintOnFirstPage=False" << 4
-                                             << "T H D D D PF | PH C D F S PF";
-    QTest::newRow("no footer on last page") << "PageFooter1.PrintOnLastPage=False" << 3
-                                            << "T PH C H D D D PF | PH C F S";
+    QTest::newRow("header reprinted")
+        << "Header1.ReprintOnNewPage=True" << 7 << "T PH C H D D D PF | PH C H D D D PF | PH C H D F S PF";
+    QTest::newRow("new page per row")
+        << "MasterData1.StartNewPage=True" << 2 << "T PH C H D PF | PH C D F S PF";
+    QTest::newRow("no header on first page")
+        << "PageHeader1.PrintOnFirstPage=False" << 4 << "T H D D D PF | PH C D F S PF";
+    QTest::newRow("no footer on last page")
+        << "PageFooter1.PrintOnLastPage=False" << 3 << "T PH C H D D D PF | PH C F S";
     QTest::newRow("header before title") << "Page1.TitleBeforeHeader=False" << 1 << "PH C T H D F S PF";
     QTest::newRow("endless page") << "Page1.EndlessHeight=True" << 7 << "T PH C H D D D D D D D F S PF";
     QTest::newRow("hidden band") << "Child1.Visible=False" << 1 << "T PH H D F S PF";
-    QTest::newRow("rows without data set") << "MasterData1.DataSet=;MasterData1.DataSetName=;MasterData1.RowCount=2"
-                                           << 0 << "T PH C H D D F S PF";
-    QTest::newRow("other data set") << "MasterData1.DataSet=lain;MasterData1.DataSetName=lain" << 3 << "T PH C S PF";
+    QTest::newRow("rows without data set")
+        << "MasterData1.DataSet=;MasterData1.DataSetName=;MasterData1.RowCount=2" << 0
+        << "T PH C H D D F S PF";
+    QTest::newRow("other data set") << "MasterData1.DataSet=lain;MasterData1.DataSetName=lain" << 3
+                                    << "T PH C S PF";
     QTest::newRow("tall first page") << "Page1.PaperHeight=5000" << 25
                                      << "T PH C H D D D D D D D D D D D D D D D D D D D D D D D D D F S PF";
 }
@@ -630,7 +718,8 @@ void TestReport::layout()
 void TestReport::renderAllElements()
 {
     QTemporaryDir dir;
-    const QString pdf = qEnvironmentVariableIsSet("KEEP_PDF") ? qEnvironmentVariable("KEEP_PDF") : dir.path() + "/semua.pdf";
+    const QString pdf =
+        qEnvironmentVariableIsSet("KEEP_PDF") ? qEnvironmentVariable("KEEP_PDF") : dir.path() + "/semua.pdf";
     ReportRenderer renderer(ReportTemplate::load(fixture("all_elements.FR3")));
     renderer.setNow(QDateTime(QDate(2024, 8, 17), QTime(10, 0)));
     QCOMPARE(renderer.renderToPdf(rows(3), pdf), 2);
@@ -660,7 +749,8 @@ void TestReport::renderAllElements()
     QVERIFY(qAbs(nop2.yMin - nop.yMin - 300 * pt) < 0.5);
     // Right-aligned text ends at the memo's right edge less the gap.
     const PdfWord santoso = one("SANTOSO", 1);
-    QVERIFY2(qAbs(santoso.xMax - (margin + 320 + 350 - 2) * pt) < 1.5, qPrintable(QString::number(santoso.xMax)));
+    QVERIFY2(qAbs(santoso.xMax - (margin + 320 + 350 - 2) * pt) < 1.5,
+             qPrintable(QString::number(santoso.xMax)));
     // DataField value raw, not the memo's Text.
     QVERIFY(!one("125.001", 1).text.isEmpty());
     QVERIFY(findWords(words, "dipakai").isEmpty());
@@ -682,7 +772,8 @@ void TestReport::renderAllElements()
     const PdfWord satu = one("SATU", 1);
     bool below = false;
     for (const PdfWord &dua : findWords(words, "DUA", 1))
-        below |= qAbs(dua.xMin - satu.xMin) < 0.5 && dua.yMin > satu.yMin + 10 * pt && dua.yMin < satu.yMin + 20 * pt;
+        below |= qAbs(dua.xMin - satu.xMin) < 0.5 && dua.yMin > satu.yMin + 10 * pt &&
+                 dua.yMin < satu.yMin + 20 * pt;
     QVERIFY(below);
     // Unsupported expression painted as written.
     QVERIFY(pdfText(pdf, 1).contains("[IIF(<frxDBDataset1.\"PBB\">='0','NOL','ADA')]"));
@@ -700,9 +791,9 @@ void TestReport::renderAllElements()
     QVERIFY(qAbs(foot.yMin - ((297 - 10) * reportPixelsPerMm - 24 + 2 + 1) * pt) < 2.5);
 
     // The QR codes: the data field of every row, and the text one with its expression.
-    QStringList codes{row(1)["QR2CODE"].toString(), row(2)["QR2CODE"].toString(), row(3)["QR2CODE"].toString(),
-                      "TETAP-35.19.010.001.001.0001.0", "TETAP-35.19.010.001.001.0002.0",
-                      "TETAP-35.19.010.001.001.0003.0"};
+    QStringList codes{row(1)["QR2CODE"].toString(),     row(2)["QR2CODE"].toString(),
+                      row(3)["QR2CODE"].toString(),     "TETAP-35.19.010.001.001.0001.0",
+                      "TETAP-35.19.010.001.001.0002.0", "TETAP-35.19.010.001.001.0003.0"};
     codes.sort();
     QCOMPARE(pdfQrCodes(pdf, 1), codes);
     QVERIFY(pdfQrCodes(pdf, 2).isEmpty());
@@ -734,7 +825,8 @@ void TestReport::setSize()
     const QList<QSizeF> sizes = pdfPageSizes(pdf);
     QCOMPARE(sizes.size(), 1);
     // 5000 mm, in the whole points the PDF writer keeps.
-    QVERIFY2(qAbs(sizes.first().height() - 5000 / 25.4 * 72) < 0.6, qPrintable(QString::number(sizes.first().height())));
+    QVERIFY2(qAbs(sizes.first().height() - 5000 / 25.4 * 72) < 0.6,
+             qPrintable(QString::number(sizes.first().height())));
     QVERIFY(qAbs(sizes.first().width() - 210 / 25.4 * 72) < 0.6);
     QVERIFY(pdfText(pdf).contains("35.19.010.001.001.00025.0"));
     QVERIFY(pdfText(pdf).contains("Halaman 1 dari 1"));
@@ -761,8 +853,10 @@ void TestReport::printer()
     QCOMPARE(renderer.print(rows(2), printer), 2);
     const QList<QSizeF> sizes = pdfPageSizes(pdf);
     QCOMPARE(sizes.size(), 2);
-    QVERIFY(qAbs(sizes.at(0).width() - 165 / 25.4 * 72) < 0.6 && qAbs(sizes.at(0).height() - 202 / 25.4 * 72) < 0.6);
-    QVERIFY(qAbs(sizes.at(1).width() - 210 / 25.4 * 72) < 0.6 && qAbs(sizes.at(1).height() - 140 / 25.4 * 72) < 0.6);
+    QVERIFY(qAbs(sizes.at(0).width() - 165 / 25.4 * 72) < 0.6 &&
+            qAbs(sizes.at(0).height() - 202 / 25.4 * 72) < 0.6);
+    QVERIFY(qAbs(sizes.at(1).width() - 210 / 25.4 * 72) < 0.6 &&
+            qAbs(sizes.at(1).height() - 140 / 25.4 * 72) < 0.6);
     // Same places as on the PDF writer: the origin is the paper's corner, not the printable area.
     const PdfWord nop = findWords(pdfWords(pdf), "NOP", 1).value(0);
     QVERIFY(qAbs(nop.xMin - (5 * reportPixelsPerMm + 10 + 2) * pt) < 1.5);
@@ -840,7 +934,8 @@ void TestReport::unknownElementsStillRender()
     codes.sort();
     QCOMPARE(pdfQrCodes(pdf), codes);
     const QStringList warnings = renderer.warnings();
-    QVERIFY2(warnings.contains("Objek tidak didukung: Gauge1 (TfrxGaugeView)"), qPrintable(warnings.join('\n')));
+    QVERIFY2(warnings.contains("Objek tidak didukung: Gauge1 (TfrxGaugeView)"),
+             qPrintable(warnings.join('\n')));
     QVERIFY(warnings.contains("Band tidak didukung: GroupHeader1 (TfrxGroupHeader)"));
     QVERIFY(warnings.contains("Skrip laporan tidak dijalankan"));
     QVERIFY(warnings.contains("Skrip tidak dijalankan: mNop.OnBeforePrint = mNopOnBeforePrint"));
@@ -849,7 +944,8 @@ void TestReport::unknownElementsStillRender()
 
 void TestReport::nodeEditing()
 {
-    ReportNode root = ReportNode::fromXml("<A x=\"1\" y=\"2,5\"><B Name=\"b1\"/><C Name=\"c1\"><B Name=\"b2\"/></C></A>");
+    ReportNode root =
+        ReportNode::fromXml("<A x=\"1\" y=\"2,5\"><B Name=\"b1\"/><C Name=\"c1\"><B Name=\"b2\"/></C></A>");
     QCOMPARE(root.number("y"), 2.5);
     QVERIFY(root.boolean("missing", true));
     root.setAttribute("x", "9");

@@ -84,8 +84,8 @@ void TestReportPreview::pagesAndNavigation()
     QCOMPARE(w.warnings(), QStringList());
     if (qEnvironmentVariableIsSet("KEEP_SHOT"))
         w.grab().save(qEnvironmentVariable("KEEP_SHOT"));
-    for (const char *name : {"actPrint", "actExportPdf", "actZoomIn", "actZoomOut", "actFitWidth", "actFitPage",
-                             "actClose"})
+    for (const char *name :
+         {"actPrint", "actExportPdf", "actZoomIn", "actZoomOut", "actFitWidth", "actFitPage", "actClose"})
         QVERIFY2(w.findChild<QAction *>(name), name);
     trigger(w, "actClose");
     QVERIFY(!w.isVisible());

@@ -30,8 +30,8 @@ private slots:
 void TestReportTemplates::defaults_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("bills");      // bills per print row
-    QTest::addColumn<bool>("captions");  // plain paper (captions printed) or pre-printed form
+    QTest::addColumn<int>("bills");     // bills per print row
+    QTest::addColumn<bool>("captions"); // plain paper (captions printed) or pre-printed form
     QTest::addColumn<bool>("specimen");
     QTest::addColumn<double>("widthMm");
     QTest::newRow("SPPT_1_A") << "SPPT_1_A.FR3" << 1 << true << false << 165.0;
@@ -75,10 +75,11 @@ void TestReportTemplates::defaults()
         // Each bill sits in its own 165 mm column.
         const double left = (5 + 165 * b) / 25.4 * 72;
         const double right = left + 155 / 25.4 * 72;
-        for (const QString &f : QStringList{"NOP", "NAMA_WP", "JALAN_OP", "RT_RW", "LURAH", "CAMAT", "KOTA_KAB", "JALAN_WP",
-                                 "CAMAT_WP", "KOTA_WP", "LS_BUMI", "M2_BUMI", "NJOP_BUMI", "LS_BANG", "KLS_BANG",
-                                 "M2_BANG", "NJOP_BANG", "NJOP", "NJOPTKP", "NJOP_PBB", "URAI_PBB", "PBB", "TEMPO",
-                                 "BANK", "TANGGAL", "THN"}) {
+        for (const QString &f :
+             QStringList{"NOP",      "NAMA_WP",  "JALAN_OP",  "RT_RW",   "LURAH",   "CAMAT",     "KOTA_KAB",
+                         "JALAN_WP", "CAMAT_WP", "KOTA_WP",   "LS_BUMI", "M2_BUMI", "NJOP_BUMI", "LS_BANG",
+                         "KLS_BANG", "M2_BANG",  "NJOP_BANG", "NJOP",    "NJOPTKP", "NJOP_PBB",  "URAI_PBB",
+                         "PBB",      "TEMPO",    "BANK",      "TANGGAL", "THN"}) {
             QVERIFY2(text.contains(value(f)), qPrintable(f + ": " + value(f)));
             const QString first = value(f).section(' ', 0, 0);
             bool inColumn = false;

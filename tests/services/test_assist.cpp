@@ -21,10 +21,14 @@ const Statement userList{QStringLiteral("SELECT FNIP AS NIP,FNAMA AS IDUSER,FNM 
 
 void fillUsers(TestEnv &env)
 {
-    env.local(QStringLiteral("INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('196501011990031001', 'ADMIN', 'ADMINISTRATOR')"));
-    env.local(QStringLiteral("INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('197002021995032002', 'BUDI', 'BUDI SANTOSO')"));
-    env.local(QStringLiteral("INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('197103031996033003', 'BUNGA', 'BUNGA LESTARI')"));
-    env.local(QStringLiteral("INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('198004041999034004', 'CITRA', 'CITRA DEWI')"));
+    env.local(QStringLiteral(
+        "INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('196501011990031001', 'ADMIN', 'ADMINISTRATOR')"));
+    env.local(QStringLiteral(
+        "INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('197002021995032002', 'BUDI', 'BUDI SANTOSO')"));
+    env.local(QStringLiteral(
+        "INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('197103031996033003', 'BUNGA', 'BUNGA LESTARI')"));
+    env.local(QStringLiteral(
+        "INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('198004041999034004', 'CITRA', 'CITRA DEWI')"));
 }
 
 /// Runs `steps` once the dialog's modal loop is running, then returns its result.
@@ -179,10 +183,14 @@ private slots:
         QTest::addColumn<bool>("qelm");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("K: upper case") << false << "budi s." << "BUDI S.";
-        QTest::newRow("Qelm: upper case") << true << "abc123" << "ABC123";
-        QTest::newRow("Qelm: letters and digits only") << true << "a-b c.1" << "ABC1";
-        QTest::newRow("Qelm: at most 15") << true << "1234567890abcdefgh" << "1234567890ABCDE";
+        QTest::newRow("K: upper case") << false << "budi s."
+                                       << "BUDI S.";
+        QTest::newRow("Qelm: upper case") << true << "abc123"
+                                          << "ABC123";
+        QTest::newRow("Qelm: letters and digits only") << true << "a-b c.1"
+                                                       << "ABC1";
+        QTest::newRow("Qelm: at most 15") << true << "1234567890abcdefgh"
+                                          << "1234567890ABCDE";
     }
     void searchBoxes()
     {
@@ -203,12 +211,15 @@ private slots:
     void searchWithoutTheFieldUsesTheFirstColumn()
     {
         TestEnv env;
-        env.local(QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('010', 'SATU')"));
-        env.local(QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('020', 'DUA')"));
+        env.local(
+            QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('010', 'SATU')"));
+        env.local(
+            QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('020', 'DUA')"));
         TfrmAssistQelm_PBB q(env.master());
         q.setSearchVisible(true);
         q.setSearchField(QStringLiteral("NAMA"));
-        q.openList(Statement{QStringLiteral("SELECT KD_KECAMATAN AS KODE FROM REF_KECAMATAN ORDER BY KD_KECAMATAN")});
+        q.openList(Statement{
+            QStringLiteral("SELECT KD_KECAMATAN AS KODE FROM REF_KECAMATAN ORDER BY KD_KECAMATAN")});
         q.searchBox()->setText(QStringLiteral("02"));
         QCOMPARE(q.value(QStringLiteral("KODE")), QStringLiteral("020"));
         // No match keeps the current row.

@@ -39,13 +39,21 @@ private:
             mods += QLatin1Char('K');
         QString name;
         switch (e->key()) {
-        case Qt::Key_Shift: name = QStringLiteral("Shift"); break;
-        case Qt::Key_Control: name = QStringLiteral("Ctrl"); break;
-        case Qt::Key_Alt: name = QStringLiteral("Alt"); break;
-        default: name = QKeySequence(e->key()).toString(QKeySequence::PortableText);
+        case Qt::Key_Shift:
+            name = QStringLiteral("Shift");
+            break;
+        case Qt::Key_Control:
+            name = QStringLiteral("Ctrl");
+            break;
+        case Qt::Key_Alt:
+            name = QStringLiteral("Alt");
+            break;
+        default:
+            name = QKeySequence(e->key()).toString(QKeySequence::PortableText);
         }
         QString text = e->text();
-        text.replace(QLatin1Char('\t'), QStringLiteral("\\t")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+        text.replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+            .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
         events << sign + name + (mods.isEmpty() ? QString() : QLatin1Char('/') + mods) +
                       (text.isEmpty() ? QString() : QStringLiteral(" '") + text + QLatin1Char('\''));
         scanCodes << e->nativeScanCode();
@@ -76,29 +84,31 @@ private slots:
         QTest::newRow("digit") << QList<int>{55} << QStringList{"+7 '7'", "-7 '7'"};
         QTest::newRow("numeric pad 1") << QList<int>{97} << QStringList{"+1/K '1'", "-1/K '1'"};
         QTest::newRow("held Shift makes A upper case")
-            << QList<int>{250, 65, 251}
-            << QStringList{"+Shift/S", "+A/S 'A'", "-A/S 'A'", "-Shift"};
+            << QList<int>{250, 65, 251} << QStringList{"+Shift/S", "+A/S 'A'", "-A/S 'A'", "-Shift"};
         QTest::newRow("character n") << QList<int>{110} << QStringList{"+N 'n'", "-N 'n'"};
         QTest::newRow("upper-case letter gets Shift")
-            << QList<int>{0xC0} << QStringList{"+Shift/S", QString::fromUtf8("+À/S 'À'"), QString::fromUtf8("-À/S 'À'"), "-Shift"};
+            << QList<int>{0xC0}
+            << QStringList{"+Shift/S", QString::fromUtf8("+À/S 'À'"), QString::fromUtf8("-À/S 'À'"),
+                           "-Shift"};
         QTest::newRow("shifted symbol gets Shift")
             << QList<int>{'{'} << QStringList{"+Shift/S", "+{/S '{'", "-{/S '{'", "-Shift"};
         QTest::newRow("held Shift suppresses the automatic one")
             << QList<int>{250, 0xC0, 251}
-            << QStringList{"+Shift/S", QString::fromUtf8("+À/S 'À'"), QString::fromUtf8("-À/S 'À'"), "-Shift"};
+            << QStringList{"+Shift/S", QString::fromUtf8("+À/S 'À'"), QString::fromUtf8("-À/S 'À'"),
+                           "-Shift"};
         QTest::newRow("held Ctrl suppresses the automatic Shift")
-            << QList<int>{252, '{', 253}
-            << QStringList{"+Ctrl/C", "+{/C '{'", "-{/C '{'", "-Ctrl"};
+            << QList<int>{252, '{', 253} << QStringList{"+Ctrl/C", "+{/C '{'", "-{/C '{'", "-Ctrl"};
         // Any up code clears the one held mark, even while another modifier stays down.
         QTest::newRow("an up code clears the mark")
             << QList<int>{252, 254, 255, '{', 253}
-            << QStringList{"+Ctrl/C", "+Alt/CA", "-Alt/C", "+Shift/SC", "+{/SC '{'", "-{/SC '{'", "-Shift/C", "-Ctrl"};
+            << QStringList{"+Ctrl/C",   "+Alt/CA",   "-Alt/C",   "+Shift/SC",
+                           "+{/SC '{'", "-{/SC '{'", "-Shift/C", "-Ctrl"};
         QTest::newRow("F1 and F12") << QList<int>{228, 239} << QStringList{"+F1", "-F1", "+F12", "-F12"};
         QTest::newRow("navigation keys")
             << QList<int>{240, 241, 242, 243, 244, 245, 246, 247, 248, 249}
-            << QStringList{"+Home", "-Home", "+End",    "-End",    "+Up",     "-Up",     "+Down",
-                           "-Down", "+Left", "-Left",  "+Right",  "-Right",  "+PgUp",   "-PgUp",
-                           "+PgDown", "-PgDown", "+Ins", "-Ins", "+Del", "-Del"};
+            << QStringList{"+Home",   "-Home",   "+End",  "-End",   "+Up",    "-Up",   "+Down",
+                           "-Down",   "+Left",   "-Left", "+Right", "-Right", "+PgUp", "-PgUp",
+                           "+PgDown", "-PgDown", "+Ins",  "-Ins",   "+Del",   "-Del"};
     }
     void events()
     {
@@ -214,7 +224,8 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *combo = new QComboBox(&window);
         combo->addItems({"STANDARD", "TOWER", "INDIVIDU"});
-        QList<QWidget *> fields{new QLineEdit(&window), new QLineEdit(&window), combo, new QLineEdit(&window)};
+        QList<QWidget *> fields{new QLineEdit(&window), new QLineEdit(&window), combo,
+                                new QLineEdit(&window)};
         // The focus chain follows creation; the fields are meant in list order.
         for (int i = 0; i + 1 < fields.size(); ++i)
             QWidget::setTabOrder(fields[i], fields[i + 1]);
@@ -224,7 +235,8 @@ private slots:
         window.show();
         fields[start]->setFocus();
         QCOMPARE(window.focusWidget(), fields[start]);
-        QTest::keyClick(fields[start], Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClick(fields[start], Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(window.focusWidget(), fields[end]);
         if (start == 2 && end == 2)
             QCOMPARE(combo->currentIndex(), 1);

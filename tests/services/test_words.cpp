@@ -13,19 +13,32 @@ private slots:
     {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("words");
-        QTest::newRow("000") << "000" << "";
-        QTest::newRow("001") << "001" << "Satu ";
-        QTest::newRow("010") << "010" << "Sepuluh ";
-        QTest::newRow("011") << "011" << "Sebelas ";
-        QTest::newRow("019") << "019" << "Sembilan Belas ";
-        QTest::newRow("100") << "100" << "Seratus ";
-        QTest::newRow("110") << "110" << "Seratus Sepuluh ";
-        QTest::newRow("115") << "115" << "Seratus Lima Belas ";
-        QTest::newRow("121") << "121" << "Seratus Dua Puluh Satu ";
-        QTest::newRow("200") << "200" << "Dua Ratus ";
-        QTest::newRow("999") << "999" << "Sembilan Ratus Sembilan Puluh Sembilan ";
-        QTest::newRow("too short") << "12" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("000") << "000"
+                             << "";
+        QTest::newRow("001") << "001"
+                             << "Satu ";
+        QTest::newRow("010") << "010"
+                             << "Sepuluh ";
+        QTest::newRow("011") << "011"
+                             << "Sebelas ";
+        QTest::newRow("019") << "019"
+                             << "Sembilan Belas ";
+        QTest::newRow("100") << "100"
+                             << "Seratus ";
+        QTest::newRow("110") << "110"
+                             << "Seratus Sepuluh ";
+        QTest::newRow("115") << "115"
+                             << "Seratus Lima Belas ";
+        QTest::newRow("121") << "121"
+                             << "Seratus Dua Puluh Satu ";
+        QTest::newRow("200") << "200"
+                             << "Dua Ratus ";
+        QTest::newRow("999") << "999"
+                             << "Sembilan Ratus Sembilan Puluh Sembilan ";
+        QTest::newRow("too short") << "12"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void groupToWords()
     {
@@ -58,8 +71,7 @@ private slots:
         QTest::newRow("-0.5") << -0.5 << "Minus Lima Puluh Sen";
         QTest::newRow("-0.001 is zero") << -0.001 << "Nol Rupiah";
         QTest::newRow("one billion") << 1e9 << "Satu Milyar Rupiah";
-        QTest::newRow("billion and thousand")
-            << 1000001000.0 << "Satu Milyar Seribu Rupiah";
+        QTest::newRow("billion and thousand") << 1000001000.0 << "Satu Milyar Seribu Rupiah";
         QTest::newRow("2.5 billion") << 2500000000.0 << "Dua Milyar Lima Ratus Juta Rupiah";
         QTest::newRow("largest spoken")
             << 999999999999.0

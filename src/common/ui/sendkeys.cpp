@@ -110,41 +110,120 @@ KeyStroke virtualKeyStroke(int vk, const HeldKeys &h)
         return k;
     }
     switch (vk) {
-    case 8: k.key = Qt::Key_Backspace; k.text = QStringLiteral("\b"); break;
-    case 9: k.key = Qt::Key_Tab; k.text = QStringLiteral("\t"); break;
-    case 12: k.key = Qt::Key_Clear; break;
-    case 13: k.key = Qt::Key_Return; k.text = QStringLiteral("\r"); break;
-    case 16: k.key = Qt::Key_Shift; break;
-    case 17: k.key = Qt::Key_Control; break;
-    case 18: k.key = Qt::Key_Alt; break;
-    case 19: k.key = Qt::Key_Pause; break;
-    case 20: k.key = Qt::Key_CapsLock; break;
-    case 27: k.key = Qt::Key_Escape; k.text = QStringLiteral("\x1b"); break;
-    case 32: k.key = Qt::Key_Space; k.text = QStringLiteral(" "); break;
-    case 33: k.key = Qt::Key_PageUp; break;
-    case 34: k.key = Qt::Key_PageDown; break;
-    case 35: k.key = Qt::Key_End; break;
-    case 36: k.key = Qt::Key_Home; break;
-    case 37: k.key = Qt::Key_Left; break;
-    case 38: k.key = Qt::Key_Up; break;
-    case 39: k.key = Qt::Key_Right; break;
-    case 40: k.key = Qt::Key_Down; break;
-    case 41: k.key = Qt::Key_Select; break;
-    case 42: k.key = Qt::Key_Print; break;
-    case 43: k.key = Qt::Key_Execute; break;
-    case 44: k.key = Qt::Key_SysReq; break;
-    case 45: k.key = Qt::Key_Insert; break;
-    case 46: k.key = Qt::Key_Delete; break;
-    case 47: k.key = Qt::Key_Help; break;
+    case 8:
+        k.key = Qt::Key_Backspace;
+        k.text = QStringLiteral("\b");
+        break;
+    case 9:
+        k.key = Qt::Key_Tab;
+        k.text = QStringLiteral("\t");
+        break;
+    case 12:
+        k.key = Qt::Key_Clear;
+        break;
+    case 13:
+        k.key = Qt::Key_Return;
+        k.text = QStringLiteral("\r");
+        break;
+    case 16:
+        k.key = Qt::Key_Shift;
+        break;
+    case 17:
+        k.key = Qt::Key_Control;
+        break;
+    case 18:
+        k.key = Qt::Key_Alt;
+        break;
+    case 19:
+        k.key = Qt::Key_Pause;
+        break;
+    case 20:
+        k.key = Qt::Key_CapsLock;
+        break;
+    case 27:
+        k.key = Qt::Key_Escape;
+        k.text = QStringLiteral("\x1b");
+        break;
+    case 32:
+        k.key = Qt::Key_Space;
+        k.text = QStringLiteral(" ");
+        break;
+    case 33:
+        k.key = Qt::Key_PageUp;
+        break;
+    case 34:
+        k.key = Qt::Key_PageDown;
+        break;
+    case 35:
+        k.key = Qt::Key_End;
+        break;
+    case 36:
+        k.key = Qt::Key_Home;
+        break;
+    case 37:
+        k.key = Qt::Key_Left;
+        break;
+    case 38:
+        k.key = Qt::Key_Up;
+        break;
+    case 39:
+        k.key = Qt::Key_Right;
+        break;
+    case 40:
+        k.key = Qt::Key_Down;
+        break;
+    case 41:
+        k.key = Qt::Key_Select;
+        break;
+    case 42:
+        k.key = Qt::Key_Print;
+        break;
+    case 43:
+        k.key = Qt::Key_Execute;
+        break;
+    case 44:
+        k.key = Qt::Key_SysReq;
+        break;
+    case 45:
+        k.key = Qt::Key_Insert;
+        break;
+    case 46:
+        k.key = Qt::Key_Delete;
+        break;
+    case 47:
+        k.key = Qt::Key_Help;
+        break;
     case 91:
-    case 92: k.key = Qt::Key_Meta; break;
-    case 93: k.key = Qt::Key_Menu; break;
-    case 95: k.key = Qt::Key_Sleep; break;
-    case 106: k.key = Qt::Key_Asterisk; k.extra = Qt::KeypadModifier; k.text = QStringLiteral("*"); break;
-    case 107: k.key = Qt::Key_Plus; k.extra = Qt::KeypadModifier; k.text = QStringLiteral("+"); break;
-    case 108: k.key = Qt::Key_Comma; k.extra = Qt::KeypadModifier; break;
-    case 109: k.key = Qt::Key_Minus; k.extra = Qt::KeypadModifier; k.text = QStringLiteral("-"); break;
-    default: break;
+    case 92:
+        k.key = Qt::Key_Meta;
+        break;
+    case 93:
+        k.key = Qt::Key_Menu;
+        break;
+    case 95:
+        k.key = Qt::Key_Sleep;
+        break;
+    case 106:
+        k.key = Qt::Key_Asterisk;
+        k.extra = Qt::KeypadModifier;
+        k.text = QStringLiteral("*");
+        break;
+    case 107:
+        k.key = Qt::Key_Plus;
+        k.extra = Qt::KeypadModifier;
+        k.text = QStringLiteral("+");
+        break;
+    case 108:
+        k.key = Qt::Key_Comma;
+        k.extra = Qt::KeypadModifier;
+        break;
+    case 109:
+        k.key = Qt::Key_Minus;
+        k.extra = Qt::KeypadModifier;
+        k.text = QStringLiteral("-");
+        break;
+    default:
+        break;
     }
     if (!typing && vk != 13 && vk != 9)
         k.text.clear();
@@ -200,8 +279,9 @@ void SendKeys(const QString &codes, QWidget *target)
             continue;
         }
         if (code >= 240) {
-            static const int nav[] = {Qt::Key_Home, Qt::Key_End,    Qt::Key_Up,       Qt::Key_Down,   Qt::Key_Left,
-                                      Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Insert, Qt::Key_Delete};
+            static const int nav[] = {Qt::Key_Home,   Qt::Key_End,   Qt::Key_Up,     Qt::Key_Down,
+                                      Qt::Key_Left,   Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown,
+                                      Qt::Key_Insert, Qt::Key_Delete};
             static const int navVk[] = {36, 35, 38, 40, 37, 39, 33, 34, 45, 46};
             KeyStroke k;
             k.key = nav[code - 240];
@@ -244,42 +324,70 @@ int virtualKey(const QKeyEvent *event)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return 112 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Clear:
+        return 12;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return keypad ? 106 : 0;
-    case Qt::Key_Plus: return keypad ? 107 : 0;
-    case Qt::Key_Minus: return keypad ? 109 : 0;
-    case Qt::Key_Period: return keypad ? 110 : 0;
-    case Qt::Key_Slash: return keypad ? 111 : 0;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Asterisk:
+        return keypad ? 106 : 0;
+    case Qt::Key_Plus:
+        return keypad ? 107 : 0;
+    case Qt::Key_Minus:
+        return keypad ? 109 : 0;
+    case Qt::Key_Period:
+        return keypad ? 110 : 0;
+    case Qt::Key_Slash:
+        return keypad ? 111 : 0;
+    default:
+        return 0;
     }
 }
 
 int scanCodeOf(int vk)
 {
-    static const char letters[] = "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16"
-                                  "\x2f\x11\x2d\x15\x2c"; // A..Z
+    static const char letters[] =
+        "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16"
+        "\x2f\x11\x2d\x15\x2c"; // A..Z
     static const int keypadDigits[] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
     if (vk >= 'A' && vk <= 'Z')
         return letters[vk - 'A'];
@@ -292,31 +400,56 @@ int scanCodeOf(int vk)
     if (vk >= 112 && vk <= 121)
         return 59 + (vk - 112);
     switch (vk) {
-    case 8: return 14;
-    case 9: return 15;
-    case 13: return 28;
-    case VkShift: return ShiftScanCode;
-    case VkControl: return 29;
-    case VkMenu: return 56;
-    case 20: return 58;
-    case 27: return 1;
-    case 32: return 57;
-    case 33: return 73;
-    case 34: return 81;
-    case 35: return 79;
-    case 36: return 71;
-    case 37: return 75;
-    case 38: return 72;
-    case 39: return 77;
-    case 40: return 80;
-    case 45: return 82;
-    case 46: return 83;
-    case 106: return 55;
-    case 107: return 78;
-    case 109: return 74;
-    case 122: return 87;
-    case 123: return 88;
-    default: return 0;
+    case 8:
+        return 14;
+    case 9:
+        return 15;
+    case 13:
+        return 28;
+    case VkShift:
+        return ShiftScanCode;
+    case VkControl:
+        return 29;
+    case VkMenu:
+        return 56;
+    case 20:
+        return 58;
+    case 27:
+        return 1;
+    case 32:
+        return 57;
+    case 33:
+        return 73;
+    case 34:
+        return 81;
+    case 35:
+        return 79;
+    case 36:
+        return 71;
+    case 37:
+        return 75;
+    case 38:
+        return 72;
+    case 39:
+        return 77;
+    case 40:
+        return 80;
+    case 45:
+        return 82;
+    case 46:
+        return 83;
+    case 106:
+        return 55;
+    case 107:
+        return 78;
+    case 109:
+        return 74;
+    case 122:
+        return 87;
+    case 123:
+        return 88;
+    default:
+        return 0;
     }
 }
 

@@ -30,15 +30,19 @@ int pressedCharacter(const QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyCode::Enter;
-    case Qt::Key_Escape: return KeyCode::Escape;
-    default: return e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    case Qt::Key_Enter:
+        return KeyCode::Enter;
+    case Qt::Key_Escape:
+        return KeyCode::Escape;
+    default:
+        return e->text().isEmpty() ? 0 : e->text().at(0).unicode();
     }
 }
 
 } // namespace
 
-TfrmAssist::TfrmAssist(Connection &listConnection, const QSize &clientSize, SearchBox searchBox, QWidget *parent)
+TfrmAssist::TfrmAssist(Connection &listConnection, const QSize &clientSize, SearchBox searchBox,
+                       QWidget *parent)
     : QDialog(parent), m_connection(listConnection)
 {
     setObjectName(QStringLiteral("frmAssist"));
@@ -49,8 +53,9 @@ TfrmAssist::TfrmAssist(Connection &listConnection, const QSize &clientSize, Sear
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setAlignment(Qt::AlignCenter);
     picture->setFixedHeight(40);
-    picture->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                          "stop:0 #1f3d7a, stop:1 #6f8fcf); color: white; font-weight: bold; }"));
+    picture->setStyleSheet(
+        QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #1f3d7a, stop:1 #6f8fcf); color: white; font-weight: bold; }"));
 
     m_model = new RowsModel(this);
     m_grid = new QTableView(this);
@@ -136,7 +141,8 @@ void TfrmAssist::setCurrentRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex i = m_model->index(row, 0);
-    m_grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
     m_grid->scrollTo(i);
 }
 

@@ -29,11 +29,12 @@ class TfrmAssist : public QDialog
     Q_OBJECT
 public:
     enum class SearchBox {
-        UpperCase,     // any text, upper case
-        UpperAlnum15,  // at most 15 letters or digits, upper case
+        UpperCase,    // any text, upper case
+        UpperAlnum15, // at most 15 letters or digits, upper case
     };
 
-    TfrmAssist(Connection &listConnection, const QSize &clientSize, SearchBox searchBox, QWidget *parent = nullptr);
+    TfrmAssist(Connection &listConnection, const QSize &clientSize, SearchBox searchBox,
+               QWidget *parent = nullptr);
     ~TfrmAssist() override;
 
     /// Closes the list, replaces its statement and opens it.

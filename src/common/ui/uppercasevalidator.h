@@ -21,7 +21,8 @@ public:
             return Invalid;
         if (m_alnumOnly)
             for (const QChar c : input)
-                if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+                if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                      (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
                     return Invalid;
         return Acceptable;
     }

@@ -7,8 +7,7 @@ namespace pbb {
 
 /// Gives a new widget its object name (the control name tests and the office's scripts find it
 /// by) and hands it back, so a window can name its controls where it makes them.
-template <typename W>
-W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;

@@ -89,8 +89,8 @@ TFrmCompare::TFrmCompare(IBMaster &master, QWidget *parent) : QDialog(parent), m
     main->addWidget(DBGrid1, 1);
 
     EnterAsTab::install({thn1, thn2, kec, kel, blok, urut1, urut2});
-    QWidget *order[] = {thn1, thn2, kec, kel, blok, urut1, urut2, BtFile, CheckBox1, CheckBox2,
-                        CheckBox3, CheckBox4, CheckBox5, BtExcel, DBGrid1};
+    QWidget *order[] = {thn1,      thn2,      kec,       kel,       blok,      urut1,   urut2,  BtFile,
+                        CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, BtExcel, DBGrid1};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -203,8 +203,9 @@ void TFrmCompare::BtExcelClick()
     IsianX->setRows(CompareRun::differing(Isian->rows(), choices()));
     if (!IsianX->rows().isEmpty()) {
         try {
-            m_lastExport = ExportGridToWorkbook(exportGridFromView(*DBGrid2), windowTitle(), m_master.InstitutionTitle,
-                                                QStringLiteral("Per : ") + m_master.ServerDateText, m_master.PrintFolder);
+            m_lastExport = ExportGridToWorkbook(
+                exportGridFromView(*DBGrid2), windowTitle(), m_master.InstitutionTitle,
+                QStringLiteral("Per : ") + m_master.ServerDateText, m_master.PrintFolder);
             openWorkbook(m_lastExport);
         } catch (const Error &e) {
             m_sink->message(e.message(), RunSink::MessageKind::Critical);

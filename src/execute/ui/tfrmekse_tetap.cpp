@@ -71,7 +71,8 @@ TFrmEkse_TETAP::~TFrmEkse_TETAP() = default;
 void TFrmEkse_TETAP::buildControls()
 {
     auto *root = new QVBoxLayout(this);
-    Label1 = named(new QLabel(QStringLiteral(".: PROSES PENETAPAN SPOP/ LSPOP (Pelayanan)"), this), QStringLiteral("Label1"));
+    Label1 = named(new QLabel(QStringLiteral(".: PROSES PENETAPAN SPOP/ LSPOP (Pelayanan)"), this),
+                   QStringLiteral("Label1"));
     QFont big = Label1->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 3);
@@ -122,9 +123,10 @@ void TFrmEkse_TETAP::buildControls()
     Edit3 = upperEdit(QStringLiteral("Edit3"), 3, this);
     Edit4 = upperEdit(QStringLiteral("Edit4"), 4, this);
     Edit5 = upperEdit(QStringLiteral("Edit5"), 4, this);
-    const QList<QPair<QString, QLineEdit *>> fields{{QStringLiteral("TAHUN"), Edit6}, {QStringLiteral("NO.PEL."), nopel},
-                                                     {QStringLiteral("KEC."), Edit1},  {QStringLiteral("KEL."), Edit2},
-                                                     {QStringLiteral("BLOK."), Edit3}, {QStringLiteral("URUT"), Edit4}};
+    const QList<QPair<QString, QLineEdit *>> fields{
+        {QStringLiteral("TAHUN"), Edit6}, {QStringLiteral("NO.PEL."), nopel},
+        {QStringLiteral("KEC."), Edit1},  {QStringLiteral("KEL."), Edit2},
+        {QStringLiteral("BLOK."), Edit3}, {QStringLiteral("URUT"), Edit4}};
     for (const auto &f : fields) {
         filterBox->addWidget(new QLabel(f.first, this), r, 0);
         filterBox->addWidget(f.second, r, 1);
@@ -139,7 +141,8 @@ void TFrmEkse_TETAP::buildControls()
     auto *side = new QVBoxLayout;
     top->addLayout(side, 1);
     cbNilai = named(new QCheckBox(QStringLiteral("Penilaian"), this), QStringLiteral("cbNilai"));
-    CheckBox2 = named(new QCheckBox(QStringLiteral("Langsung SPPT (Penetapan)"), this), QStringLiteral("CheckBox2"));
+    CheckBox2 =
+        named(new QCheckBox(QStringLiteral("Langsung SPPT (Penetapan)"), this), QStringLiteral("CheckBox2"));
     CheckBox4 = named(new QCheckBox(QStringLiteral("Langsung Cetak"), this), QStringLiteral("CheckBox4"));
     side->addWidget(cbNilai);
     side->addWidget(CheckBox2);
@@ -163,9 +166,9 @@ void TFrmEkse_TETAP::buildControls()
 
     DBGrid1 = named(new QTableView(this), QStringLiteral("DBGrid1"));
     m_model = new QStandardItemModel(0, 7, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("KEC."), QStringLiteral("KEL."), QStringLiteral("BLOK"),
-                                        QStringLiteral("URUT"), QStringLiteral("JNS"), QStringLiteral("NOP."),
-                                        QStringLiteral("TANGGAL")});
+    m_model->setHorizontalHeaderLabels({QStringLiteral("KEC."), QStringLiteral("KEL."),
+                                        QStringLiteral("BLOK"), QStringLiteral("URUT"), QStringLiteral("JNS"),
+                                        QStringLiteral("NOP."), QStringLiteral("TANGGAL")});
     DBGrid1->setModel(m_model);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -268,7 +271,8 @@ void TFrmEkse_TETAP::showList(const Rows &rows)
 {
     m_list = rows;
     m_model->removeRows(0, m_model->rowCount());
-    const char *columns[] = {"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP", "SUBJEK_PAJAK_ID"};
+    const char *columns[] = {"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK",
+                             "NO_URUT",      "KD_JNS_OP",    "SUBJEK_PAJAK_ID"};
     m_model->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         for (int c = 0; c < 6; ++c)
@@ -336,8 +340,9 @@ void TFrmEkse_TETAP::Edit7Lookup()
         TfrmAssistK dialog(m_master, this);
         dialog.setSearchVisible(true);
         dialog.setSearchField(QStringLiteral("IDUSER"));
-        dialog.openList(Statement{QStringLiteral("SELECT FNIP AS NIP,FNAMA AS IDUSER,FNM AS NAMA FROM ASPASS "),
-                                  QStringLiteral("ORDER BY FNAMA ")});
+        dialog.openList(
+            Statement{QStringLiteral("SELECT FNIP AS NIP,FNAMA AS IDUSER,FNM AS NAMA FROM ASPASS "),
+                      QStringLiteral("ORDER BY FNAMA ")});
         if (dialog.listIsEmpty()) {
             m_sink->message(QStringLiteral("Datanipun mboten wonten..."));
             for (QLineEdit *e : {Edit7, Edit8, Edit9})
@@ -365,7 +370,8 @@ void TFrmEkse_TETAP::BtCariClick()
     Memo1->clear();
     try {
         SelectionFilter f = filter();
-        const Rows rows = m_master.transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, m_master.currentYear()));
+        const Rows rows = m_master.transfer().select(
+            buildSelection(f, SelectionPurpose::GridAndRun, m_master.currentYear()));
         Edit5->setText(f.urutTo);
         if (rows.isEmpty()) {
             showList(rows);
@@ -449,8 +455,9 @@ void TFrmEkse_TETAP::BtExcelClick()
     BtExcel->setEnabled(false);
     try {
         WaitCursor wait;
-        const QString path = ExportGridToWorkbook(exportGridFromView(*DBGrid1), windowTitle(), m_master.InstitutionTitle,
-                                                  Label1->text(), m_master.PrintFolder);
+        const QString path =
+            ExportGridToWorkbook(exportGridFromView(*DBGrid1), windowTitle(), m_master.InstitutionTitle,
+                                 Label1->text(), m_master.PrintFolder);
         StBar->showMessage(path);
         openWorkbook(path);
     } catch (const Error &e) {

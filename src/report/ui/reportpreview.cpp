@@ -41,11 +41,15 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportTemplate &tpl, const Report
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPreview"));
-    QAction *actPrint = toolAction(bar, QStringLiteral("actPrint"), QStringLiteral("Cetak"), QKeySequence::Print);
-    QAction *actExport = toolAction(bar, QStringLiteral("actExportPdf"), QStringLiteral("Simpan PDF"), QKeySequence::Save);
+    QAction *actPrint =
+        toolAction(bar, QStringLiteral("actPrint"), QStringLiteral("Cetak"), QKeySequence::Print);
+    QAction *actExport =
+        toolAction(bar, QStringLiteral("actExportPdf"), QStringLiteral("Simpan PDF"), QKeySequence::Save);
     bar->addSeparator();
-    QAction *actFirst = toolAction(bar, QStringLiteral("actFirst"), QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-    QAction *actPrevious = toolAction(bar, QStringLiteral("actPrevious"), QStringLiteral("<"), QKeySequence(Qt::Key_PageUp));
+    QAction *actFirst = toolAction(bar, QStringLiteral("actFirst"), QStringLiteral("|<"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Home));
+    QAction *actPrevious =
+        toolAction(bar, QStringLiteral("actPrevious"), QStringLiteral("<"), QKeySequence(Qt::Key_PageUp));
     m_page = new QSpinBox(bar);
     m_page->setObjectName(QStringLiteral("edPage"));
     m_page->setMinimum(1);
@@ -54,21 +58,27 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportTemplate &tpl, const Report
     m_pageTotal = new QLabel(bar);
     m_pageTotal->setObjectName(QStringLiteral("lbPages"));
     bar->addWidget(m_pageTotal);
-    QAction *actNext = toolAction(bar, QStringLiteral("actNext"), QStringLiteral(">"), QKeySequence(Qt::Key_PageDown));
-    QAction *actLast = toolAction(bar, QStringLiteral("actLast"), QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    QAction *actNext =
+        toolAction(bar, QStringLiteral("actNext"), QStringLiteral(">"), QKeySequence(Qt::Key_PageDown));
+    QAction *actLast = toolAction(bar, QStringLiteral("actLast"), QStringLiteral(">|"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
-    QAction *actZoomOut = toolAction(bar, QStringLiteral("actZoomOut"), QStringLiteral("Perkecil"), QKeySequence::ZoomOut);
+    QAction *actZoomOut =
+        toolAction(bar, QStringLiteral("actZoomOut"), QStringLiteral("Perkecil"), QKeySequence::ZoomOut);
     m_zoom = new QComboBox(bar);
     m_zoom->setObjectName(QStringLiteral("cbZoom"));
     m_zoom->setEditable(true);
     for (int z : {25, 50, 75, 100, 125, 150, 200, 300, 400})
         m_zoom->addItem(QStringLiteral("%1%").arg(z), z);
     bar->addWidget(m_zoom);
-    QAction *actZoomIn = toolAction(bar, QStringLiteral("actZoomIn"), QStringLiteral("Perbesar"), QKeySequence::ZoomIn);
-    QAction *actFitWidth = toolAction(bar, QStringLiteral("actFitWidth"), QStringLiteral("Lebar Halaman"), {});
+    QAction *actZoomIn =
+        toolAction(bar, QStringLiteral("actZoomIn"), QStringLiteral("Perbesar"), QKeySequence::ZoomIn);
+    QAction *actFitWidth =
+        toolAction(bar, QStringLiteral("actFitWidth"), QStringLiteral("Lebar Halaman"), {});
     QAction *actFitPage = toolAction(bar, QStringLiteral("actFitPage"), QStringLiteral("Satu Halaman"), {});
     bar->addSeparator();
-    QAction *actClose = toolAction(bar, QStringLiteral("actClose"), QStringLiteral("Tutup"), QKeySequence(Qt::Key_Escape));
+    QAction *actClose =
+        toolAction(bar, QStringLiteral("actClose"), QStringLiteral("Tutup"), QKeySequence(Qt::Key_Escape));
 
     m_view = new QPrintPreviewWidget(m_printer.get(), this);
     m_view->setObjectName(QStringLiteral("pvReport"));
@@ -104,9 +114,8 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportTemplate &tpl, const Report
         if (ok && percent > 0)
             setZoomFactor(percent / 100.0);
     });
-    connect(m_zoom, &QComboBox::activated, this, [this](int index) {
-        setZoomFactor(m_zoom->itemData(index).toInt() / 100.0);
-    });
+    connect(m_zoom, &QComboBox::activated, this,
+            [this](int index) { setZoomFactor(m_zoom->itemData(index).toInt() / 100.0); });
 
     m_view->updatePreview();
     m_view->fitToWidth();
@@ -235,8 +244,8 @@ void ReportPreviewWindow::print()
 void ReportPreviewWindow::exportPdfAsk()
 {
     const QString name = m_printer->docName().isEmpty() ? QStringLiteral("laporan") : m_printer->docName();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan PDF"), name + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Simpan PDF"), name + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     try {
