@@ -2,9 +2,9 @@
 #include "ibmaster.h"
 #include "settings.h"
 #include "setup.h"
+#include "testenv.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,21 +14,6 @@ using namespace pbb;
 class TestFbServer : public QObject
 {
     Q_OBJECT
-
-    static QString serverPassword()
-    {
-        const QString fromEnv = qEnvironmentVariable("PBB_FB_PASSWORD");
-        if (!fromEnv.isEmpty())
-            return fromEnv;
-        QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
-        if (f.open(QIODevice::ReadOnly)) {
-            const auto m = QRegularExpression(QStringLiteral("ISC_PASSWORD=\"?([^\"\\n]+)"))
-                               .match(QString::fromUtf8(f.readAll()));
-            if (m.hasMatch())
-                return m.captured(1);
-        }
-        return QStringLiteral("masterkey");
-    }
 
 private slots:
     void opensADatabaseOnTheServer()
@@ -48,7 +33,7 @@ private slots:
             f.write(
                 QStringLiteral("[Database]\nBASDAT=%1\nTRANSFER=%1\nDEREVIV=%1\nUSER=SYSDBA\nPASSWORD=%2\n"
                                "[Data]\nORACLE=OFF\nNATIONAL DATABASE=%3/N.DB\n")
-                    .arg(path, serverPassword(), dir.path())
+                    .arg(path, test::fbServerPassword(), dir.path())
                     .toUtf8());
         }
         const Settings s = Settings::load(ini, dir.path() + QStringLiteral("/pbb-import"));
