@@ -13,6 +13,7 @@ struct SheetNote
         FormulaWithoutValue, ///< a formula saved without its computed value: read as empty
         MergedCell,          ///< a cell covered by a merged range starting above or left: read as empty
         HiddenSheet,         ///< the first sheet, which is read, is hidden while a later one is visible
+        FormulaEmptyText,    ///< a formula whose saved value is an empty text: read as empty
     };
     Kind kind = FormulaWithoutValue;
     int row = 0; ///< grid row and column of the cell (0 for HiddenSheet)
@@ -55,6 +56,10 @@ public:
 
     const QVector<SheetNote> &notes() const { return m_notes; }
     void addNote(const SheetNote &note) { m_notes.append(note); }
+    /// Notes every cell of the merged range (0-based, inclusive) but its first, which alone holds
+    /// the range's text; cells outside the grid are left out, and so is anything past a bound,
+    /// since a damaged file may merge the whole sheet.
+    void noteMergedRange(int firstRow, int firstCol, int lastRow, int lastCol);
 
     /// "A" -> 0, "Z" -> 25, "AA" -> 26.
     static int columnIndex(const char *letters);

@@ -31,6 +31,10 @@ enum : quint16 {
     RecContinue = 0x003C,
     RecCodePage = 0x0042,
     RecBoundSheet = 0x0085,
+    RecMergedCells = 0x00E5,
+    RecArray = 0x0221,
+    RecTable = 0x0236,
+    RecSharedFormula = 0x04BC,
     RecMulRk = 0x00BD,
     RecMulBlank = 0x00BE,
     RecRString = 0x00D6,
@@ -202,6 +206,14 @@ public:
             m_offset += int(step);
             n -= step;
         }
+    }
+
+    /// A string with an 8-bit length and a flags byte (sheet names).
+    QString shortString()
+    {
+        const int count = byte();
+        const quint8 flags = byte();
+        return chars(count, flags & 0x01);
     }
 
     /// A string with a 16-bit length and a flags byte. `extended` for the SST form, which may
@@ -379,7 +391,14 @@ public:
     {
         const qint64 sheetOffset = readGlobals();
         readSheet(sheetOffset);
-        return m_builder.finish();
+        SheetGrid grid = m_builder.finish();
+        for (const SheetNote &n : std::as_const(m_notes))
+            grid.addNote(n);
+        for (const MergedRange &m : m_merged)
+            grid.noteMergedRange(m.firstRow, m.firstCol, m.lastRow, m.lastCol);
+        if (!m_visibleSheet.isEmpty())
+            grid.addNote(SheetNote{SheetNote::HiddenSheet, 0, 0, m_hiddenSheet, m_visibleSheet});
+        return grid;
     }
 
 private:
@@ -442,8 +461,8 @@ private:
                 break;
             case RecBoundSheet:
                 need(r, 6);
-                if (sheetOffset < 0 && r.data[5] == 0x00) // the first worksheet (not a chart or macro sheet)
-                    sheetOffset = u32(r.data);
+                if (r.data[5] == 0x00) // a worksheet (not a chart or macro sheet)
+                    boundSheet(r, sheetOffset);
                 break;
             case RecSst:
                 readSst(r);
@@ -452,6 +471,25 @@ private:
                 break;
             }
         }
+    }
+
+    // The first worksheet is read even when hidden, while the user sees (and fills) a later one.
+    void boundSheet(const Record &r, qint64 &sheetOffset)
+    {
+        const bool hidden = r.data[4] != 0x00;
+        if (sheetOffset < 0) {
+            sheetOffset = u32(r.data);
+            if (hidden)
+                m_hiddenSheet = sheetName(r);
+        } else if (!hidden && !m_hiddenSheet.isEmpty() && m_visibleSheet.isEmpty()) {
+            m_visibleSheet = sheetName(r);
+        }
+    }
+    QString sheetName(const Record &r)
+    {
+        m_pieces.reset();
+        m_pieces.add(Record{r.id, r.data + 6, r.size - 6});
+        return m_pieces.shortString();
     }
 
     void readSst(const Record &sst)
@@ -484,16 +522,72 @@ private:
         m_builder.setText(row, col, numberText(value));
     }
 
+    void formula(const Record &r)
+    {
+        need(r, 20);
+        const int row = u16(r.data);
+        const int col = u16(r.data + 2);
+        const uchar *result = r.data + 6;
+        if (u16(result + 6) != 0xFFFF) {
+            number(row, col, u16(r.data + 4), f64(result));
+            return;
+        }
+        switch (result[0]) {
+        case 0: // the text follows in a STRING record
+            m_stringRow = row;
+            m_stringCol = col;
+            m_builder.touch(row, col);
+            break;
+        case 1:
+            m_builder.setText(row, col, booleanText(result[2] != 0));
+            break;
+        case 2:
+            m_builder.setText(row, col, errorText(result[2]));
+            break;
+        default: // 3: an empty text, which is also what writers that never calculate store
+            m_builder.setText(row, col, QString());
+            m_notes.append(SheetNote{SheetNote::FormulaEmptyText, row, col, {}, {}});
+            break;
+        }
+    }
+
+    void stringResult(const Record &r)
+    {
+        m_pieces.reset();
+        m_pieces.add(r);
+        while (m_records.peekId() == RecContinue)
+            m_pieces.add(m_records.next());
+        const QString text = m_pieces.string(false);
+        if (m_stringRow >= 0)
+            m_builder.setText(m_stringRow, m_stringCol, text);
+        m_stringRow = m_stringCol = -1;
+    }
+
+    void mergedCells(const Record &r)
+    {
+        need(r, 2);
+        const int count = std::min<int>(u16(r.data), (r.size - 2) / 8);
+        for (int i = 0; i < count && qsizetype(m_merged.size()) < MaxMergedRanges; ++i) {
+            const uchar *p = r.data + 2 + 8 * i;
+            m_merged.push_back(MergedRange{u16(p), u16(p + 4), u16(p + 2), u16(p + 6)});
+        }
+    }
+
     void readSheet(qint64 offset)
     {
         m_records.seek(offset);
         checkBof(m_records.next(), 0x0010);
         int depth = 1; // charts embedded in the sheet bring their own BOF ... EOF
-        int stringRow = -1, stringCol = -1;
         while (depth > 0) {
             if (m_records.atEnd())
                 fail(m_path, Failure::Truncated);
             const Record r = m_records.next();
+            // A text result follows its formula in a STRING record; a file without it kept no value.
+            if (m_stringRow >= 0 && r.id != RecString && r.id != RecSharedFormula && r.id != RecArray &&
+                r.id != RecTable) {
+                m_notes.append(SheetNote{SheetNote::FormulaWithoutValue, m_stringRow, m_stringCol, {}, {}});
+                m_stringRow = m_stringCol = -1;
+            }
             if (r.id == RecBof) {
                 ++depth;
                 continue;
@@ -547,44 +641,12 @@ private:
                 m_builder.setText(u16(r.data), u16(r.data + 2),
                                   r.data[7] ? errorText(r.data[6]) : booleanText(r.data[6] != 0));
                 break;
-            case RecFormula: {
-                need(r, 20);
-                const int row = u16(r.data);
-                const int col = u16(r.data + 2);
-                const uchar *result = r.data + 6;
-                if (u16(result + 6) != 0xFFFF) {
-                    number(row, col, u16(r.data + 4), f64(result));
-                } else {
-                    switch (result[0]) {
-                    case 0: // the text follows in a STRING record
-                        stringRow = row;
-                        stringCol = col;
-                        m_builder.touch(row, col);
-                        break;
-                    case 1:
-                        m_builder.setText(row, col, booleanText(result[2] != 0));
-                        break;
-                    case 2:
-                        m_builder.setText(row, col, errorText(result[2]));
-                        break;
-                    default: // 3: an empty text
-                        m_builder.setText(row, col, QString());
-                        break;
-                    }
-                }
+            case RecFormula:
+                formula(r);
                 break;
-            }
-            case RecString: {
-                m_pieces.reset();
-                m_pieces.add(r);
-                while (m_records.peekId() == RecContinue)
-                    m_pieces.add(m_records.next());
-                const QString text = m_pieces.string(false);
-                if (stringRow >= 0)
-                    m_builder.setText(stringRow, stringCol, text);
-                stringRow = stringCol = -1;
+            case RecString:
+                stringResult(r);
                 break;
-            }
             case RecBlank:
                 need(r, 6);
                 m_builder.touch(u16(r.data), u16(r.data + 2));
@@ -600,6 +662,9 @@ private:
                     m_builder.touch(row, first);
                 break;
             }
+            case RecMergedCells:
+                mergedCells(r);
+                break;
             case RecRow:
                 need(r, 16);
                 if (u32(r.data + 12) & 0x80) // fGhostDirty: the row has a format of its own
@@ -611,6 +676,12 @@ private:
         }
     }
 
+    struct MergedRange
+    {
+        int firstRow, firstCol, lastRow, lastCol;
+    };
+    static constexpr qsizetype MaxMergedRanges = 10000;
+
     QString m_path;
     RecordStream m_records;
     Pieces m_pieces;
@@ -618,6 +689,12 @@ private:
     DateStyles m_styles;
     std::vector<QString> m_strings;
     bool m_date1904 = false;
+    int m_stringRow = -1; // the formula whose text result the next STRING record holds
+    int m_stringCol = -1;
+    QVector<SheetNote> m_notes;
+    std::vector<MergedRange> m_merged;
+    QString m_hiddenSheet;  // the worksheet read, when hidden
+    QString m_visibleSheet; // the first visible worksheet after it
 };
 
 } // namespace

@@ -669,10 +669,7 @@ private:
             if (colon == std::string_view::npos || !parseCellRef(range.substr(0, colon), r1, c1) ||
                 !parseCellRef(range.substr(colon + 1), r2, c2))
                 continue;
-            for (int r = r1; r <= std::min(r2, grid.rowCount() - 1); ++r)
-                for (int c = c1; c <= std::min(c2, grid.columnCount() - 1); ++c)
-                    if ((r != r1 || c != c1) && grid.notes().size() < MaxMergedRanges * 10)
-                        grid.addNote(SheetNote{SheetNote::MergedCell, r, c, {}, {}});
+            grid.noteMergedRange(r1, c1, r2, c2);
         }
     }
 

@@ -246,9 +246,18 @@ void readerFindings(const SheetGrid &grid, QVector<CheckFinding> &out)
             data = !grid.cell(n.row, c).trimmed().isEmpty();
         if (!data)
             continue;
-        const QString what = n.kind == SheetNote::FormulaWithoutValue
-                                 ? QStringLiteral("rumus tanpa nilai tersimpan, dibaca kosong")
-                                 : QStringLiteral("tertutup sel gabungan (merge), dibaca kosong");
+        QString what;
+        switch (n.kind) {
+        case SheetNote::FormulaWithoutValue:
+            what = QStringLiteral("rumus tanpa nilai tersimpan, dibaca kosong");
+            break;
+        case SheetNote::FormulaEmptyText:
+            what = QStringLiteral("rumus bernilai teks kosong (mungkin belum dihitung), dibaca kosong");
+            break;
+        default:
+            what = QStringLiteral("tertutup sel gabungan (merge), dibaca kosong");
+            break;
+        }
         out.append(CheckFinding{n.row + 1, SheetGrid::columnName(n.col), QString(), what, false, yearCell});
     }
 }

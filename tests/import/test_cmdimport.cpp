@@ -1,6 +1,7 @@
 #include "cli.h"
 #include "ibmaster.h"
 #include "testenv.h"
+#include "xlsfixture.h"
 #include "xlsxfixture.h"
 
 #include <QFile>
@@ -254,44 +255,68 @@ private slots:
 
     // What the reader sees and the texts cannot show: a formula saved without its value, a data
     // row covered by a merged cell, a hidden first sheet read in place of the visible one. The
-    // check names each; the run does what the check says (0 for the area, the row passed over).
+    // check names each, in both workbook formats; the run does what the check says (0 for the
+    // area, the row passed over).
+    void readerFindingsListed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("extraLines");
+        QTest::newRow("xlsx") << QStringLiteral("lembar.xlsx") << QStringList{};
+        // BIFF keeps an empty text as a formula's value, which is also all that writers that
+        // never calculate store.
+        QTest::newRow("xls")
+            << QStringLiteral("lembar.xls")
+            << QStringList{QStringLiteral(
+                   "Baris 3 kolom X: \"\" rumus bernilai teks kosong (mungkin belum dihitung), "
+                   "dibaca kosong (tetap di-import)")};
+    }
     void readerFindingsListed()
     {
+        QFETCH(QString, file);
+        QFETCH(QStringList, extraLines);
         TestEnv env;
-        const QString path = env.dir() + QStringLiteral("/lembar.xlsx");
-        {
+        const QString path = env.dir() + QLatin1Char('/') + file;
+        QList<FixtureRow> rows{spopHeading(), spopRow("2024", "010", "001", "002", "0001", "0", "ANI"),
+                               spopRow("2024", "010", "001", "002", "0002", "0", "BUDI"),
+                               spopRow("2024", "010", "001", "002", "0003", "0", "CITRA")};
+        rows[1][23] = QVariant();
+        rows[3][0] = QVariant(); // row 4's year is covered by the merged A3:A4
+        if (file.endsWith(QLatin1String(".xlsx"))) {
             lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
             lxw_worksheet *old = workbook_add_worksheet(book, "LAMA");
             lxw_worksheet *shown = workbook_add_worksheet(book, "SPOP");
-            QList<FixtureRow> rows{spopHeading(), spopRow("2024", "010", "001", "002", "0001", "0", "ANI"),
-                                   spopRow("2024", "010", "001", "002", "0002", "0", "BUDI"),
-                                   spopRow("2024", "010", "001", "002", "0003", "0", "CITRA")};
-            rows[1][23] = QVariant();
-            rows[3][0] = QVariant();
             writeRows(old, rows);
             worksheet_write_formula(old, 1, 23, "=100*2", nullptr);
-            // Row 4's year is covered by the merged A3:A4.
             worksheet_merge_range(old, 2, 0, 3, 0, "2024", nullptr);
             writeRows(shown, {spopHeading()});
             worksheet_hide(old);
             worksheet_activate(shown);
             QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+            QVERIFY(dropFormulaValues(path));
+        } else {
+            rows[2][23] = QVariant();
+            const QByteArray records = xls::cells(rows) + xls::formula(1, 23, 0) + xls::formula(2, 23, 3) +
+                                       xls::mergedCells({QRect(0, 2, 1, 2)});
+            QVERIFY(xls::writeWorkbook(
+                path, {xls::Sheet{QStringLiteral("LAMA"), true, records},
+                       xls::Sheet{QStringLiteral("SPOP"), false, xls::cells({spopHeading()})}}));
         }
-        QVERIFY(dropFormulaValues(path));
 
         const CliRun checked = check(env.dir(), path);
         QVERIFY2(checked.code == 1, qPrintable(checked.out + checked.err));
         const QStringList lines = checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QVERIFY2(lines.contains(QStringLiteral(
-                     "Baris 2 kolom X: \"\" rumus tanpa nilai tersimpan, dibaca kosong (tetap di-import)")),
-                 qPrintable(checked.out));
-        QVERIFY2(lines.contains(QStringLiteral(
-                     "Baris 4 kolom A: \"\" tertutup sel gabungan (merge), dibaca kosong (baris dilewati)")),
-                 qPrintable(checked.out));
-        QVERIFY2(lines.contains(QStringLiteral(
-                     "Baris 1 kolom -: \"LAMA\" lembar tersembunyi yang dibaca; lembar \"SPOP\" yang "
-                     "terlihat tidak dibaca (tetap di-import)")),
-                 qPrintable(checked.out));
+        const QStringList expected =
+            QStringList{
+                QStringLiteral(
+                    "Baris 2 kolom X: \"\" rumus tanpa nilai tersimpan, dibaca kosong (tetap di-import)"),
+                QStringLiteral(
+                    "Baris 4 kolom A: \"\" tertutup sel gabungan (merge), dibaca kosong (baris dilewati)"),
+                QStringLiteral(
+                    "Baris 1 kolom -: \"LAMA\" lembar tersembunyi yang dibaca; lembar \"SPOP\" yang "
+                    "terlihat tidak dibaca (tetap di-import)")} +
+            extraLines;
+        for (const QString &line : expected)
+            QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n---\n") + checked.out));
 
         const CliRun r = run(env, {QStringLiteral("SPOP"), path});
         QVERIFY2(r.code == 0, qPrintable(r.err));
