@@ -83,6 +83,53 @@ KeyStroke modifierStroke(int vk)
     return k;
 }
 
+// The virtual keys 0..109 other than letters and digits: the key each names, whether it is a
+// keypad key, and the text a US keyboard types for it (none for keys that type nothing).
+struct NamedKey
+{
+    int vk;
+    int key;
+    const char *text = nullptr;
+    bool keypad = false;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {8, Qt::Key_Backspace, "\b"},
+    {9, Qt::Key_Tab, "\t"},
+    {12, Qt::Key_Clear},
+    {13, Qt::Key_Return, "\r"},
+    {16, Qt::Key_Shift},
+    {17, Qt::Key_Control},
+    {18, Qt::Key_Alt},
+    {19, Qt::Key_Pause},
+    {20, Qt::Key_CapsLock},
+    {27, Qt::Key_Escape, "\x1b"},
+    {32, Qt::Key_Space, " "},
+    {33, Qt::Key_PageUp},
+    {34, Qt::Key_PageDown},
+    {35, Qt::Key_End},
+    {36, Qt::Key_Home},
+    {37, Qt::Key_Left},
+    {38, Qt::Key_Up},
+    {39, Qt::Key_Right},
+    {40, Qt::Key_Down},
+    {41, Qt::Key_Select},
+    {42, Qt::Key_Print},
+    {43, Qt::Key_Execute},
+    {44, Qt::Key_SysReq},
+    {45, Qt::Key_Insert},
+    {46, Qt::Key_Delete},
+    {47, Qt::Key_Help},
+    {91, Qt::Key_Meta},
+    {92, Qt::Key_Meta},
+    {93, Qt::Key_Menu},
+    {95, Qt::Key_Sleep},
+    {106, Qt::Key_Asterisk, "*", true},
+    {107, Qt::Key_Plus, "+", true},
+    {108, Qt::Key_Comma, nullptr, true},
+    {109, Qt::Key_Minus, "-", true},
+};
+
 // A virtual key 0..109 as the key it names, with the text a US keyboard types for it.
 KeyStroke virtualKeyStroke(int vk, const HeldKeys &h)
 {
@@ -109,124 +156,17 @@ KeyStroke virtualKeyStroke(int vk, const HeldKeys &h)
             k.text = QChar('0' + (vk - 96));
         return k;
     }
-    switch (vk) {
-    case 8:
-        k.key = Qt::Key_Backspace;
-        k.text = QStringLiteral("\b");
-        break;
-    case 9:
-        k.key = Qt::Key_Tab;
-        k.text = QStringLiteral("\t");
-        break;
-    case 12:
-        k.key = Qt::Key_Clear;
-        break;
-    case 13:
-        k.key = Qt::Key_Return;
-        k.text = QStringLiteral("\r");
-        break;
-    case 16:
-        k.key = Qt::Key_Shift;
-        break;
-    case 17:
-        k.key = Qt::Key_Control;
-        break;
-    case 18:
-        k.key = Qt::Key_Alt;
-        break;
-    case 19:
-        k.key = Qt::Key_Pause;
-        break;
-    case 20:
-        k.key = Qt::Key_CapsLock;
-        break;
-    case 27:
-        k.key = Qt::Key_Escape;
-        k.text = QStringLiteral("\x1b");
-        break;
-    case 32:
-        k.key = Qt::Key_Space;
-        k.text = QStringLiteral(" ");
-        break;
-    case 33:
-        k.key = Qt::Key_PageUp;
-        break;
-    case 34:
-        k.key = Qt::Key_PageDown;
-        break;
-    case 35:
-        k.key = Qt::Key_End;
-        break;
-    case 36:
-        k.key = Qt::Key_Home;
-        break;
-    case 37:
-        k.key = Qt::Key_Left;
-        break;
-    case 38:
-        k.key = Qt::Key_Up;
-        break;
-    case 39:
-        k.key = Qt::Key_Right;
-        break;
-    case 40:
-        k.key = Qt::Key_Down;
-        break;
-    case 41:
-        k.key = Qt::Key_Select;
-        break;
-    case 42:
-        k.key = Qt::Key_Print;
-        break;
-    case 43:
-        k.key = Qt::Key_Execute;
-        break;
-    case 44:
-        k.key = Qt::Key_SysReq;
-        break;
-    case 45:
-        k.key = Qt::Key_Insert;
-        break;
-    case 46:
-        k.key = Qt::Key_Delete;
-        break;
-    case 47:
-        k.key = Qt::Key_Help;
-        break;
-    case 91:
-    case 92:
-        k.key = Qt::Key_Meta;
-        break;
-    case 93:
-        k.key = Qt::Key_Menu;
-        break;
-    case 95:
-        k.key = Qt::Key_Sleep;
-        break;
-    case 106:
-        k.key = Qt::Key_Asterisk;
-        k.extra = Qt::KeypadModifier;
-        k.text = QStringLiteral("*");
-        break;
-    case 107:
-        k.key = Qt::Key_Plus;
-        k.extra = Qt::KeypadModifier;
-        k.text = QStringLiteral("+");
-        break;
-    case 108:
-        k.key = Qt::Key_Comma;
-        k.extra = Qt::KeypadModifier;
-        break;
-    case 109:
-        k.key = Qt::Key_Minus;
-        k.extra = Qt::KeypadModifier;
-        k.text = QStringLiteral("-");
-        break;
-    default:
+    for (const NamedKey &n : kNamedKeys) {
+        if (n.vk != vk)
+            continue;
+        k.key = n.key;
+        if (n.keypad)
+            k.extra = Qt::KeypadModifier;
+        // Enter and Tab type their character even with Ctrl or Alt held.
+        if (n.text && (typing || vk == 13 || vk == 9))
+            k.text = QString::fromLatin1(n.text);
         break;
     }
-    if (!typing && vk != 13 && vk != 9)
-        k.text.clear();
     return k;
 }
 
