@@ -30,11 +30,11 @@ int checkOnly(CliContext &ctx, ImportCategory category, const QString &path)
 // check that follows "Load File", alone.
 int cmdImport(CliContext &ctx)
 {
-    const int index = importCategoryIndex(ctx.words.at(0));
-    if (index < 0)
+    const std::optional<ImportCategory> named = importCategoryNamed(ctx.words.at(0));
+    if (!named)
         throw UsageError(QStringLiteral("Kategori '%1' tidak dikenal. KATEGORI: %2")
                              .arg(ctx.words.at(0), importCategoryNames().join(QStringLiteral(", "))));
-    const auto category = ImportCategory(index);
+    const ImportCategory category = *named;
 
     if (ctx.flag(QStringLiteral("--check"))) {
         for (const char *runOption : {"--year", "--jenis", "--assess"})

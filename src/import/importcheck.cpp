@@ -333,7 +333,7 @@ ImportCheck checkImportSheet(ImportCategory category, const SheetGrid &grid)
 
 void logImportCheck(RunSink &sink, ImportCategory category, const ImportCheck &check)
 {
-    const QString name = importCategoryNames().value(int(category));
+    const QString name = importCategoryName(category);
     sink.log(QStringLiteral("Periksa %1: %2 baris data").arg(name).arg(check.checkedRows));
     // A sheet wrong from top to bottom would otherwise bury the log under a line per cell: the
     // first lines show the pattern, the summary gives the count.

@@ -9,13 +9,18 @@ QStringList importCategoryNames()
             QStringLiteral("NILAI BUMI"), QStringLiteral("NILAI BANGUNAN"), QStringLiteral("UPDATE OBJ/SBJ")};
 }
 
-int importCategoryIndex(const QString &name)
+QString importCategoryName(ImportCategory category)
+{
+    return importCategoryNames().value(int(category));
+}
+
+std::optional<ImportCategory> importCategoryNamed(const QString &name)
 {
     const QStringList names = importCategoryNames();
     for (int i = 0; i < names.size(); ++i)
         if (names.at(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            return ImportCategory(i);
+    return std::nullopt;
 }
 
 void runImport(ImportCategory category, ImportContext &ctx)

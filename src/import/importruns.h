@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace pbb {
 
@@ -40,8 +41,10 @@ enum class ImportCategory {
 
 /// Item texts of `CbOpsi` in order ("SPOP", "LSPOP", ...).
 QStringList importCategoryNames();
-/// Index of an item text (trimmed, case-insensitive), -1 when unknown.
-int importCategoryIndex(const QString &name);
+/// The item text of a category.
+QString importCategoryName(ImportCategory category);
+/// The category of an item text (trimmed, case-insensitive); none when unknown.
+std::optional<ImportCategory> importCategoryNamed(const QString &name);
 
 /// Runs the category's import over the loaded rows. Errors are thrown (pbb::Error): the run
 /// stops at the current row and everything committed before it stays.

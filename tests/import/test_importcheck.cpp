@@ -370,7 +370,7 @@ private slots:
         QTest::addColumn<int>("category");
         for (ImportCategory c : {ImportCategory::Spop, ImportCategory::Lspop, ImportCategory::LspopThok,
                                  ImportCategory::UpdateObjSbj})
-            QTest::newRow(qPrintable(importCategoryNames().at(int(c)))) << int(c);
+            QTest::newRow(qPrintable(importCategoryName(c))) << int(c);
     }
 
     void widths()
