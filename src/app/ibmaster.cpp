@@ -119,11 +119,4 @@ void IBMaster::LoadServerDate()
                                                 QStringLiteral("yyyy"));
 }
 
-void IBMaster::openIBTetap()
-{
-    IBTetapOpen = false;
-    IBTetapRows = m_transfer->select(IBTetap);
-    IBTetapOpen = true;
-}
-
 } // namespace pbb

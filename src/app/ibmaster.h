@@ -41,25 +41,6 @@ public:
     double NjoptkpValue = 0;
     QString NjoptkpYear;
 
-    /// The shared print selection (`IBTetap`): the staged objects whose bills the printing
-    /// window lists when opened from the executed-process window. Until a search succeeds it
-    /// is the placeholder that selects nothing.
-    Statement IBTetap{
-        QStringLiteral("SELECT THN_PAJAK_SPPT,KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, "
-                       "SUBJEK_PAJAK_ID,NO_FORMULIR_SPOP, TANGGAL FROM SPPT_LSPOP WHERE FTTP=0 AND FUPD=0 "
-                       "AND THN_PAJAK_SPPT='1900'  ORDER BY SUBJEK_PAJAK_ID")};
-    /// The printing window's two mode flags: opened from the executed-process window, and
-    /// listing the shared print selection. True only while that printing window is showing.
-    bool PrintFromEkse = false;
-    bool PrintWithSelection = false;
-    /// The rows IBTetap gave when the last successful search opened it. The printing window
-    /// walks these: once a run has marked the staged rows, the statement would no longer find
-    /// the objects it just processed.
-    Rows IBTetapRows;
-    bool IBTetapOpen = false;
-    /// Runs IBTetap on the staging database and keeps its rows. Throws DbError.
-    void openIBTetap();
-
     /// Characters 7 to 10 of ServerDateText: the default of every year field.
     QString currentYear() const { return ServerDateText.mid(6, 4); }
     QString kdPropinsi() const { return m_settings.kdPropinsi; }

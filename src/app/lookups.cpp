@@ -75,4 +75,46 @@ void LoadNjoptkp(IBMaster &master)
     master.NjoptkpYear = rows.text(0, QStringLiteral("THN_AWAL"));
 }
 
+Rows staffList(IBMaster &master)
+{
+    return master.dereviv().select(
+        Statement{QStringLiteral("SELECT FNIP AS NIP,FNAMA AS IDUSER,FNM AS NAMA FROM ASPASS "),
+                  QStringLiteral("ORDER BY FNAMA ")});
+}
+
+std::optional<StaffMember> findStaff(IBMaster &master, const QString &idUser)
+{
+    const Rows r =
+        master.dereviv().select(Statement{QStringLiteral("SELECT FNIP, FNM FROM ASPASS WHERE FNAMA=:P")}.bind(
+            QStringLiteral(":P"), idUser));
+    if (r.isEmpty())
+        return std::nullopt;
+    return StaffMember{r.text(0, QStringLiteral("FNIP")), r.text(0, QStringLiteral("FNM"))};
+}
+
+Rows districtList(IBMaster &master)
+{
+    return master.basdat().select(
+        Statement{QStringLiteral("SELECT KD_KECAMATAN AS KODE, NM_KECAMATAN AS NAMA"),
+                  QStringLiteral("FROM REF_KECAMATAN ORDER BY KODE")});
+}
+
+Rows villageList(IBMaster &master, const QString &kec)
+{
+    Statement st{QStringLiteral("SELECT KD_KELURAHAN AS KODE, NM_KELURAHAN AS NAMA"),
+                 QStringLiteral("FROM REF_KELURAHAN WHERE KD_KECAMATAN=:P01 ORDER BY KODE")};
+    st.bind(QStringLiteral(":P01"), kec);
+    return master.basdat().select(st);
+}
+
+Rows blockList(IBMaster &master, const QString &kec, const QString &kel, const QString &year)
+{
+    Statement st{
+        QStringLiteral("SELECT DISTINCT (KD_BLOK) AS KODE"),
+        QStringLiteral("FROM SPPT WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND THN_PAJAK_SPPT=:P03 "
+                       "ORDER BY KD_BLOK")};
+    st.bind(QStringLiteral(":P01"), kec).bind(QStringLiteral(":P02"), kel).bind(QStringLiteral(":P03"), year);
+    return master.basdat().select(st);
+}
+
 } // namespace pbb

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "connection.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace pbb {
 
@@ -21,5 +24,28 @@ QStringList lookupInfoKeyWords();
 /// master.NjoptkpValue (rupiah) and master.NjoptkpYear; without a row the value is 0 and the
 /// year the current year. Errors of the national session come through as DbError.
 void LoadNjoptkp(IBMaster &master);
+
+/// The office's staff (ASPASS of DEREVIV) by user name, as the user lookup lists them: columns
+/// NIP, IDUSER and NAMA. Database errors come through as DbError.
+Rows staffList(IBMaster &master);
+
+/// One member of the staff.
+struct StaffMember
+{
+    QString nip;
+    QString name;
+};
+
+/// The staff member with the user name `idUser`, none when no row has it. Database errors come
+/// through as DbError.
+std::optional<StaffMember> findStaff(IBMaster &master, const QString &idUser);
+
+/// The districts of the master database by code (columns KODE, NAMA).
+Rows districtList(IBMaster &master);
+/// The villages of district `kec` by code (columns KODE, NAMA).
+Rows villageList(IBMaster &master, const QString &kec);
+/// The blocks of village `kel` of district `kec` that have a bill of `year`, by code (column
+/// KODE only: blocks have no names).
+Rows blockList(IBMaster &master, const QString &kec, const QString &kel, const QString &year);
 
 } // namespace pbb

@@ -139,10 +139,10 @@ QDate cliDate(const QString &text, const char *option);
 /// script does not go on as if the output were there.
 int nothingPrinted(CliContext &ctx, const QString &target);
 
-struct SelectionFilter;
-/// Prints the bills of the objects a selection lists into a PDF, as "Langsung Cetak" does
+struct PrintSelection;
+/// Prints the bills of the objects a print selection lists into a PDF, as "Langsung Cetak" does
 /// after a run (defined with the print command). Returns 1 when there was no bill to print.
-int printProcessedBills(CliContext &ctx, const SelectionFilter &filter, const QString &pdfPath);
+int printProcessedBills(CliContext &ctx, const PrintSelection &selection, const QString &pdfPath);
 
 /// A command line read and checked, before any application object exists.
 struct CliParse

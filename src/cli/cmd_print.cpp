@@ -4,8 +4,8 @@
 #include "ibmaster.h"
 #include "printoutput.h"
 #include "printrows.h"
+#include "printselection.h"
 #include "reportrenderer.h"
-#include "selection.h"
 #include "selectionlist.h"
 
 #include <QFileInfo>
@@ -105,18 +105,13 @@ int nothingPrinted(CliContext &ctx, const QString &target)
     return 1;
 }
 
-int printProcessedBills(CliContext &ctx, const SelectionFilter &filter, const QString &pdfPath)
+int printProcessedBills(CliContext &ctx, const PrintSelection &selection, const QString &pdfPath)
 {
     IBMaster &m = ctx.master();
-    if (!m.IBTetapOpen) {
-        SelectionFilter f = filter;
-        m.IBTetap = buildSelection(f, SelectionPurpose::PrintSelection, m.currentYear());
-        m.openIBTetap();
-    }
     // What the printing window does when it opens after a run: the bills of the objects found,
     // then "Proses &Import !!!" and "&Cetak" with the first template.
     SelectionList list;
-    loadOpeningSelection(m, ctx.sink, list);
+    loadOpeningSelection(m, selection, ctx.sink, list);
     PrintRowsOptions options;
     options.printDate = m.ServerDate.date();
     PrintRowsRun run(m, ctx.sink);

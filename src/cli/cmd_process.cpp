@@ -5,6 +5,7 @@
 #include "ibmaster.h"
 #include "lookups.h"
 #include "penetapan.h"
+#include "printselection.h"
 #include "processedcheck.h"
 #include "transferrun.h"
 
@@ -31,12 +32,9 @@ SelectionFilter filterFromOptions(CliContext &ctx, IBMaster &m)
         f.byUser = true;
         f.idUser = user;
         // The printing window's selection filters on the staff number of that user.
-        const Rows r =
-            m.dereviv().select(Statement{QStringLiteral("SELECT FNIP, FNM FROM ASPASS WHERE FNAMA=:P")}.bind(
-                QStringLiteral(":P"), user));
-        if (!r.isEmpty()) {
-            f.nip = r.text(0, "FNIP");
-            f.userName = r.text(0, "FNM");
+        if (const std::optional<StaffMember> staff = findStaff(m, user)) {
+            f.nip = staff->nip;
+            f.userName = staff->name;
         }
     }
     const QString year = ctx.option(QStringLiteral("--year")), nopel = ctx.option(QStringLiteral("--nopel")),
@@ -69,18 +67,16 @@ int cmdProcess(CliContext &ctx)
     SelectionFilter searched = o.filter;
     // With "Langsung SPPT" the run also bills what an earlier run transferred without a bill.
     if (!o.langsungSppt &&
-        m.transfer()
-            .select(buildSelection(searched, SelectionPurpose::GridAndRun, m.currentYear()))
-            .isEmpty()) {
+        selectStaged(m.transfer(), searched, SelectionPurpose::GridAndRun, m.currentYear()).isEmpty()) {
         ctx.sink.log(QStringLiteral("Data tidak ditemukan..."));
         return o.langsungCetak ? nothingPrinted(ctx, pdf) : 0;
     }
+    PrintSelection printed{.fromExecuted = true, .staged = {}};
     if (o.langsungCetak) {
         // As the window's search does: the printing lists the objects found now, before the
         // run marks them.
         SelectionFilter pf = o.filter;
-        m.IBTetap = buildSelection(pf, SelectionPurpose::PrintSelection, m.currentYear());
-        m.openIBTetap();
+        printed.staged = selectStaged(m.transfer(), pf, SelectionPurpose::PrintSelection, m.currentYear());
     }
     // The allowance the bills subtract, read as the executed-process window reads it when it opens.
     LoadNjoptkp(m);
@@ -124,7 +120,7 @@ int cmdProcess(CliContext &ctx)
                          .arg(AppLocale::instance().groupedNumber(payable, 0)));
     }
     if (result.openPrinting)
-        return printProcessedBills(ctx, o.filter, pdf);
+        return printProcessedBills(ctx, printed, pdf);
     return 0;
 }
 
@@ -138,7 +134,7 @@ int cmdCheck(CliContext &ctx)
     f.terpilih = true;
     f.year =
         year.trimmed().isEmpty() || year.trimmed() == QLatin1String("-") ? m.currentYear() : year.trimmed();
-    const Rows list = m.transfer().select(buildSelection(f, SelectionPurpose::GridAndRun, m.currentYear()));
+    const Rows list = selectStaged(m.transfer(), f, SelectionPurpose::GridAndRun, m.currentYear());
     const int marked = ProcessedCheck(m, ctx.sink).run(list, year);
     ctx.sink.log(QStringLiteral("Tahun %1: %2 objek ditandai").arg(year).arg(marked));
     return 0;

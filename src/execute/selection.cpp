@@ -64,4 +64,10 @@ Statement buildSelection(SelectionFilter &f, SelectionPurpose purpose, const QSt
     return st;
 }
 
+Rows selectStaged(Connection &transfer, SelectionFilter &filter, SelectionPurpose purpose,
+                  const QString &currentYear)
+{
+    return transfer.select(buildSelection(filter, purpose, currentYear));
+}
+
 } // namespace pbb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "statement.h"
 
 #include <QDate>
@@ -34,5 +35,12 @@ enum class SelectionPurpose { GridAndRun, PrintSelection };
 /// range is used with an empty upper bound, as the window's edit does. `currentYear` is the
 /// year rule's bound when "TERPILIH" is off.
 Statement buildSelection(SelectionFilter &filter, SelectionPurpose purpose, const QString &currentYear);
+
+/// The staged rows the selection finds on the staging database now, `filter` completed as
+/// buildSelection() completes it. The print selection is read when the search is made: the run
+/// marks those rows, after which the statement would no longer find the objects the printing
+/// lists. Throws DbError.
+Rows selectStaged(Connection &transfer, SelectionFilter &filter, SelectionPurpose purpose,
+                  const QString &currentYear);
 
 } // namespace pbb

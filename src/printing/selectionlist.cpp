@@ -4,6 +4,7 @@
 #include "columndate.h"
 #include "connection.h"
 #include "ibmaster.h"
+#include "printselection.h"
 #include "runsink.h"
 #include "verifycodes.h"
 
@@ -179,10 +180,11 @@ QVariant SelectionList::headerData(int section, Qt::Orientation orientation, int
     return section >= 0 && section < 6 ? QString::fromLatin1(captions[section]) : QVariant();
 }
 
-int loadOpeningSelection(IBMaster &master, RunSink &sink, SelectionList &list)
+int loadOpeningSelection(IBMaster &master, const PrintSelection &selection, RunSink &sink,
+                         SelectionList &list)
 {
-    const Rows &staged = master.IBTetapRows;
-    if (!master.IBTetapOpen || staged.isEmpty()) {
+    const Rows &staged = selection.staged;
+    if (staged.isEmpty()) {
         sink.log(QStringLiteral("QUERY SPOP mboten wonten..."));
         return 0;
     }

@@ -8,6 +8,7 @@
 namespace pbb {
 
 class IBMaster;
+struct PrintSelection;
 class Rows;
 class RunSink;
 
@@ -84,12 +85,12 @@ private:
     QList<SelectionRow> m_rows;
 };
 
-/// The opening of the printing window: one selection row per object of the shared print
-/// selection (the rows the executed-process window's search opened), in its order, filled
-/// from the object's first bill of the row's year. Logs "QUERY SPOP mboten wonten..." when the
-/// selection is not open or empty; otherwise "QUERY SPOP wonten..." and per object "ORACLE : "
-/// + subject + " wonten." or " mboten wonten.". A staged object listed again (one row per
-/// building) is read once. Returns the number of rows added; database errors come through.
-int loadOpeningSelection(IBMaster &master, RunSink &sink, SelectionList &list);
+/// The opening of the printing window: one selection row per staged object of `selection`, in
+/// its order, filled from the object's first bill of the row's year. Logs "QUERY SPOP mboten
+/// wonten..." when the selection has no rows; otherwise "QUERY SPOP wonten..." and per object
+/// "ORACLE : " + subject + " wonten." or " mboten wonten.". A staged object listed again (one row
+/// per building) is read once. Returns the number of rows added; database errors come through.
+int loadOpeningSelection(IBMaster &master, const PrintSelection &selection, RunSink &sink,
+                         SelectionList &list);
 
 } // namespace pbb

@@ -82,14 +82,15 @@ private slots:
         QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
         QVERIFY(messages.isEmpty());
         QVERIFY(w.BtCari->isEnabled());
-        QVERIFY(env.master().IBTetap.sql().contains(QStringLiteral("SELECT * FROM SPPT_LSPOP")));
+        // The printing would list the two objects found.
+        QCOMPARE(w.printSelection().staged.size(), 2);
+        QVERIFY(w.printSelection().fromExecuted);
 
         // A search that finds nothing says so and keeps the print selection of the last one.
-        const QString kept = env.master().IBTetap.sql();
         QTest::mouseClick(w.cbJadi, Qt::LeftButton);
         QTest::mouseClick(w.BtCari, Qt::LeftButton);
         QCOMPARE(messages, QStringList{QStringLiteral("Data tidak ditemukan...")});
-        QCOMPARE(env.master().IBTetap.sql(), kept);
+        QCOMPARE(w.printSelection().staged.size(), 2);
 
         // Nothing listed: nothing to export.
         messages.clear();
@@ -106,8 +107,10 @@ private slots:
         QStringList messages;
         w.sink().setMessageHandler([&](const QString &t, RunSink::MessageKind) { messages << t; });
         int printings = 0;
-        w.setPrintingOpener([&](QWidget *) {
-            QVERIFY(env.master().PrintFromEkse);
+        w.setPrintingOpener([&](QWidget *, const PrintSelection &selection) {
+            // The object found before the run marked its staged row.
+            QVERIFY(selection.fromExecuted);
+            QCOMPARE(selection.staged.size(), 1);
             ++printings;
         });
         w.show();
@@ -124,7 +127,6 @@ private slots:
             env.master().transfer().scalar(Statement{"SELECT COUNT(*) FROM SPPT_LSPOP WHERE FUPD=1"}).toInt(),
             1);
         QCOMPARE(printings, 1);
-        QVERIFY(!env.master().PrintFromEkse);
     }
 
     // An object an earlier run transferred without its bill is billed by "Proses" with
@@ -137,7 +139,7 @@ private slots:
         TFrmEkse_TETAP w(env.master());
         QStringList messages;
         w.sink().setMessageHandler([&](const QString &t, RunSink::MessageKind) { messages << t; });
-        w.setPrintingOpener([](QWidget *) {});
+        w.setPrintingOpener([](QWidget *, const PrintSelection &) {});
         w.show();
         QTest::mouseClick(w.BtCari, Qt::LeftButton);
         QCOMPARE(w.DBGrid1->model()->rowCount(), 1);

@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "importformat.h"
 #include "importruns.h"
 #include "runsink.h"
 #include "sheetgrid.h"
@@ -385,6 +386,44 @@ private slots:
                                             QStringLiteral("Proses NOP.010.001.003.0001.0 - 2"),
                                             QStringLiteral("Proses NOP.010.001.003.0002.0 - 1")}));
         QCOMPARE(r.listed, QList<int>({1, 2, 4}));
+    }
+
+    // "Cetak Format" of MSK INDIVIDU: the stored values by object and building, ready to be
+    // corrected and imported again.
+    void mskIndividuFormat()
+    {
+        TestEnv env;
+        QVERIFY(pbb::mskIndividuFormat(env.master()).rows.isEmpty());
+        const QString insert = QStringLiteral(
+            "INSERT INTO PBB.DAT_NILAI_INDIVIDU (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+            "NO_URUT, KD_JNS_OP, NO_BNG, NO_FORMULIR_INDIVIDU, NILAI_INDIVIDU, TGL_PENILAIAN_INDIVIDU, "
+            "NIP_PENILAI_INDIVIDU) VALUES ('35', '19', %1)");
+        env.national(insert.arg("'020', '001', '001', '0007', '0', 2, ' F-2 ', 1500.5, '2024-03-05', 'N2'"));
+        env.national(insert.arg("'020', '001', '001', '0007', '0', 1, 'F-1', 900, NULL, 'N1'"));
+        env.national(insert.arg("'010', '002', '003', '0004', '0', 1, 'F-3', 2000, '2023-12-31', 'N3'"));
+
+        const ExportGrid grid = pbb::mskIndividuFormat(env.master());
+        QStringList captions;
+        for (const ExportColumn &c : grid.columns)
+            captions << c.caption;
+        QCOMPARE(captions, QStringList({"KD_KECAMATAN", "KD_KELURAHAN", "KD_BLOK", "NO_URUT", "KD_JNS_OP",
+                                        "NO_BNG", "NO_FORMULIR_INDIVIDU", "NILAI_INDIVIDU",
+                                        "TGL_PENILAIAN_INDIVIDU", "NIP_PENILAI_INDIVIDU"}));
+        QVERIFY(grid.columns.at(5).kind == ExportColumn::Kind::Integer);
+        QVERIFY(grid.columns.at(7).kind == ExportColumn::Kind::Float);
+        QVERIFY(grid.columns.at(8).kind == ExportColumn::Kind::Text);
+
+        QCOMPARE(grid.rows.size(), 3);
+        QCOMPARE(grid.rows.at(0).at(0).toString(), QStringLiteral("010"));
+        QCOMPARE(grid.rows.at(1).at(5).toInt(), 1);
+        QCOMPARE(grid.rows.at(2).at(5).toInt(), 2);
+        QCOMPARE(grid.rows.at(2).at(6).toString(), QStringLiteral("F-2"));
+        QCOMPARE(grid.rows.at(2).at(7).toDouble(), 1500.5);
+        // The assessment date is a date however the store keeps it, and no date stays blank.
+        QCOMPARE(grid.rows.at(2).at(8).typeId(), int(QMetaType::QDate));
+        QCOMPARE(grid.rows.at(2).at(8).toDate(), QDate(2024, 3, 5));
+        QCOMPARE(grid.rows.at(0).at(8).toDate(), QDate(2023, 12, 31));
+        QVERIFY(grid.rows.at(1).at(8).toString().isEmpty());
     }
 
     // A cell that does not convert stops the run at its row, before that row writes anything.

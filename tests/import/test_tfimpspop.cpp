@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(items, QStringList({"SPOP", "LSPOP", "LSPOP THOK", "PENETAPAN", "NON AKTIF", "MSK INDIVIDU",
                                      "NILAI BUMI", "NILAI BANGUNAN", "UPDATE OBJ/SBJ"}));
         QVERIFY(f.get<QRadioButton>("CbOpsi_0")->isChecked());
-        QCOMPARE(f.window.category(), 0);
+        QVERIFY(f.window.category() == ImportCategory::Spop);
         QTableView *list = f.get<QTableView>("DBGrid1");
         QStringList headers;
         for (int c = 0; c < list->model()->columnCount(); ++c)
@@ -188,7 +188,7 @@ private slots:
         const bool tetapBefore = f.enabled("BtTetap");
 
         f.chooseCategory(k);
-        QCOMPARE(f.window.category(), k);
+        QCOMPARE(int(f.window.category()), k);
         QVERIFY(f.enabled("BtFile"));
         QCOMPARE(f.enabled("CheckBox1"), checkBox1);
         QCOMPARE(f.get<QPushButton>("BtTetap")->text(), tetap);

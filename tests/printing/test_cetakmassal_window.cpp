@@ -41,7 +41,9 @@ namespace {
 // A window under test whose message boxes and questions are recorded instead of shown.
 struct Window
 {
-    explicit Window(TestEnv &env) : w(env.master())
+    // The printing window is opened from the executed-process window.
+    explicit Window(TestEnv &env, PrintSelection selection = {.fromExecuted = true, .staged = {}})
+        : w(env.master(), std::move(selection))
     {
         w.sink().setMessageHandler([this](const QString &t, RunSink::MessageKind) { messages << t; });
         w.sink().setAskHandler([this](const QString &t) {
@@ -82,9 +84,9 @@ void stage(TestEnv &env, const QString &year, const QString &urut, const QString
     runImport(ImportCategory::Spop, ctx);
 }
 
-// Two staged objects of 2024 (0001 with bills of kinds 0 and 1, 0002 without a bill), opened as
-// the executed-process window's search opens the shared print selection.
-void searchedSelection(TestEnv &env)
+// Two staged objects of 2024 (0001 with bills of kinds 0 and 1, 0002 without a bill), read as
+// the executed-process window's search reads the print selection.
+PrintSelection searchedSelection(TestEnv &env)
 {
     stage(env, "2024", "0001", "BUDI");
     stage(env, "2024", "0002", "SITI");
@@ -96,8 +98,9 @@ void searchedSelection(TestEnv &env)
     SelectionFilter f;
     f.terpilih = true;
     f.year = QStringLiteral("2024");
-    env.master().IBTetap = buildSelection(f, SelectionPurpose::PrintSelection, env.master().currentYear());
-    env.master().openIBTetap();
+    return {.fromExecuted = true,
+            .staged = selectStaged(env.master().transfer(), f, SelectionPurpose::PrintSelection,
+                                   env.master().currentYear())};
 }
 
 void threeBills(TestEnv &env)
@@ -180,13 +183,29 @@ private slots:
         QCOMPARE(w.blok->text(), QStringLiteral("AB1"));
     }
 
+    void panelColourSaysWhereItWasOpenedFrom_data()
+    {
+        QTest::addColumn<bool>("fromExecuted");
+        QTest::addColumn<QColor>("panel");
+        QTest::newRow("executed-process window") << true << QColor(0, 64, 0);
+        QTest::newRow("elsewhere") << false << QColor(128, 0, 0);
+    }
+    void panelColourSaysWhereItWasOpenedFrom()
+    {
+        QFETCH(bool, fromExecuted);
+        QFETCH(QColor, panel);
+        TestEnv env;
+        Window t(env, {.fromExecuted = fromExecuted, .staged = {}});
+        QCOMPARE(t.w.Panel1->palette().color(QPalette::Window), panel);
+    }
+
     void opensWithTheObjectsTheSearchFound()
     {
         TestEnv env;
-        searchedSelection(env);
-        const QString s1 = env.master().IBTetapRows.text(0, "SUBJEK_PAJAK_ID");
-        const QString s2 = env.master().IBTetapRows.text(1, "SUBJEK_PAJAK_ID");
-        Window t(env);
+        const PrintSelection selection = searchedSelection(env);
+        const QString s1 = selection.staged.text(0, "SUBJEK_PAJAK_ID");
+        const QString s2 = selection.staged.text(1, "SUBJEK_PAJAK_ID");
+        Window t(env, selection);
         QCOMPARE(t.memo(),
                  QStringList({"Info Proses...", "QUERY SPOP wonten...", "ORACLE : " + s1 + " wonten.",
                               "ORACLE : " + s2 + " mboten wonten."}));
@@ -255,8 +274,7 @@ private slots:
     void modeSwitchesAndCancel()
     {
         TestEnv env;
-        searchedSelection(env);
-        Window t(env);
+        Window t(env, searchedSelection(env));
         TFrmCetakMassal_Ttp &w = t.w;
         QCOMPARE(w.selectionList().size(), 1);
         QTest::mouseClick(w.CheckBox4, Qt::LeftButton); // to filter mode
@@ -506,8 +524,8 @@ private slots:
         QStringList messages;
         ekse.sink().setMessageHandler([&](const QString &t, RunSink::MessageKind) { messages << t; });
         int listed = -1;
-        ekse.setPrintingOpener([&](QWidget *parent) {
-            TFrmCetakMassal_Ttp printing(env.master(), parent);
+        ekse.setPrintingOpener([&](QWidget *parent, const PrintSelection &selection) {
+            TFrmCetakMassal_Ttp printing(env.master(), selection, parent);
             printing.show();
             listed = printing.selectionList().size();
         });

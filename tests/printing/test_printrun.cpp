@@ -1,5 +1,6 @@
 #include "printfixture.h"
 #include "printrows.h"
+#include "printselection.h"
 #include "reportspecimen.h"
 #include "runsink.h"
 #include "selectionlist.h"
@@ -267,14 +268,13 @@ private slots:
         staged.append({"2024", "010", "002", "003", "0009", "0", "351901000200300090"});
         RecordingSink sink;
         SelectionList list;
-        env.master().IBTetapOpen = false;
-        QCOMPARE(loadOpeningSelection(env.master(), sink, list), 0);
+        PrintSelection selection;
+        QCOMPARE(loadOpeningSelection(env.master(), selection, sink, list), 0);
         QCOMPARE(sink.lines, QStringList{"QUERY SPOP mboten wonten..."});
 
         sink.lines.clear();
-        env.master().IBTetapRows = staged;
-        env.master().IBTetapOpen = true;
-        QCOMPARE(loadOpeningSelection(env.master(), sink, list), 1);
+        selection.staged = staged;
+        QCOMPARE(loadOpeningSelection(env.master(), selection, sink, list), 1);
         QCOMPARE(sink.lines, QStringList({"QUERY SPOP wonten...", "ORACLE : 351901000200300010 wonten.",
                                           "ORACLE : 351901000200300090 mboten wonten."}));
         QCOMPARE(list.size(), 1);

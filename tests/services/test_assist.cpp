@@ -1,4 +1,5 @@
 #include "ibmaster.h"
+#include "lookups.h"
 #include "sendkeys.h"
 #include "testenv.h"
 #include "tfrmassist.h"
@@ -15,9 +16,6 @@ using namespace pbb;
 using pbb::test::TestEnv;
 
 namespace {
-
-const Statement userList{QStringLiteral("SELECT FNIP AS NIP,FNAMA AS IDUSER,FNM AS NAMA FROM ASPASS "),
-                         QStringLiteral("ORDER BY FNAMA ")};
 
 void fillUsers(TestEnv &env)
 {
@@ -53,7 +51,7 @@ private slots:
     void layoutAndEmptyList()
     {
         TestEnv env;
-        TfrmAssistK k(env.master());
+        TfrmAssistK k;
         QCOMPARE(k.windowTitle(), QStringLiteral("Assist"));
         QCOMPARE(k.size(), QSize(394, 373));
         QLineEdit *search = k.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -64,11 +62,11 @@ private slots:
         k.setSearchVisible(true);
         QVERIFY(search->isVisibleTo(&k) && label->isVisibleTo(&k));
 
-        k.openList(userList);
+        k.openList(staffList(env.master()));
         QVERIFY(k.listIsEmpty());
         QCOMPARE(k.value(QStringLiteral("NIP")), QString());
 
-        TfrmAssistQelm_PBB q(env.master());
+        TfrmAssistQelm_PBB q;
         QCOMPARE(q.size(), QSize(588, 373));
     }
 
@@ -76,10 +74,10 @@ private slots:
     {
         TestEnv env;
         fillUsers(env);
-        TfrmAssistK k(env.master());
+        TfrmAssistK k;
         k.setSearchVisible(true);
         k.setSearchField(QStringLiteral("IDUSER"));
-        k.openList(userList);
+        k.openList(staffList(env.master()));
         QCOMPARE(k.listCount(), 4);
         QWidget *focusAfterFirst = nullptr;
         QString searchText;
@@ -106,10 +104,10 @@ private slots:
     {
         TestEnv env;
         fillUsers(env);
-        TfrmAssistK k(env.master());
+        TfrmAssistK k;
         k.setSearchVisible(true);
         k.setSearchField(QStringLiteral("IDUSER"));
-        k.openList(userList);
+        k.openList(staffList(env.master()));
         int row = -1;
         runModal(k, [&] {
             QTest::keyClicks(k.grid(), QStringLiteral("b"));
@@ -125,8 +123,8 @@ private slots:
     {
         TestEnv env;
         fillUsers(env);
-        TfrmAssistK k(env.master());
-        k.openList(userList);
+        TfrmAssistK k;
+        k.openList(staffList(env.master()));
         const int result = runModal(k, [&] { QTest::keyClick(k.grid(), Qt::Key_Escape); });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(LastKey, QChar(27));
@@ -136,8 +134,8 @@ private slots:
     {
         TestEnv env;
         fillUsers(env);
-        TfrmAssistK k(env.master());
-        k.openList(userList);
+        TfrmAssistK k;
+        k.openList(staffList(env.master()));
         LastKey = QChar();
         const int result = runModal(k, [&] {
             const QRect cell = k.grid()->visualRect(k.grid()->model()->index(3, 0));
@@ -155,10 +153,10 @@ private slots:
     {
         TestEnv env;
         fillUsers(env);
-        TfrmAssistK k(env.master());
+        TfrmAssistK k;
         k.setSearchVisible(true);
         k.setSearchField(QStringLiteral("IDUSER"));
-        k.openList(userList);
+        k.openList(staffList(env.master()));
         QList<int> rows;
         QWidget *focus = nullptr;
         runModal(k, [&] {
@@ -197,12 +195,11 @@ private slots:
         QFETCH(bool, qelm);
         QFETCH(QString, typed);
         QFETCH(QString, text);
-        TestEnv env;
         std::unique_ptr<TfrmAssist> d;
         if (qelm)
-            d = std::make_unique<TfrmAssistQelm_PBB>(env.master());
+            d = std::make_unique<TfrmAssistQelm_PBB>();
         else
-            d = std::make_unique<TfrmAssistK>(env.master());
+            d = std::make_unique<TfrmAssistK>();
         d->setSearchVisible(true);
         QTest::keyClicks(d->searchBox(), typed);
         QCOMPARE(d->searchBox()->text(), text);
@@ -210,16 +207,14 @@ private slots:
 
     void searchWithoutTheFieldUsesTheFirstColumn()
     {
-        TestEnv env;
-        env.local(
-            QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('010', 'SATU')"));
-        env.local(
-            QStringLiteral("INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('020', 'DUA')"));
-        TfrmAssistQelm_PBB q(env.master());
+        Rows codes;
+        codes.setColumns({QStringLiteral("KODE")});
+        codes.append({QStringLiteral("010")});
+        codes.append({QStringLiteral("020")});
+        TfrmAssistQelm_PBB q;
         q.setSearchVisible(true);
         q.setSearchField(QStringLiteral("NAMA"));
-        q.openList(Statement{
-            QStringLiteral("SELECT KD_KECAMATAN AS KODE FROM REF_KECAMATAN ORDER BY KD_KECAMATAN")});
+        q.openList(codes);
         q.searchBox()->setText(QStringLiteral("02"));
         QCOMPARE(q.value(QStringLiteral("KODE")), QStringLiteral("020"));
         // No match keeps the current row.

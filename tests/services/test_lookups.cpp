@@ -29,7 +29,117 @@ private:
                            "VALUES ('010002', '010', '002', 'MANGUNREJO')"));
     }
 
+    // Two districts, three villages and bills in three blocks of two years, entered out of order.
+    static void fillPlaces(TestEnv &env)
+    {
+        env.local(QStringLiteral(
+            "INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('020', 'BANDAR')"));
+        env.local(QStringLiteral(
+            "INSERT INTO REF_KECAMATAN (KD_KECAMATAN, NM_KECAMATAN) VALUES ('010', 'KAWEDANAN')"));
+        for (const char *v : {"('010002', '010', '002', 'MANGUNREJO')",
+                              "('010001', '010', '001', 'KAWEDANAN')", "('020001', '020', '001', 'BANDAR')"})
+            env.local(QStringLiteral(
+                          "INSERT INTO REF_KELURAHAN (KEC_KEL, KD_KECAMATAN, KD_KELURAHAN, NM_KELURAHAN) "
+                          "VALUES %1")
+                          .arg(QLatin1String(v)));
+        for (const char *v : {"'010', '002', '005', '0001', '2024'", "'010', '002', '003', '0001', '2024'",
+                              "'010', '002', '003', '0002', '2024'", "'010', '002', '004', '0001', '2023'",
+                              "'010', '001', '001', '0001', '2024'"})
+            env.local(QStringLiteral(
+                          "INSERT INTO SPPT (KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, "
+                          "NO_URUT, THN_PAJAK_SPPT, KD_JNS_OP) VALUES ('35', '19', %1, '0')")
+                          .arg(QLatin1String(v)));
+    }
+
+    static QStringList lines(const Rows &rows)
+    {
+        QStringList out;
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList values;
+            for (int c = 0; c < rows.columnCount(); ++c)
+                values << rows.value(r, c).toString().trimmed();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
 private slots:
+    // The printing window's district, village and block lists, read without a window.
+    void placeLists_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("kec");
+        QTest::addColumn<QString>("kel");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("districts by code") << "district"
+                                           << ""
+                                           << ""
+                                           << "" << QStringList{"010|KAWEDANAN", "020|BANDAR"};
+        QTest::newRow("villages of one district") << "village"
+                                                  << "010"
+                                                  << ""
+                                                  << "" << QStringList{"001|KAWEDANAN", "002|MANGUNREJO"};
+        QTest::newRow("villages of an unknown district") << "village"
+                                                         << "090"
+                                                         << ""
+                                                         << "" << QStringList();
+        QTest::newRow("blocks billed that year, once each") << "block"
+                                                            << "010"
+                                                            << "002"
+                                                            << "2024" << QStringList{"003", "005"};
+        QTest::newRow("blocks of another year") << "block"
+                                                << "010"
+                                                << "002"
+                                                << "2023" << QStringList{"004"};
+        QTest::newRow("blocks of the other village") << "block"
+                                                     << "010"
+                                                     << "001"
+                                                     << "2024" << QStringList{"001"};
+        QTest::newRow("no bill that year") << "block"
+                                           << "010"
+                                           << "002"
+                                           << "2020" << QStringList();
+    }
+    void placeLists()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, kec);
+        QFETCH(QString, kel);
+        QFETCH(QString, year);
+        QFETCH(QStringList, rows);
+        TestEnv env;
+        fillPlaces(env);
+        IBMaster &m = env.master();
+        const Rows got = list == QLatin1String("district")  ? districtList(m)
+                         : list == QLatin1String("village") ? villageList(m, kec)
+                                                            : blockList(m, kec, kel, year);
+        QCOMPARE(got.columns().first(), QStringLiteral("KODE"));
+        QCOMPARE(lines(got), rows);
+    }
+
+    // The executed-process window's user list and the command line's user filter read one table.
+    void staff()
+    {
+        TestEnv env;
+        env.local(
+            QStringLiteral("INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('197002021995032002', 'BUDI', "
+                           "'BUDI SANTOSO')"));
+        env.local(
+            QStringLiteral("INSERT INTO ASPASS (FNIP, FNAMA, FNM) VALUES ('196501011990031001', 'ADMIN', "
+                           "'ADMINISTRATOR')"));
+        const Rows list = staffList(env.master());
+        QCOMPARE(list.columns(), QStringList({"NIP", "IDUSER", "NAMA"}));
+        QCOMPARE(lines(list), QStringList({"196501011990031001|ADMIN|ADMINISTRATOR",
+                                           "197002021995032002|BUDI|BUDI SANTOSO"}));
+
+        const std::optional<StaffMember> budi = findStaff(env.master(), QStringLiteral("BUDI"));
+        QVERIFY(budi);
+        QCOMPARE(budi->nip, QStringLiteral("197002021995032002"));
+        QCOMPARE(budi->name, QStringLiteral("BUDI SANTOSO"));
+        QVERIFY(!findStaff(env.master(), QStringLiteral("CITRA")));
+    }
+
     void keyWords_data()
     {
         QTest::addColumn<QString>("key");

@@ -1,6 +1,5 @@
 #include "tfrmassist.h"
 
-#include "ibmaster.h"
 #include "rowsmodel.h"
 #include "sendkeys.h"
 #include "uppercasevalidator.h"
@@ -41,9 +40,7 @@ int pressedCharacter(const QKeyEvent *e)
 
 } // namespace
 
-TfrmAssist::TfrmAssist(Connection &listConnection, const QSize &clientSize, SearchBox searchBox,
-                       QWidget *parent)
-    : QDialog(parent), m_connection(listConnection)
+TfrmAssist::TfrmAssist(const QSize &clientSize, SearchBox searchBox, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAssist"));
     setWindowTitle(QStringLiteral("Assist"));
@@ -95,10 +92,10 @@ TfrmAssist::TfrmAssist(Connection &listConnection, const QSize &clientSize, Sear
 
 TfrmAssist::~TfrmAssist() = default;
 
-void TfrmAssist::openList(const Statement &statement)
+void TfrmAssist::openList(const Rows &rows)
 {
     closeList();
-    m_model->setRows(m_connection.select(statement));
+    m_model->setRows(rows);
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
 }
@@ -218,14 +215,13 @@ bool TfrmAssist::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-TfrmAssistK::TfrmAssistK(IBMaster &master, QWidget *parent)
-    : TfrmAssist(master.dereviv(), QSize(394, 373), SearchBox::UpperCase, parent)
+TfrmAssistK::TfrmAssistK(QWidget *parent) : TfrmAssist(QSize(394, 373), SearchBox::UpperCase, parent)
 {
     setObjectName(QStringLiteral("frmAssistK"));
 }
 
-TfrmAssistQelm_PBB::TfrmAssistQelm_PBB(IBMaster &master, QWidget *parent)
-    : TfrmAssist(master.basdat(), QSize(588, 373), SearchBox::UpperAlnum15, parent)
+TfrmAssistQelm_PBB::TfrmAssistQelm_PBB(QWidget *parent)
+    : TfrmAssist(QSize(588, 373), SearchBox::UpperAlnum15, parent)
 {
     setObjectName(QStringLiteral("frmAssistQelm_PBB"));
 }

@@ -10,19 +10,18 @@ class QTableView;
 
 namespace pbb {
 
-class IBMaster;
 class RowsModel;
 
 /// The last key pressed in a lookup dialog (Enter 13 when a row was chosen, Escape 27 when the
 /// dialog was left). Callers read it after the dialog has closed.
 extern QChar LastKey;
 
-/// A modal lookup list: the caller loads a query, the user types to jump to a row and picks one
-/// with Enter or a double click (Escape leaves without a choice). Database errors of the list
-/// query reach the caller as DbError from openList().
+/// A modal lookup list: the caller gives the rows of a look-up, the user types to jump to a row
+/// and picks one with Enter or a double click (Escape leaves without a choice). The dialog reads
+/// no database: the look-up's errors reach the caller before the list opens.
 ///
 /// Use: create it owned by the window, setSearchVisible(true), setSearchField("NAMA"),
-/// openList(statement); if listIsEmpty() show the caller's message, otherwise
+/// openList(rows); if listIsEmpty() show the caller's message, otherwise
 /// showList("LISTING TABLE DATA") and, when LastKey is Enter, read value("KODE").
 class TfrmAssist : public QDialog
 {
@@ -33,12 +32,11 @@ public:
         UpperAlnum15, // at most 15 letters or digits, upper case
     };
 
-    TfrmAssist(Connection &listConnection, const QSize &clientSize, SearchBox searchBox,
-               QWidget *parent = nullptr);
+    TfrmAssist(const QSize &clientSize, SearchBox searchBox, QWidget *parent = nullptr);
     ~TfrmAssist() override;
 
-    /// Closes the list, replaces its statement and opens it.
-    void openList(const Statement &statement);
+    /// Closes the list and shows `rows` instead.
+    void openList(const Rows &rows);
     void closeList();
     bool listIsEmpty() const;
     int listCount() const;
@@ -69,7 +67,6 @@ private:
     void Edit1Change(const QString &text);
     void choose(int key);
 
-    Connection &m_connection;
     RowsModel *m_model;
     QTableView *m_grid;
     QLabel *m_searchLabel;
@@ -77,21 +74,21 @@ private:
     QString m_searchField;
 };
 
-/// The user lookup of the executed-process window: a list from DEREVIV, 394 x 373.
+/// The user lookup of the executed-process window (the staff list), 394 x 373.
 class TfrmAssistK : public TfrmAssist
 {
     Q_OBJECT
 public:
-    explicit TfrmAssistK(IBMaster &master, QWidget *parent = nullptr);
+    explicit TfrmAssistK(QWidget *parent = nullptr);
 };
 
-/// The district/village/block lookup of the printing window: a list from BASDAT, 588 x 373,
-/// searched by up to 15 letters or digits.
+/// The district/village/block lookup of the printing window, 588 x 373, searched by up to 15
+/// letters or digits.
 class TfrmAssistQelm_PBB : public TfrmAssist
 {
     Q_OBJECT
 public:
-    explicit TfrmAssistQelm_PBB(IBMaster &master, QWidget *parent = nullptr);
+    explicit TfrmAssistQelm_PBB(QWidget *parent = nullptr);
 };
 
 } // namespace pbb

@@ -1,5 +1,6 @@
 #include "windowsink.h"
 
+#include "errors.h"
 #include "stoprequest.h"
 
 #include <cstdio>
@@ -126,6 +127,19 @@ bool WindowSink::ask(const QString &text)
     const QString title = m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
     return QMessageBox::question(m_window, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+bool WindowSink::guard(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const Error &e) {
+        message(e.message(), MessageKind::Critical);
+    } catch (const std::exception &e) {
+        message(QString::fromLocal8Bit(e.what()), MessageKind::Critical);
+    }
+    return false;
 }
 
 void WindowSink::pumpEvents()

@@ -46,6 +46,11 @@ public:
     void message(const QString &text, MessageKind kind = MessageKind::Information) override;
     bool ask(const QString &text) override;
 
+    /// Runs `body` (a window's handler calling a run) and shows what it throws, pbb::Error or any
+    /// other std::exception, as a critical message over the window. Returns whether `body` ran
+    /// to its end.
+    bool guard(const std::function<void()> &body);
+
     /// Shows what was kept back: the log lines in one append, the last gauge, clock and status.
     void flush();
 

@@ -2,7 +2,6 @@
 
 #include "comparemodel.h"
 #include "enterastab.h"
-#include "errors.h"
 #include "gridexport.h"
 #include "ibmaster.h"
 #include "openworkbook.h"
@@ -175,7 +174,7 @@ void TFrmCompare::BtFileClick()
     f.blok = blok->text();
     f.urut1 = urut1->text();
     f.urut2 = urut2->text();
-    try {
+    m_sink->guard([&] {
         const CompareFilter used = CompareRun::resolve(f, m_master.currentYear());
         // The edits show the years and the range end that the comparison filled in.
         thn1->setText(used.thn1);
@@ -187,9 +186,7 @@ void TFrmCompare::BtFileClick()
         CompareRun run(m_master.dbOra(), m_master.basdat(), m_master.currentYear());
         m_result = run.run(used, *m_sink);
         Isian->setRows(m_result.rows);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtFile->setEnabled(true);
 }
 
@@ -202,14 +199,12 @@ void TFrmCompare::BtExcelClick()
     BtExcel->setEnabled(false);
     IsianX->setRows(CompareRun::differing(Isian->rows(), choices()));
     if (!IsianX->rows().isEmpty()) {
-        try {
+        m_sink->guard([&] {
             m_lastExport = ExportGridToWorkbook(
                 exportGridFromView(*DBGrid2), windowTitle(), m_master.InstitutionTitle,
                 QStringLiteral("Per : ") + m_master.ServerDateText, m_master.PrintFolder);
             openWorkbook(m_lastExport);
-        } catch (const Error &e) {
-            m_sink->message(e.message(), RunSink::MessageKind::Critical);
-        }
+        });
     }
     BtExcel->setEnabled(true);
 }

@@ -2,7 +2,6 @@
 
 #include "applocale.h"
 #include "enterastab.h"
-#include "errors.h"
 #include "gridexport.h"
 #include "ibmaster.h"
 #include "lookups.h"
@@ -63,7 +62,9 @@ TFrmEkse_TETAP::TFrmEkse_TETAP(IBMaster &master, QWidget *parent) : QDialog(pare
     buildControls();
     m_sink = std::make_unique<WindowSink>(this, Memo1, PBar, LbJam, StBar);
     m_sink->setTitle(windowTitle());
-    m_openPrinting = [this](QWidget *parent) { openPrintingWindow(m_master, parent); };
+    m_openPrinting = [this](QWidget *parent, const PrintSelection &selection) {
+        openPrintingWindow(m_master, selection, parent);
+    };
 }
 
 TFrmEkse_TETAP::~TFrmEkse_TETAP() = default;
@@ -225,11 +226,7 @@ void TFrmEkse_TETAP::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    try {
-        LoadNjoptkp(m_master);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    m_sink->guard([&] { LoadNjoptkp(m_master); });
     LbAwal->setText(QStringLiteral("Jam : ") + QTime::currentTime().toString(AppLocale::longTimeFormat()));
     LbJam->setText(QStringLiteral("00:00:00"));
     Memo1->clear();
@@ -336,13 +333,11 @@ bool TFrmEkse_TETAP::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmEkse_TETAP::Edit7Lookup()
 {
-    try {
-        TfrmAssistK dialog(m_master, this);
+    m_sink->guard([&] {
+        TfrmAssistK dialog(this);
         dialog.setSearchVisible(true);
         dialog.setSearchField(QStringLiteral("IDUSER"));
-        dialog.openList(
-            Statement{QStringLiteral("SELECT FNIP AS NIP,FNAMA AS IDUSER,FNM AS NAMA FROM ASPASS "),
-                      QStringLiteral("ORDER BY FNAMA ")});
+        dialog.openList(staffList(m_master));
         if (dialog.listIsEmpty()) {
             m_sink->message(QStringLiteral("Datanipun mboten wonten..."));
             for (QLineEdit *e : {Edit7, Edit8, Edit9})
@@ -358,9 +353,7 @@ void TFrmEkse_TETAP::Edit7Lookup()
             }
         }
         dialog.closeList();
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
 }
 
 void TFrmEkse_TETAP::BtCariClick()
@@ -368,10 +361,10 @@ void TFrmEkse_TETAP::BtCariClick()
     BtCari->setEnabled(false);
     LbJam->setText(QStringLiteral("00:00:00"));
     Memo1->clear();
-    try {
+    m_sink->guard([&] {
         SelectionFilter f = filter();
-        const Rows rows = m_master.transfer().select(
-            buildSelection(f, SelectionPurpose::GridAndRun, m_master.currentYear()));
+        const Rows rows =
+            selectStaged(m_master.transfer(), f, SelectionPurpose::GridAndRun, m_master.currentYear());
         Edit5->setText(f.urutTo);
         if (rows.isEmpty()) {
             showList(rows);
@@ -380,14 +373,14 @@ void TFrmEkse_TETAP::BtCariClick()
             BtCari->setFocus();
             return;
         }
-        // The printing window lists the bills of what this search found.
+        // The printing window lists the bills of what this search found; a failed read leaves
+        // it nothing to list.
         SelectionFilter pf = filter();
-        m_master.IBTetap = buildSelection(pf, SelectionPurpose::PrintSelection, m_master.currentYear());
-        m_master.openIBTetap();
+        m_printSelection.staged = Rows();
+        m_printSelection.staged =
+            selectStaged(m_master.transfer(), pf, SelectionPurpose::PrintSelection, m_master.currentYear());
         showList(rows);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtCari->setEnabled(true);
 }
 
@@ -404,7 +397,7 @@ void TFrmEkse_TETAP::BtOkeClick()
     }
     BtOke->setEnabled(false);
     TransferRun::Result result;
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
         TransferRun::Options o;
         o.filter = filter();
@@ -415,11 +408,7 @@ void TFrmEkse_TETAP::BtOkeClick()
         WindowSink::Batch batch(*m_sink);
         TransferRun run(m_master, *m_sink);
         result = run.run(o);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-        BtOke->setEnabled(true);
-        return;
-    }
+    });
     BtOke->setEnabled(true);
     if (result.openPrinting)
         openPrinting();
@@ -435,14 +424,12 @@ void TFrmEkse_TETAP::BtCekClick()
         return;
     }
     BtCek->setEnabled(false);
-    try {
+    m_sink->guard([&] {
         year = Edit10->text();
         WindowSink::Batch batch(*m_sink);
         ProcessedCheck(m_master, *m_sink).run(m_list, year);
         Edit10->setText(year);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtCek->setEnabled(true);
 }
 
@@ -453,16 +440,14 @@ void TFrmEkse_TETAP::BtExcelClick()
         return;
     }
     BtExcel->setEnabled(false);
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
         const QString path =
             ExportGridToWorkbook(exportGridFromView(*DBGrid1), windowTitle(), m_master.InstitutionTitle,
                                  Label1->text(), m_master.PrintFolder);
         StBar->showMessage(path);
         openWorkbook(path);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtExcel->setEnabled(true);
 }
 
@@ -473,17 +458,7 @@ void TFrmEkse_TETAP::BtCetakClick()
 
 void TFrmEkse_TETAP::openPrinting()
 {
-    // The printing window reads these while it is open: it came from here and lists the
-    // shared print selection.
-    m_master.PrintFromEkse = true;
-    m_master.PrintWithSelection = true;
-    try {
-        m_openPrinting(this);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
-    m_master.PrintFromEkse = false;
-    m_master.PrintWithSelection = false;
+    m_sink->guard([&] { m_openPrinting(this, m_printSelection); });
 }
 
 } // namespace pbb

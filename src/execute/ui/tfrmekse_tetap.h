@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "printselection.h"
 #include "selection.h"
 
 #include <QDialog>
@@ -42,8 +43,12 @@ public:
     /// The filter as the controls stand now.
     SelectionFilter filter() const;
 
+    /// What the printing window opens with: the objects the last search that found any listed.
+    const PrintSelection &printSelection() const { return m_printSelection; }
+
+    using PrintingOpener = std::function<void(QWidget *parent, const PrintSelection &selection)>;
     /// Replaces how the printing window is opened (tests).
-    void setPrintingOpener(std::function<void(QWidget *)> opener) { m_openPrinting = std::move(opener); }
+    void setPrintingOpener(PrintingOpener opener) { m_openPrinting = std::move(opener); }
 
     // The window's controls, by their names.
     QLabel *Label1, *LbAwal, *Label2, *LbJam, *LbHint;
@@ -80,7 +85,8 @@ private:
     QStandardItemModel *m_model;
     Rows m_list;
     bool m_shown = false;
-    std::function<void(QWidget *)> m_openPrinting;
+    PrintSelection m_printSelection{.fromExecuted = true, .staged = {}};
+    PrintingOpener m_openPrinting;
 };
 
 } // namespace pbb

@@ -1,10 +1,10 @@
 #include "tfimpspop.h"
 
 #include "enterastab.h"
-#include "errors.h"
 #include "gridexport.h"
 #include "ibmaster.h"
 #include "importcheck.h"
+#include "importformat.h"
 #include "openworkbook.h"
 #include "uppercasevalidator.h"
 #include "widgethelpers.h"
@@ -37,6 +37,17 @@
 #include <QVBoxLayout>
 
 namespace pbb {
+
+namespace {
+
+// SPOP, LSPOP and LSPOP THOK go through the staging database and its assessment window; the
+// other categories write the national schema and have a format to fill.
+bool goesThroughStaging(ImportCategory c)
+{
+    return c == ImportCategory::Spop || c == ImportCategory::Lspop || c == ImportCategory::LspopThok;
+}
+
+} // namespace
 
 /// The in-memory view of ISIAN_SPPT behind `DBGrid1`: one line per listed row, never written
 /// to the table.
@@ -363,39 +374,37 @@ void TFImpSPOP::resetLists()
     m_templateRows.clear();
 }
 
-int TFImpSPOP::category() const
+ImportCategory TFImpSPOP::category() const
 {
-    return std::max(0, m_categories->checkedId());
+    return ImportCategory(std::max(0, m_categories->checkedId()));
 }
 
-void TFImpSPOP::setCategory(int index)
+void TFImpSPOP::setCategory(ImportCategory category)
 {
-    if (QAbstractButton *item = m_categories->button(index))
+    if (QAbstractButton *item = m_categories->button(int(category)))
         item->click();
 }
 
-void TFImpSPOP::CbOpsiClick(int k)
+void TFImpSPOP::CbOpsiClick(int index)
 {
+    using C = ImportCategory;
+    const auto k = C(index);
+    const bool staged = goesThroughStaging(k);
     BtFile->setEnabled(true);
-    CheckBox1->setEnabled(k < 3);
-    BtTetap->setText(k < 3 ? QStringLiteral("Penetapan + Penilaian") : QStringLiteral("Penilaian"));
-    BtFormat->setEnabled(k >= 3);
-    CheckBox2->setEnabled(k == 3 || k == 5);
+    CheckBox1->setEnabled(staged);
+    BtTetap->setText(staged ? QStringLiteral("Penetapan + Penilaian") : QStringLiteral("Penilaian"));
+    BtFormat->setEnabled(!staged);
+    CheckBox2->setEnabled(k == C::Penetapan || k == C::MskIndividu);
     thn->setEnabled(CheckBox2->isEnabled());
-    cb_Twr->setEnabled(k == 4);
-    cb_Twr->setCurrentIndex(k == 5 ? 2 : 0);
-    lb_pjk->setVisible(k == 6 || k == 7);
-    pajak->setVisible(k == 6 || k == 7);
+    cb_Twr->setEnabled(k == C::NonAktif);
+    cb_Twr->setCurrentIndex(k == C::MskIndividu ? 2 : 0);
+    lb_pjk->setVisible(k == C::NilaiBumi || k == C::NilaiBangunan);
+    pajak->setVisible(k == C::NilaiBumi || k == C::NilaiBangunan);
     // Two buildings of one object list the same NOP: their numbers tell them apart.
-    DBGrid1->setColumnHidden(8, k != 1 && k != 2);
+    DBGrid1->setColumnHidden(8, k != C::Lspop && k != C::LspopThok);
     // Each category reads other columns: a sheet loaded under another one is read and checked again.
     if (!m_loadedPath.isEmpty() && k != m_loadedCategory)
         loadSheet(m_loadedPath);
-}
-
-void TFImpSPOP::showError(const QString &text)
-{
-    m_sink->message(text, RunSink::MessageKind::Critical);
 }
 
 void TFImpSPOP::BtFileClick()
@@ -432,23 +441,18 @@ void TFImpSPOP::loadSheet(QString path)
     BtFile->setEnabled(true);
 
     LoadedWorkbook loaded;
-    try {
-        WaitCursor wait;
-        loaded = loadWorkbookForImport(path, ImportCategory(category()));
-    } catch (const Error &e) {
-        showError(e.message());
+    if (!m_sink->guard([&] {
+            WaitCursor wait;
+            loaded = loadWorkbookForImport(path, category());
+        }))
         return;
-    } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
-        return;
-    }
     m_grid = std::move(loaded.grid);
     m_list->setRows(std::move(loaded.rows));
     if (m_list->rowCount() > 0)
         DBGrid1->selectRow(0);
 
     // The rows "Proses" would refuse, listed before it is pressed, so the sheet can be fixed first.
-    const auto chosen = ImportCategory(category());
+    const ImportCategory chosen = category();
     const ImportCheck check = checkImportSheet(chosen, m_grid);
     logImportCheck(*m_sink, chosen, check);
     m_refusedRows = check.rejectedRows();
@@ -462,7 +466,7 @@ void TFImpSPOP::loadSheet(QString path)
     BtPros->setEnabled(true);
     m_loadedRowCount = loaded.LoadedRowCount;
     m_loadedPath = path;
-    m_loadedCategory = int(chosen);
+    m_loadedCategory = chosen;
     BtTetap->setEnabled(true);
 }
 
@@ -476,7 +480,7 @@ void TFImpSPOP::moveListTo(int gridRow)
 
 void TFImpSPOP::BtProsClick()
 {
-    const int k = category();
+    const ImportCategory k = category();
     // The run stops at the first row it refuses; the user chooses with the count in front of him.
     if (m_refusedRows > 0 &&
         !m_sink->ask(QStringLiteral("%1 baris akan ditolak: proses berhenti pada baris pertama yang ditolak. "
@@ -499,41 +503,33 @@ void TFImpSPOP::BtProsClick()
                       cb_Twr->currentText(),
                       *m_sink,
                       [this](int gridRow) { moveListTo(gridRow); }};
-    try {
+    m_sink->guard([&] {
         WindowSink::Batch batch(*m_sink);
-        runImport(ImportCategory(k), ctx);
-    } catch (const Error &e) {
-        showError(e.message());
-    } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
+        runImport(k, ctx);
+    });
 
     CbOpsi->setEnabled(true);
     BtFormat->setEnabled(formatEnabled);
     BtFile->setEnabled(true);
     BtPros->setEnabled(true);
-    if (k == 0 || k == 1)
+    if (k == ImportCategory::Spop || k == ImportCategory::Lspop)
         BtTetap->setEnabled(true);
 }
 
 void TFImpSPOP::openModal(QPushButton *button, const DialogFactory &factory)
 {
     button->setEnabled(false);
-    try {
+    m_sink->guard([&] {
         std::unique_ptr<QDialog> window(factory ? factory(this) : nullptr);
         if (window)
             window->exec();
-    } catch (const Error &e) {
-        showError(e.message());
-    } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
+    });
     button->setEnabled(true);
 }
 
 void TFImpSPOP::BtTetapClick()
 {
-    if (category() == int(ImportCategory::UpdateObjSbj)) {
+    if (category() == ImportCategory::UpdateObjSbj) {
         m_sink->message(QStringLiteral("Lewat penetapan massal PELAYANAN..."));
         return;
     }
@@ -547,64 +543,20 @@ void TFImpSPOP::BtSPPTClick()
 
 void TFImpSPOP::BtFormatClick()
 {
-    const int k = category();
-    if (k < 3)
+    const ImportCategory k = category();
+    if (goesThroughStaging(k))
         return;
-    try {
-        exportTemplate(importCategoryNames().at(k));
-    } catch (const Error &e) {
-        showError(e.message());
-    } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
+    m_sink->guard([&] { exportTemplate(importCategoryName(k)); });
 }
 
 void TFImpSPOP::exportTemplate(const QString &categoryText)
 {
     ExportGrid grid;
-    if (category() == int(ImportCategory::MskIndividu)) {
-        const Rows rows = m_master.dbOra().select(Statement{
-            QStringLiteral(
-                "SELECT KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,NO_FORMULIR_INDIVIDU,"
-                "NILAI_INDIVIDU,TGL_PENILAIAN_INDIVIDU,NIP_PENILAI_INDIVIDU "),
-            QStringLiteral("FROM PBB.DAT_NILAI_INDIVIDU "),
-            QStringLiteral("ORDER BY KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP, NO_BNG ")});
-        if (rows.isEmpty()) {
+    if (category() == ImportCategory::MskIndividu) {
+        grid = mskIndividuFormat(m_master);
+        if (grid.rows.isEmpty()) {
             m_sink->message(QStringLiteral("Apanya yang ditransfer......?????"));
             return;
-        }
-        for (const QString &name : rows.columns()) {
-            ExportColumn c;
-            c.caption = name;
-            if (name == QLatin1String("NO_BNG"))
-                c.kind = ExportColumn::Kind::Integer;
-            else if (name == QLatin1String("NILAI_INDIVIDU"))
-                c.kind = ExportColumn::Kind::Float;
-            c.widthPixels = name.startsWith(QLatin1String("KD_")) || name == QLatin1String("NO_URUT") ||
-                                    name == QLatin1String("NO_BNG")
-                                ? 64
-                                : 140;
-            grid.columns.append(c);
-        }
-        for (int r = 0; r < rows.size(); ++r) {
-            QVector<QVariant> values;
-            for (int c = 0; c < rows.columnCount(); ++c) {
-                QVariant v = rows.value(r, c);
-                if (v.typeId() == QMetaType::QString) {
-                    v = v.toString().trimmed();
-                    // A store without a date type hands the assessment date back as ISO text;
-                    // the template shows it as every other date.
-                    if (rows.columns().at(c) == QLatin1String("TGL_PENILAIAN_INDIVIDU")) {
-                        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-                        if (d.isValid())
-                            v = d;
-                    }
-                } else if (v.typeId() == QMetaType::QDateTime) {
-                    v = v.toDateTime().date();
-                }
-                values.append(v);
-            }
-            grid.rows.append(values);
         }
     } else {
         // One more blank line in the template list for every click until the next load.

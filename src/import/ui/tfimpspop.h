@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -51,10 +52,10 @@ public:
     /// The filter of the open-file dialog.
     static QString workbookFilter();
 
-    /// Index of the chosen category in `CbOpsi` (0 "SPOP" .. 8 "UPDATE OBJ/SBJ").
-    int category() const;
+    /// The chosen item of `CbOpsi`.
+    ImportCategory category() const;
     /// Clicks the category's item, as the user would.
-    void setCategory(int index);
+    void setCategory(ImportCategory category);
 
     /// `StringGrid1`: the loaded sheet the runs read.
     const SheetGrid &StringGrid1() const { return m_grid; }
@@ -87,7 +88,6 @@ private:
     void buildControls();
     void FormShow();
     void resetLists();
-    void showError(const QString &text);
     void moveListTo(int gridRow);
     /// Loads the workbook for the chosen category, checks it and says what the check found.
     void loadSheet(QString path); // a copy: the member it reloads from is cleared first
@@ -98,7 +98,7 @@ private:
     SheetGrid m_grid;
     int m_loadedRowCount = 0;
     QString m_loadedPath; ///< the workbook loaded, reloaded when the category changes
-    int m_loadedCategory = -1;
+    std::optional<ImportCategory> m_loadedCategory;
     int m_refusedRows = 0; ///< rows of the loaded sheet the check found "Proses" would refuse
     QVector<ListedRow> m_templateRows;
     QString m_lastExport;

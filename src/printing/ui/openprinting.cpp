@@ -4,9 +4,9 @@
 
 namespace pbb {
 
-void openPrintingWindow(IBMaster &master, QWidget *parent)
+void openPrintingWindow(IBMaster &master, const PrintSelection &selection, QWidget *parent)
 {
-    TFrmCetakMassal_Ttp window(master, parent);
+    TFrmCetakMassal_Ttp window(master, selection, parent);
     window.exec();
 }
 

@@ -5,9 +5,10 @@ class QWidget;
 namespace pbb {
 
 class IBMaster;
+struct PrintSelection;
 
-/// Creates the printing window owned by `parent`, shows it modally and frees it. The caller sets
-/// the data module's printing mode flags before and clears them after.
-void openPrintingWindow(IBMaster &master, QWidget *parent);
+/// Creates the printing window owned by `parent` with what it opens with, shows it modally and
+/// frees it.
+void openPrintingWindow(IBMaster &master, const PrintSelection &selection, QWidget *parent);
 
 } // namespace pbb

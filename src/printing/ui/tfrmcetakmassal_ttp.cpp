@@ -4,8 +4,8 @@
 #include "billlist.h"
 #include "designeropener.h"
 #include "enterastab.h"
-#include "errors.h"
 #include "ibmaster.h"
+#include "lookups.h"
 #include "openworkbook.h"
 #include "reportfiles.h"
 #include "reportpreview.h"
@@ -65,8 +65,8 @@ QGroupBox *radioGroup(const QString &name, const QString &caption, const QString
 
 } // namespace
 
-TFrmCetakMassal_Ttp::TFrmCetakMassal_Ttp(IBMaster &master, QWidget *parent)
-    : QDialog(parent), m_master(master)
+TFrmCetakMassal_Ttp::TFrmCetakMassal_Ttp(IBMaster &master, PrintSelection selection, QWidget *parent)
+    : QDialog(parent), m_master(master), m_selection(std::move(selection))
 {
     setObjectName(QStringLiteral("FrmCetakMassal_Ttp"));
     setWindowTitle(QStringLiteral("Aplikasi Cetak Masal"));
@@ -305,25 +305,25 @@ void TFrmCetakMassal_Ttp::FormShow()
     IsiExcell->removeRows(0, IsiExcell->rowCount());
 
     // Opened from the executed-process window: dark green instead of the design's maroon.
-    QPalette green = Panel1->palette();
-    green.setColor(QPalette::Window, QColor(0, 64, 0));
-    Panel1->setPalette(green);
-    QPalette memo = Memo1->palette();
-    memo.setColor(QPalette::Base, QColor(0, 64, 0));
-    memo.setColor(QPalette::Text, Qt::white);
-    Memo1->setPalette(memo);
+    if (m_selection.fromExecuted) {
+        QPalette green = Panel1->palette();
+        green.setColor(QPalette::Window, QColor(0, 64, 0));
+        Panel1->setPalette(green);
+        QPalette memo = Memo1->palette();
+        memo.setColor(QPalette::Base, QColor(0, 64, 0));
+        memo.setColor(QPalette::Text, Qt::white);
+        Memo1->setPalette(memo);
+    }
 
     if (CheckBox4->isChecked())
         CheckBox4Click();
     else
         CheckBox4->setChecked(true); // runs CheckBox4Click
 
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
-        loadOpeningSelection(m_master, *m_sink, *IsiX);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+        loadOpeningSelection(m_master, m_selection, *m_sink, *IsiX);
+    });
 }
 
 BillFilter TFrmCetakMassal_Ttp::filter() const
@@ -390,29 +390,15 @@ void TFrmCetakMassal_Ttp::lookup(QLineEdit *field)
     const QString year = thn->text().trimmed(), k = kec->text().trimmed(), l = kel->text().trimmed();
     if (year.isEmpty() || ((field == kel || field == blok) && k.isEmpty()) || (field == blok && l.isEmpty()))
         return;
-    Statement st;
-    QString searchField = QStringLiteral("NAMA");
-    if (field == kec) {
-        st = Statement{QStringLiteral("SELECT KD_KECAMATAN AS KODE, NM_KECAMATAN AS NAMA"),
-                       QStringLiteral("FROM REF_KECAMATAN ORDER BY KODE")};
-    } else if (field == kel) {
-        st = Statement{QStringLiteral("SELECT KD_KELURAHAN AS KODE, NM_KELURAHAN AS NAMA"),
-                       QStringLiteral("FROM REF_KELURAHAN WHERE KD_KECAMATAN=:P01 ORDER BY KODE")};
-        st.bind(QStringLiteral(":P01"), k);
-    } else {
-        st = Statement{
-            QStringLiteral("SELECT DISTINCT (KD_BLOK) AS KODE"),
-            QStringLiteral("FROM SPPT WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND THN_PAJAK_SPPT=:P03 "
-                           "ORDER BY KD_BLOK")};
-        st.bind(QStringLiteral(":P01"), k).bind(QStringLiteral(":P02"), l).bind(QStringLiteral(":P03"), year);
-        // The block list has no names: typing finds a block by its code.
-        searchField = QStringLiteral("KODE");
-    }
-    try {
-        TfrmAssistQelm_PBB dialog(m_master, this);
+    // The block list has no names: typing finds a block by its code.
+    const QString searchField = field == blok ? QStringLiteral("KODE") : QStringLiteral("NAMA");
+    m_sink->guard([&] {
+        TfrmAssistQelm_PBB dialog(this);
         dialog.setSearchVisible(true);
         dialog.setSearchField(searchField);
-        dialog.openList(st);
+        dialog.openList(field == kec   ? districtList(m_master)
+                        : field == kel ? villageList(m_master, k)
+                                       : blockList(m_master, k, l, year));
         if (dialog.listIsEmpty()) {
             m_sink->message(QStringLiteral("Datanipun mboten wonten..."));
             field->clear();
@@ -425,9 +411,7 @@ void TFrmCetakMassal_Ttp::lookup(QLineEdit *field)
             field->setFocus();
         }
         dialog.closeList();
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
 }
 
 void TFrmCetakMassal_Ttp::CbBukuExit()
@@ -466,20 +450,21 @@ void TFrmCetakMassal_Ttp::BtOkeClick()
     BtOke->setEnabled(false);
     m_printList.clear();
     IsiX->reset();
-    try {
+    bool found = true;
+    m_sink->guard([&] {
         WaitCursor wait;
         WindowSink::Batch batch(*m_sink);
         PrintRowsRun run(m_master, *m_sink);
         PrintRowsResult result = run.byFilter(filter(), CbBuku->currentText(), printOptions());
-        // Nothing found: "&Proses" waits for "&Batal".
-        if (!result.found)
-            return;
-        m_printList = std::move(result.rows);
-        m_printCount = int(m_printList.size());
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
-    BtOke->setEnabled(true);
+        found = result.found;
+        if (found) {
+            m_printList = std::move(result.rows);
+            m_printCount = int(m_printList.size());
+        }
+    });
+    // Nothing found: "&Proses" waits for "&Batal".
+    if (found)
+        BtOke->setEnabled(true);
 }
 
 void TFrmCetakMassal_Ttp::BtOkeXClick()
@@ -489,16 +474,14 @@ void TFrmCetakMassal_Ttp::BtOkeXClick()
         return;
     }
     m_printList.clear();
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
         WindowSink::Batch batch(*m_sink);
         PrintRowsRun run(m_master, *m_sink);
         PrintRowsResult result = run.bySelection(IsiX->rows(), printOptions());
         m_printList = std::move(result.rows);
         m_printCount = int(m_printList.size());
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
 }
 
 void TFrmCetakMassal_Ttp::BtCetakClick()
@@ -506,27 +489,28 @@ void TFrmCetakMassal_Ttp::BtCetakClick()
     if (m_printList.isEmpty())
         return;
     BtCetak->setEnabled(false);
-    try {
-        const ReportTemplate tpl = loadPrintTemplate(m_master.PrintFolder, printChoice(), m_printCount);
-        if (CheckBox2->isChecked()) {
-            if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-                m_sink->message(
-                    QStringLiteral("Tidak ada printer: SPPT tidak dapat dicetak langsung.\r"
-                                   "Matikan \"Langsung Cetak\" untuk melihat dan menyimpan hasilnya."),
-                    RunSink::MessageKind::Warning);
+    m_sink->guard([&] {
+        try {
+            const ReportTemplate tpl = loadPrintTemplate(m_master.PrintFolder, printChoice(), m_printCount);
+            if (CheckBox2->isChecked()) {
+                if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+                    m_sink->message(
+                        QStringLiteral("Tidak ada printer: SPPT tidak dapat dicetak langsung.\r"
+                                       "Matikan \"Langsung Cetak\" untuk melihat dan menyimpan hasilnya."),
+                        RunSink::MessageKind::Warning);
+                } else {
+                    WaitCursor wait;
+                    ReportRenderer renderer(tpl);
+                    renderer.printTo(m_printList, QString());
+                }
             } else {
-                WaitCursor wait;
-                ReportRenderer renderer(tpl);
-                renderer.printTo(m_printList, QString());
+                m_preview(tpl, m_printList);
             }
-        } else {
-            m_preview(tpl, m_printList);
+        } catch (const ReportTemplateMissing &e) {
+            // A missing template is the user's to fix, not a fault.
+            m_sink->message(e.message(), RunSink::MessageKind::Warning);
         }
-    } catch (const ReportTemplateMissing &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Warning);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtCetak->setEnabled(true);
 }
 
@@ -537,11 +521,7 @@ void TFrmCetakMassal_Ttp::BtDesignClick()
         m_sink->message(reportMissingTemplateMessage(), RunSink::MessageKind::Warning);
         return;
     }
-    try {
-        m_designer(path);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    m_sink->guard([&] { m_designer(path); });
 }
 
 void TFrmCetakMassal_Ttp::BtF_ExcClick()
@@ -552,7 +532,7 @@ void TFrmCetakMassal_Ttp::BtF_ExcClick()
         blank << new QStandardItem(QStringLiteral(" "));
     IsiExcell->appendRow(blank);
     BtF_Exc->setEnabled(false);
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
         m_lastFormat = ExportGridToWorkbook(
             exportGridFromView(*DBGrid2), QStringLiteral("FORMAT IMPORT CETAK"),
@@ -560,9 +540,7 @@ void TFrmCetakMassal_Ttp::BtF_ExcClick()
             m_master.PrintFolder);
         if (!openWorkbook(m_lastFormat))
             m_sink->log(m_lastFormat);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtF_Exc->setEnabled(true);
 }
 
@@ -573,26 +551,20 @@ void TFrmCetakMassal_Ttp::BtAmbilClick()
     const QString path = m_chooseFile();
     if (path.isEmpty())
         return;
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
         const SheetGrid sheet = WorkbookReader::readFirstSheet(path);
         BtOkeX->setEnabled(true);
         BillListRun(m_master).addFromWorkbook(sheet, CbBuku->currentText(), *IsiX);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
 }
 
 void TFrmCetakMassal_Ttp::BtInputClick()
 {
     BillFilter f = filter();
     BillListRun::InputOutcome outcome;
-    try {
-        outcome = BillListRun(m_master).addOne(f, CbBuku->currentText(), *IsiX);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
+    if (!m_sink->guard([&] { outcome = BillListRun(m_master).addOne(f, CbBuku->currentText(), *IsiX); }))
         return;
-    }
     urut1->setText(f.urut1);
     urut2->setText(f.urut2);
     using O = BillListRun::InputOutcome;
@@ -623,7 +595,7 @@ void TFrmCetakMassal_Ttp::BtNjoptkpClick()
 {
     BtNjoptkp->setEnabled(false);
     Pbar->setVisible(true);
-    try {
+    m_sink->guard([&] {
         WaitCursor wait;
         WindowSink::Batch batch(*m_sink);
         AllowanceRemovalRun run(m_master, *m_sink);
@@ -638,9 +610,7 @@ void TFrmCetakMassal_Ttp::BtNjoptkpClick()
         }
         BtOkeX->setEnabled(true);
         Pbar->setVisible(false);
-    } catch (const Error &e) {
-        m_sink->message(e.message(), RunSink::MessageKind::Critical);
-    }
+    });
     BtNjoptkp->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "billstatement.h"
 #include "printoutput.h"
 #include "printrows.h"
+#include "printselection.h"
 #include "reportrenderer.h"
 
 #include <QDialog>
@@ -35,7 +36,7 @@ class WindowSink;
 
 /// "Aplikasi Cetak Masal": prints assessed bills through the report templates, by filter
 /// ("&Proses") or from a selection list of single bills ("Proses &Import !!!") that opens
-/// preloaded with the objects the executed-process window found, grows from a NOP workbook or
+/// preloaded with the objects of the print selection it is given, grows from a NOP workbook or
 /// one NOP at a time, and can be fed by the removal of the allowance from land-only bills.
 ///
 /// Errors of a run or of printing are shown with a critical message box; the button the run
@@ -44,7 +45,7 @@ class TFrmCetakMassal_Ttp : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmCetakMassal_Ttp(IBMaster &master, QWidget *parent = nullptr);
+    explicit TFrmCetakMassal_Ttp(IBMaster &master, PrintSelection selection = {}, QWidget *parent = nullptr);
     ~TFrmCetakMassal_Ttp() override;
 
     WindowSink &sink() { return *m_sink; }
@@ -110,6 +111,7 @@ private:
     QString kertasText() const;
 
     IBMaster &m_master;
+    PrintSelection m_selection;
     std::unique_ptr<WindowSink> m_sink;
     SelectionList *IsiX;
     ReportRows m_printList;
