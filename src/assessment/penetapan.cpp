@@ -40,6 +40,11 @@ StagedBillRow StagedBillRow::fromRow(const Rows &rows, int r)
     return s;
 }
 
+Nop StagedBillRow::nop(const QString &kdPropinsi, const QString &kdDati2) const
+{
+    return Nop::make(kdPropinsi, kdDati2, kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp);
+}
+
 namespace {
 
 /// One object as both entry points hand it to the shared procedure.
@@ -267,15 +272,12 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
         }
         if (currentRow)
             currentRow(row);
-        const QString nopText = grid.cell(row, 0).trimmed() + QLatin1Char('.') + grid.cell(row, 1).trimmed() +
-                                QLatin1Char('.') + grid.cell(row, 2).trimmed() + QLatin1Char('.') +
-                                grid.cell(row, 3).trimmed() + QLatin1Char('.') + grid.cell(row, 4).trimmed();
-        const QString tail = nopText + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
-
-        step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
         const Nop listed =
             Nop::make(master.kdPropinsi(), master.kdDati2(), grid.cell(row, 0), grid.cell(row, 1),
                       grid.cell(row, 2), grid.cell(row, 3), grid.cell(row, 4));
+        const QString tail = listed.display() + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
+
+        step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
         const Rows obj = ora.select(objectWithSubjectStatement(listed));
         if (!obj.isEmpty()) {
             AssessJob job;
@@ -322,8 +324,7 @@ bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windo
     const QString tail = row.subjekPajakId.trimmed() + QStringLiteral(" - ") + row.nmWp.trimmed();
 
     step(sink, QStringLiteral("VIEW LUAS BUMI+BANGUNAN.") + tail);
-    const Nop object = Nop::make(master.kdPropinsi(), master.kdDati2(), row.kdKecamatan, row.kdKelurahan,
-                                 row.kdBlok, row.noUrut, row.kdJnsOp);
+    const Nop object = row.nop(master.kdPropinsi(), master.kdDati2());
     Statement read{QStringLiteral("SELECT TOTAL_LUAS_BUMI AS L_BUMI, NJOP_BUMI AS N_BUMI, TOTAL_LUAS_BNG AS "
                                   "L_BNG, NJOP_BNG AS N_BNG FROM PBB.DAT_OBJEK_PAJAK "),
                    QStringLiteral("WHERE ") + Nop::districtFirstKey(NopColumns::WithoutKind)};
