@@ -40,13 +40,17 @@ StagedBillRow StagedBillRow::fromRow(const Rows &rows, int r)
     return s;
 }
 
+Nop StagedBillRow::nop(const QString &kdPropinsi, const QString &kdDati2) const
+{
+    return Nop::make(kdPropinsi, kdDati2, kdKecamatan, kdKelurahan, kdBlok, noUrut, kdJnsOp);
+}
+
 namespace {
 
 /// One object as both entry points hand it to the shared procedure.
 struct AssessJob
 {
-    // P03..P07 and the NOP parts of every statement on the object.
-    QString kec, kel, blok, urut, jns;
+    Nop object; // the office's codes and the object's five parts: every statement's key
     // Subject, address, form and recorder columns of the bill.
     QString nmWp, jalanWp, blokKavNoWp, rwWp, rtWp, kelurahanWp, kotaWp, kdPosWp, npwp, noPersil;
     QString nipPencetak, nik, subjekPajakId, noFormulirSpop;
@@ -65,6 +69,14 @@ struct AssessJob
     std::optional<double> fixedNjoptkp; // the import window's fixed allowance
     bool mayWrite = true;               // Input_SPPT: the national object has some area
     QString copyLabel;
+};
+
+/// A class look-up's outcome: the class, the year its definition starts and the value it gives.
+struct ClassFound
+{
+    QString kelas;
+    QString year;
+    double value = 0;
 };
 
 void step(RunSink &sink, const QString &text)
@@ -90,90 +102,75 @@ QDate dueDate(const QString &year)
     return d;
 }
 
-/// Classes, checks, delete, codes, insert, assessed mark and local copy of one object.
-/// Returns true when a bill was written.
-bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSink &sink)
+// The latest land class definition not later than the bill year whose band holds the value.
+ClassFound landClassOf(IBMaster &master, const AssessJob &job, RunSink &sink)
 {
-    Connection &ora = master.dbOra();
-    const QString &tail = job.logTail;
-    const AppLocale &loc = AppLocale::instance();
-    const Nop object =
-        Nop::make(master.kdPropinsi(), master.kdDati2(), job.kec, job.kel, job.blok, job.urut, job.jns);
-
-    // Land class: the latest definition not later than the bill year whose band holds the value.
-    step(sink, QStringLiteral("KELAS TANAH.") + tail);
-    const Rows landRows = ora.select(landClassStatement(job.landPerM2, job.billYear));
-    QString landClass = QStringLiteral("XXX");
-    QString landClassYear = master.currentYear();
-    double L = 0;
-    if (!landRows.isEmpty()) {
-        landClass = landRows.text(0, QStringLiteral("KELAS"));
-        landClassYear = landRows.text(0, QStringLiteral("TAHUN"));
-        L = job.landArea * landRows.number(0, QStringLiteral("HARGA"));
+    step(sink, QStringLiteral("KELAS TANAH.") + job.logTail);
+    const Rows rows = master.dbOra().select(landClassStatement(job.landPerM2, job.billYear));
+    ClassFound land{QStringLiteral("XXX"), master.currentYear()};
+    if (!rows.isEmpty()) {
+        land.kelas = rows.text(0, QStringLiteral("KELAS"));
+        land.year = rows.text(0, QStringLiteral("TAHUN"));
+        land.value = job.landArea * rows.number(0, QStringLiteral("HARGA"));
     }
-    step(sink,
-         QStringLiteral("KELAS TANAH RESULT.") + landClass + QStringLiteral(" - ") + loc.plainNumber(L));
+    step(sink, QStringLiteral("KELAS TANAH RESULT.") + land.kelas + QStringLiteral(" - ") +
+                   AppLocale::instance().plainNumber(land.value));
+    return land;
+}
 
-    // Individually assessed buildings replace the object's building value.
+// The object's building NJOP, replaced by the sum of its individually assessed buildings.
+double buildingNjopOf(IBMaster &master, const AssessJob &job, RunSink &sink)
+{
     if (job.logIndividual)
-        step(sink, QStringLiteral("LUAS BANGUNAN.") + tail);
-    double bngNjop = job.bngNjop;
-    const double individualSum = ora.scalar(individualValueStatement(object)).toDouble();
-    if (individualSum > 0)
-        bngNjop = individualSum;
+        step(sink, QStringLiteral("LUAS BANGUNAN.") + job.logTail);
+    const double individualSum = master.dbOra().scalar(individualValueStatement(job.object)).toDouble();
+    return individualSum > 0 ? individualSum : job.bngNjop;
+}
 
-    // Building class, only for an object with building area.
-    QString bngClass;
-    QString bngClassYear;
-    double B = 0;
+// The building class, looked up only for an object with building area.
+ClassFound buildingClassOf(IBMaster &master, const AssessJob &job, double bngNjop, RunSink &sink)
+{
+    ClassFound bng;
     if (job.bngArea > 0) {
-        step(sink, QStringLiteral("KELAS BANGUNAN.") + tail);
-        const Rows bngRows =
-            ora.select(buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
-        if (!bngRows.isEmpty()) {
-            bngClass = bngRows.text(0, QStringLiteral("KELAS"));
-            bngClassYear = bngRows.text(0, QStringLiteral("TAHUN"));
-            B = bngRows.number(0, QStringLiteral("HARGA")) * job.bngArea;
+        step(sink, QStringLiteral("KELAS BANGUNAN.") + job.logTail);
+        const Rows rows =
+            master.dbOra().select(buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
+        if (!rows.isEmpty()) {
+            bng.kelas = rows.text(0, QStringLiteral("KELAS"));
+            bng.year = rows.text(0, QStringLiteral("TAHUN"));
+            bng.value = rows.number(0, QStringLiteral("HARGA")) * job.bngArea;
             // A class without a price keeps the object's own building value.
-            if (B == 0)
-                B = bngNjop;
+            if (bng.value == 0)
+                bng.value = bngNjop;
         } else {
-            B = 0;
-            bngClass = QStringLiteral("XXX");
-            bngClassYear = master.currentYear();
+            bng.kelas = QStringLiteral("XXX");
+            bng.year = master.currentYear();
         }
     }
-    step(sink,
-         QStringLiteral("KELAS BANGUNAN RESULT.") + bngClass + QStringLiteral(" - ") + loc.plainNumber(B));
+    step(sink, QStringLiteral("KELAS BANGUNAN RESULT.") + bng.kelas + QStringLiteral(" - ") +
+                   AppLocale::instance().plainNumber(bng.value));
+    return bng;
+}
 
-    // Existing bill and payment of the year.
-    const bool billExists = !ora.select(billOfYearStatement(object, job.billYear)).isEmpty();
-    const bool paid = !ora.select(paymentOfYearStatement(object, job.billYear)).isEmpty();
-
-    // An unpaid bill is replaced; a paid one is never touched.
+// An unpaid bill of the year is deleted, to be written again; a paid one is never touched.
+// Returns whether the bill of the year is paid.
+bool deleteUnpaidBill(Connection &ora, const AssessJob &job)
+{
+    const bool billExists = !ora.select(billOfYearStatement(job.object, job.billYear)).isEmpty();
+    const bool paid = !ora.select(paymentOfYearStatement(job.object, job.billYear)).isEmpty();
     if (billExists && !paid)
-        ora.exec(deleteBillOfYearStatement(object, job.billYear));
+        ora.exec(deleteBillOfYearStatement(job.object, job.billYear));
+    return paid;
+}
 
-    const QString knop = KNOP(job.kec, job.kel, job.blok, job.urut, job.jns);
-    const QString digest = objectDigest(job.digestYear, job.kec, job.kel, job.blok, job.urut, job.jns);
-
-    if (paid || !job.mayWrite)
-        return false;
-
-    step(sink, QStringLiteral("INSERT SPPT.") + tail);
-    rules.setCurrentObject(object);
-    const TaxResult tax = computeTax(L, B, job.taxYear, rules.lookups(job.fixedNjoptkp));
+// The bill's row in PBB.SPPT, its codes worked out beforehand.
+Statement billInsert(const AssessJob &job, const ClassFound &land, const ClassFound &bng,
+                     const TaxResult &tax, const QString &knop, const QString &digest)
+{
     const bool building = tax.hasBuilding;
-
     Statement ins = billInsertStatement(building);
     const QDateTime now = QDateTime::currentDateTime();
-    ins.bind(QStringLiteral(":P01"), master.kdPropinsi());
-    ins.bind(QStringLiteral(":P02"), master.kdDati2());
-    ins.bind(QStringLiteral(":P03"), job.kec);
-    ins.bind(QStringLiteral(":P04"), job.kel);
-    ins.bind(QStringLiteral(":P05"), job.blok);
-    ins.bind(QStringLiteral(":P06"), job.urut);
-    ins.bind(QStringLiteral(":P07"), job.jns);
+    job.object.bindTableOrder(ins);
     ins.bind(QStringLiteral(":P08"), job.billYear);
     ins.bind(QStringLiteral(":P08A"), 1);
     ins.bind(QStringLiteral(":P08B"), QStringLiteral("01"));
@@ -189,15 +186,15 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     ins.bind(QStringLiteral(":P15A"), job.kdPosWp);
     ins.bind(QStringLiteral(":P15B"), job.npwp);
     ins.bind(QStringLiteral(":P16"), job.noPersil);
-    ins.bind(QStringLiteral(":P17"), landClass);
-    ins.bind(QStringLiteral(":P18"), landClassYear);
+    ins.bind(QStringLiteral(":P17"), land.kelas);
+    ins.bind(QStringLiteral(":P18"), land.year);
     ins.bind(QStringLiteral(":P21"), dueDate(job.billYear));
     ins.bind(QStringLiteral(":P22"), job.landArea);
     ins.bind(QStringLiteral(":P24"), tax.njopBumi);
     ins.bind(QStringLiteral(":P26"), tax.njop);
     if (building) {
-        ins.bind(QStringLiteral(":P19"), bngClass);
-        ins.bind(QStringLiteral(":P20"), bngClassYear);
+        ins.bind(QStringLiteral(":P19"), bng.kelas);
+        ins.bind(QStringLiteral(":P20"), bng.year);
         ins.bind(QStringLiteral(":P23"), job.bngArea);
         ins.bind(QStringLiteral(":P25"), tax.njopBng);
         if (job.fixedNjoptkp)
@@ -222,13 +219,36 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
     ins.bind(QStringLiteral(":P41"), tax.stxFinal);
     ins.bind(QStringLiteral(":P42"), tax.selisihStx);
     ins.bind(QStringLiteral(":P43"), digest);
-    ora.exec(ins);
+    return ins;
+}
 
-    step(sink, QStringLiteral("BLOCK OBJEK PAJAK.") + tail);
+/// Classes, checks, delete, codes, insert, assessed mark and local copy of one object.
+/// Returns true when a bill was written.
+bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSink &sink)
+{
+    Connection &ora = master.dbOra();
+    const Nop &object = job.object;
+    const ClassFound land = landClassOf(master, job, sink);
+    const double bngNjop = buildingNjopOf(master, job, sink);
+    const ClassFound bng = buildingClassOf(master, job, bngNjop, sink);
+    const bool paid = deleteUnpaidBill(ora, job);
+
+    const QString knop = KNOP(object);
+    const QString digest = objectDigest(job.digestYear, object);
+    if (paid || !job.mayWrite)
+        return false;
+
+    step(sink, QStringLiteral("INSERT SPPT.") + job.logTail);
+    rules.setCurrentObject(object);
+    const TaxResult tax = computeTax(land.value, bng.value, job.taxYear, rules.lookups(job.fixedNjoptkp));
+    ora.exec(billInsert(job, land, bng, tax, knop, digest));
+
+    step(sink, QStringLiteral("BLOCK OBJEK PAJAK.") + job.logTail);
     ora.exec(assessedMarkStatement(object));
 
-    step(sink, job.copyLabel + tail);
-    copyBillToBasdat(master, job.kec, job.kel, job.blok, job.urut, job.billYear, sink);
+    step(sink, job.copyLabel + job.logTail);
+    copyBillToBasdat(master, object.kecamatan, object.kelurahan, object.blok, object.urut, job.billYear,
+                     sink);
     return true;
 }
 
@@ -252,23 +272,16 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
         }
         if (currentRow)
             currentRow(row);
-        const QString nopText = grid.cell(row, 0).trimmed() + QLatin1Char('.') + grid.cell(row, 1).trimmed() +
-                                QLatin1Char('.') + grid.cell(row, 2).trimmed() + QLatin1Char('.') +
-                                grid.cell(row, 3).trimmed() + QLatin1Char('.') + grid.cell(row, 4).trimmed();
-        const QString tail = nopText + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
-
-        step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
         const Nop listed =
             Nop::make(master.kdPropinsi(), master.kdDati2(), grid.cell(row, 0), grid.cell(row, 1),
                       grid.cell(row, 2), grid.cell(row, 3), grid.cell(row, 4));
+        const QString tail = listed.display() + QStringLiteral(" - ") + grid.cell(row, 5).trimmed();
+
+        step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
         const Rows obj = ora.select(objectWithSubjectStatement(listed));
         if (!obj.isEmpty()) {
             AssessJob job;
-            job.kec = obj.text(0, QStringLiteral("KD_KECAMATAN"));
-            job.kel = obj.text(0, QStringLiteral("KD_KELURAHAN"));
-            job.blok = obj.text(0, QStringLiteral("KD_BLOK"));
-            job.urut = obj.text(0, QStringLiteral("NO_URUT"));
-            job.jns = obj.text(0, QStringLiteral("KD_JNS_OP"));
+            job.object = Nop::fromRow(master.kdPropinsi(), master.kdDati2(), obj, 0);
             job.nmWp = obj.text(0, QStringLiteral("NM_WP"));
             job.jalanWp = obj.text(0, QStringLiteral("JALAN_WP"));
             job.blokKavNoWp = obj.text(0, QStringLiteral("BLOK_KAV_NO_WP"));
@@ -311,16 +324,11 @@ bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windo
     const QString tail = row.subjekPajakId.trimmed() + QStringLiteral(" - ") + row.nmWp.trimmed();
 
     step(sink, QStringLiteral("VIEW LUAS BUMI+BANGUNAN.") + tail);
+    const Nop object = row.nop(master.kdPropinsi(), master.kdDati2());
     Statement read{QStringLiteral("SELECT TOTAL_LUAS_BUMI AS L_BUMI, NJOP_BUMI AS N_BUMI, TOTAL_LUAS_BNG AS "
                                   "L_BNG, NJOP_BNG AS N_BNG FROM PBB.DAT_OBJEK_PAJAK "),
-                   QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND "
-                                  "NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06")};
-    read.bind(QStringLiteral(":P01"), row.kdKecamatan);
-    read.bind(QStringLiteral(":P02"), row.kdKelurahan);
-    read.bind(QStringLiteral(":P03"), row.kdBlok);
-    read.bind(QStringLiteral(":P04"), row.noUrut);
-    read.bind(QStringLiteral(":P05"), master.kdPropinsi());
-    read.bind(QStringLiteral(":P06"), master.kdDati2());
+                   QStringLiteral("WHERE ") + Nop::districtFirstKey(NopColumns::WithoutKind)};
+    object.bindDistrictFirst(read, NopColumns::WithoutKind);
     const Rows obj = master.dbOra().select(read);
     double lBumi = 0, nBumi = 0, lBng = 0, nBng = 0;
     if (!obj.isEmpty()) {
@@ -331,11 +339,7 @@ bool Input_SPPT(IBMaster &master, const StagedBillRow &row, const QString &windo
     }
 
     AssessJob job;
-    job.kec = row.kdKecamatan.trimmed();
-    job.kel = row.kdKelurahan.trimmed();
-    job.blok = row.kdBlok.trimmed();
-    job.urut = row.noUrut.trimmed();
-    job.jns = row.kdJnsOp.trimmed();
+    job.object = object;
     job.nmWp = row.nmWp;
     job.jalanWp = row.jalanWp;
     job.blokKavNoWp = row.blokKavNoWp;

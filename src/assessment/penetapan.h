@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nop.h"
+
 #include <QString>
 #include <functional>
 
@@ -26,6 +28,8 @@ struct StagedBillRow
 
     /// Reads the columns of the same names from row `r` of a select on SPPT_LSPOP.
     static StagedBillRow fromRow(const Rows &rows, int r);
+    /// The object: the office codes given and the row's five parts.
+    Nop nop(const QString &kdPropinsi, const QString &kdDati2) const;
 };
 
 /// Assesses every object listed in the import window's grid (rows after the heading whose

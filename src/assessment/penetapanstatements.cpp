@@ -6,24 +6,19 @@ namespace pbb {
 
 namespace {
 
-void bindObjectKey(Statement &st, const Nop &object)
-{
-    st.bind(QStringLiteral(":P01"), object.kecamatan);
-    st.bind(QStringLiteral(":P02"), object.kelurahan);
-    st.bind(QStringLiteral(":P03"), object.blok);
-    st.bind(QStringLiteral(":P04"), object.urut);
-    st.bind(QStringLiteral(":P05"), object.propinsi);
-    st.bind(QStringLiteral(":P06"), object.dati2);
-}
+// The bill generation reads an object by its NOP without the kind.
+const QString kObjectWhere = QStringLiteral("WHERE ") + Nop::districtFirstKey(NopColumns::WithoutKind);
 
-const QString kObjectWhere = QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 "
-                                            "AND NO_URUT=:P04 AND KD_PROPINSI=:P05 AND KD_DATI2=:P06");
+void bindObject(Statement &st, const Nop &object)
+{
+    object.bindDistrictFirst(st, NopColumns::WithoutKind);
+}
 
 // The object's rows of one bill year in PBB.SPPT or PBB.PEMBAYARAN_SPPT.
 Statement ofYear(const QString &first, const Nop &object, const QString &billYear)
 {
     Statement st{first, kObjectWhere + QStringLiteral(" AND THN_PAJAK_SPPT=:P08 ")};
-    bindObjectKey(st, object);
+    bindObject(st, object);
     st.bind(QStringLiteral(":P08"), billYear);
     return st;
 }
@@ -48,7 +43,7 @@ Statement objectWithSubjectStatement(const Nop &object)
         kObjectWhere + QLatin1Char(' '),
         QStringLiteral("ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, "
                        "A.NO_URUT, A.KD_JNS_OP ")};
-    bindObjectKey(st, object);
+    bindObject(st, object);
     return st;
 }
 
@@ -69,7 +64,7 @@ Statement individualValueStatement(const Nop &object)
 {
     Statement st{QStringLiteral("SELECT SUM(NILAI_INDIVIDU) AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
                  kObjectWhere};
-    bindObjectKey(st, object);
+    bindObject(st, object);
     return st;
 }
 
@@ -99,7 +94,7 @@ Statement deleteBillOfYearStatement(const Nop &object, const QString &billYear)
 {
     Statement st{QStringLiteral("DELETE FROM PBB.SPPT ") + kObjectWhere +
                  QStringLiteral(" AND THN_PAJAK_SPPT=:P08 ")};
-    bindObjectKey(st, object);
+    bindObject(st, object);
     st.bind(QStringLiteral(":P08"), billYear);
     return st;
 }
@@ -151,18 +146,9 @@ Statement billInsertStatement(bool building)
 
 Statement assessedMarkStatement(const Nop &object)
 {
-    Statement st{
-        QStringLiteral(
-            "UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND KD_PROPINSI=:P01 AND KD_DATI2=:P02 "),
-        QStringLiteral("AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND "
-                       "KD_JNS_OP=:P07 ")};
-    st.bind(QStringLiteral(":P01"), object.propinsi);
-    st.bind(QStringLiteral(":P02"), object.dati2);
-    st.bind(QStringLiteral(":P03"), object.kecamatan);
-    st.bind(QStringLiteral(":P04"), object.kelurahan);
-    st.bind(QStringLiteral(":P05"), object.blok);
-    st.bind(QStringLiteral(":P06"), object.urut);
-    st.bind(QStringLiteral(":P07"), object.jenis);
+    Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK SET FTTP=1 WHERE FTTP=0 AND ") +
+                 Nop::tableOrderKey() + QLatin1Char(' ')};
+    object.bindTableOrder(st);
     return st;
 }
 

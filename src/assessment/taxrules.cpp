@@ -58,13 +58,9 @@ double TaxRules::LiHaT_TaRiF(const QString &kind, const QString &year, double am
     }
     if (k == QLatin1String("NJOPTKP")) {
         Statement st{QStringLiteral("SELECT KD_PROPINSI AS INFO FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP "),
-                     QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND "
-                                    "NO_URUT=:P04 AND KD_JNS_OP=:P05 ")};
-        st.bind(QStringLiteral(":P01"), m_current.kecamatan);
-        st.bind(QStringLiteral(":P02"), m_current.kelurahan);
-        st.bind(QStringLiteral(":P03"), m_current.blok);
-        st.bind(QStringLiteral(":P04"), m_current.urut);
-        st.bind(QStringLiteral(":P05"), m_current.jenis);
+                     QStringLiteral("WHERE ") + Nop::tableOrderKey(NopColumns::WithoutOffice) +
+                         QLatin1Char(' ')};
+        m_current.bindTableOrder(st, NopColumns::WithoutOffice);
         return readNational(st).isEmpty() ? 0 : m_master.NjoptkpValue;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "nationaldialect.h"
+#include "nop.h"
 #include "objectkeycolumns.h"
 
 #include <cmath>
@@ -154,17 +155,12 @@ double Nilai_Bumi(IBMaster &master, const StagedValuationRow &row)
 double Nilai_Bangunan(IBMaster &master, const StagedValuationRow &row)
 {
     const qint64 noBng = integerParameter(row.noBng, QStringLiteral("NO_BNG"));
-    Statement st{
-        QStringLiteral("SELECT NILAI_INDIVIDU AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
-        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                       "KD_PROPINSI=:P05 AND KD_DATI2=:P06 "),
-        QStringLiteral("AND NO_BNG=:P07 ")};
-    st.bind(QStringLiteral("P01"), row.kdKecamatan);
-    st.bind(QStringLiteral("P02"), row.kdKelurahan);
-    st.bind(QStringLiteral("P03"), row.kdBlok);
-    st.bind(QStringLiteral("P04"), row.noUrut);
-    st.bind(QStringLiteral("P05"), master.kdPropinsi());
-    st.bind(QStringLiteral("P06"), master.kdDati2());
+    Statement st{QStringLiteral("SELECT NILAI_INDIVIDU AS NILAI FROM PBB.DAT_NILAI_INDIVIDU "),
+                 QStringLiteral("WHERE ") + Nop::districtFirstKey(NopColumns::WithoutKind) + QLatin1Char(' '),
+                 QStringLiteral("AND NO_BNG=:P07 ")};
+    Nop::make(master.kdPropinsi(), master.kdDati2(), row.kdKecamatan, row.kdKelurahan, row.kdBlok, row.noUrut,
+              row.kdJnsOp)
+        .bindDistrictFirst(st, NopColumns::WithoutKind);
     st.bind(QStringLiteral("P07"), noBng);
     const Rows individual = master.dbOra().select(st);
     if (!individual.isEmpty()) {

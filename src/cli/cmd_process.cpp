@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "lookups.h"
+#include "nop.h"
 #include "penetapan.h"
 #include "printselection.h"
 #include "processedcheck.h"
@@ -100,16 +101,10 @@ int cmdProcess(CliContext &ctx)
     if (o.langsungSppt) {
         double payable = 0;
         for (const StagedBillRow &b : written) {
-            Statement st{
-                QStringLiteral("SELECT PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
-                QStringLiteral(
-                    "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 "
-                    "AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND THN_PAJAK_SPPT=:P08")};
-            st.bind(":P01", m.kdPropinsi()).bind(":P02", m.kdDati2()).bind(":P03", b.kdKecamatan);
-            st.bind(":P04", b.kdKelurahan)
-                .bind(":P05", b.kdBlok)
-                .bind(":P06", b.noUrut)
-                .bind(":P07", b.kdJnsOp);
+            Statement st{QStringLiteral("SELECT PBB_YG_HARUS_DIBAYAR_SPPT FROM PBB.SPPT"),
+                         QStringLiteral("WHERE ") + Nop::tableOrderKey() +
+                             QStringLiteral(" AND THN_PAJAK_SPPT=:P08")};
+            b.nop(m.kdPropinsi(), m.kdDati2()).bindTableOrder(st);
             st.bind(":P08", b.thnPajakSppt);
             const Rows r = m.dbOra().select(st);
             if (!r.isEmpty())

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "inifile.h"
+#include "nop.h"
 #include "runsink.h"
 #include "samplebooks.h"
 #include "samplebooks_other.h"
@@ -1419,14 +1420,8 @@ QList<ResurveyObject> resurveyObjects(Connection &national, const QString &prop,
                            "THN_RENOVASI_BNG, KONDISI_BNG,"),
             QStringLiteral("JNS_KONSTRUKSI_BNG, JNS_ATAP_BNG, KD_DINDING, KD_LANTAI, KD_LANGIT_LANGIT FROM "
                            "PBB.DAT_OP_BANGUNAN"),
-            QStringLiteral(
-                "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04"),
-            QStringLiteral("AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 ORDER BY NO_BNG")};
-        bs.bind(QStringLiteral(":P01"), prop).bind(QStringLiteral(":P02"), dati2);
-        bs.bind(QStringLiteral(":P03"), o.kdKecamatan).bind(QStringLiteral(":P04"), o.kdKelurahan);
-        bs.bind(QStringLiteral(":P05"), o.kdBlok)
-            .bind(QStringLiteral(":P06"), o.noUrut)
-            .bind(QStringLiteral(":P07"), o.kdJnsOp);
+            QStringLiteral("WHERE ") + Nop::tableOrderKey(), QStringLiteral("ORDER BY NO_BNG")};
+        Nop::fromRow(prop, dati2, rows, r).bindTableOrder(bs);
         const Rows b = national.select(bs);
         for (int i = 0; i < b.size(); ++i) {
             SurveyedBuilding sb;

@@ -1,6 +1,7 @@
 #include "processedcheck.h"
 
 #include "ibmaster.h"
+#include "nop.h"
 
 namespace pbb {
 
@@ -18,9 +19,9 @@ int ProcessedCheck::run(const Rows &list, QString &year)
     int marked = 1;
     const QString y = year.trimmed();
     for (int i = 0; i < list.size(); ++i) {
-        const QString kec = list.text(i, "KD_KECAMATAN"), kel = list.text(i, "KD_KELURAHAN"),
-                      blok = list.text(i, "KD_BLOK"), urut = list.text(i, "NO_URUT"),
-                      jns = list.text(i, "KD_JNS_OP");
+        const Nop object = Nop::fromRow(m_master.kdPropinsi(), m_master.kdDati2(), list, i);
+        const QString &kec = object.kecamatan, &kel = object.kelurahan, &blok = object.blok,
+                      &urut = object.urut;
         auto bindKey = [&](Statement &st) {
             st.bind(":P00", m_master.kdPropinsi()).bind(":P00X", m_master.kdDati2());
             st.bind(":P01", kec).bind(":P02", kel).bind(":P03", blok).bind(":P04", urut).bind(":P05", y);
@@ -50,7 +51,7 @@ int ProcessedCheck::run(const Rows &list, QString &year)
             m_master.basdat().exec(mark);
             m_sink.pump();
             m_sink.log(QString::number(list.size()) + QLatin1Char('/') + QString::number(marked) +
-                       QStringLiteral(" : ") + QStringList{kec, kel, blok, urut, jns}.join(QLatin1Char('.')));
+                       QStringLiteral(" : ") + object.display());
             ++marked;
         }
         clock.tick();

@@ -3,6 +3,7 @@
 #include "applocale.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "nop.h"
 #include "penetapan.h"
 #include "valuation.h"
 
@@ -14,12 +15,8 @@ namespace pbb {
 
 namespace {
 
-const QString kLookupKey = QStringLiteral(
-    "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P04X AND "
-    "KD_PROPINSI=:P05 AND KD_DATI2=:P06");
-const QString kWriteKey = QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND "
-                                         "KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND "
-                                         "NO_URUT=:P06 AND KD_JNS_OP=:P07");
+const QString kLookupKey = QStringLiteral("WHERE ") + Nop::districtFirstKey();
+const QString kWriteKey = QStringLiteral("WHERE ") + Nop::tableOrderKey();
 const QString kLandWriteKey = kWriteKey + QStringLiteral(" AND NO_BUMI=:P08");
 
 QVariant dateOf(const QVariant &v)
@@ -40,26 +37,10 @@ QString integerText(const QVariant &v)
     return QString::number(qRound64(v.toDouble()));
 }
 
-struct Keys
+// Look-ups bind it district first (kLookupKey), writes in table order (kWriteKey).
+Nop keysOf(IBMaster &m, const TransferRun::RowRef &row)
 {
-    QString prop, dati2, kec, kel, blok, urut, jns;
-
-    void lookup(Statement &st) const
-    {
-        st.bind(":P01", kec).bind(":P02", kel).bind(":P03", blok).bind(":P04", urut).bind(":P04X", jns);
-        st.bind(":P05", prop).bind(":P06", dati2);
-    }
-    void write(Statement &st) const
-    {
-        st.bind(":P01", prop).bind(":P02", dati2).bind(":P03", kec).bind(":P04", kel).bind(":P05", blok);
-        st.bind(":P06", urut).bind(":P07", jns);
-    }
-};
-
-Keys keysOf(IBMaster &m, const TransferRun::RowRef &row)
-{
-    return Keys{m.kdPropinsi(),      m.kdDati2(),         row.text("KD_KECAMATAN"), row.text("KD_KELURAHAN"),
-                row.text("KD_BLOK"), row.text("NO_URUT"), row.text("KD_JNS_OP")};
+    return Nop::fromRow(m.kdPropinsi(), m.kdDati2(), row.rows, row.index);
 }
 
 // The building-use detail tables and the staged columns that feed them, in column order.
@@ -265,8 +246,7 @@ bool TransferRun::isBillable(const RowRef &row)
 
 QString TransferRun::nopOf(const RowRef &row) const
 {
-    return m_master.kdPropinsi() + m_master.kdDati2() + row.text("KD_KECAMATAN") + row.text("KD_KELURAHAN") +
-           row.text("KD_BLOK") + row.text("NO_URUT") + row.text("KD_JNS_OP");
+    return keysOf(m_master, row).full();
 }
 
 void TransferRun::transferPass(const Rows &rows, const Options &o, Result &result)
@@ -578,9 +558,9 @@ void TransferRun::nationalSubject(const RowRef &row)
 
 void TransferRun::object(const RowRef &row, Connection &c, const QString &table)
 {
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     Statement look{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM ") + table, kLookupKey};
-    k.lookup(look);
+    k.bindDistrictFirst(look);
     const Statement insert{
         QStringLiteral("INSERT INTO ") + table +
             QStringLiteral(" (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,"
@@ -605,7 +585,7 @@ void TransferRun::object(const RowRef &row, Connection &c, const QString &table)
                        "TGL_PEMERIKSAAN_OP=:P22,TGL_PEREKAMAN_OP=:P23"),
         kWriteKey};
     upsert(c, look, insert, update, [&](Statement &st) {
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P08", m_nopText)
             .bind(":P09", row.text("NO_FORMULIR_SPOP"))
             .bind(":P10", row.text("NO_PERSIL"));
@@ -624,26 +604,26 @@ void TransferRun::object(const RowRef &row, Connection &c, const QString &table)
 
 void TransferRun::blockMap(const RowRef &row)
 {
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     Statement look{
         QStringLiteral("SELECT * FROM PBB.DAT_PETA_BLOK"),
         QStringLiteral(
             "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND KD_PROPINSI=:P05 AND "
             "KD_DATI2=:P06")};
-    look.bind(":P01", k.kec)
-        .bind(":P02", k.kel)
+    look.bind(":P01", k.kecamatan)
+        .bind(":P02", k.kelurahan)
         .bind(":P03", k.blok)
-        .bind(":P05", k.prop)
+        .bind(":P05", k.propinsi)
         .bind(":P06", k.dati2);
     const Statement insert{
         QStringLiteral("INSERT INTO PBB.DAT_PETA_BLOK (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,"
                        "KD_BLOK,STATUS_PETA_BLOK) VALUES (:P01,:P02,:P03,:P04,:P05,:P06)")};
     // An existing block map entry is left as it is.
     upsert(m_master.dbOra(), look, insert, Statement{}, [&](Statement &st) {
-        st.bind(":P01", k.prop)
+        st.bind(":P01", k.propinsi)
             .bind(":P02", k.dati2)
-            .bind(":P03", k.kec)
-            .bind(":P04", k.kel)
+            .bind(":P03", k.kecamatan)
+            .bind(":P04", k.kelurahan)
             .bind(":P05", k.blok);
         st.bind(":P06", 0);
     });
@@ -651,9 +631,9 @@ void TransferRun::blockMap(const RowRef &row)
 
 void TransferRun::land(const RowRef &row, Connection &c, const QString &table, bool withSubject)
 {
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     Statement look{QStringLiteral("SELECT * FROM ") + table, kLookupKey};
-    k.lookup(look);
+    k.bindDistrictFirst(look);
     const Statement insert{
         QStringLiteral("INSERT INTO ") + table +
             QStringLiteral(
@@ -670,7 +650,7 @@ void TransferRun::land(const RowRef &row, Connection &c, const QString &table, b
                     : QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11,NILAI_SISTEM_BUMI=:P12"),
         kLandWriteKey};
     upsert(c, look, insert, update, [&](Statement &st) {
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P08", QStringLiteral("1"))
             .bind(":P09", row.text("ZNT"))
             .bind(":P10", row.number("TOTAL_LUAS_BUMI"));
@@ -688,29 +668,26 @@ void TransferRun::landValueRows(const RowRef &row, const Options &o)
         if (landValue)
             m_landValue = landValue(m_master, row);
     }
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     // The value goes into both land rows and into every staged row of the object for the year.
     {
         Statement st{QStringLiteral("UPDATE DAT_OP_BUMI"), QStringLiteral("SET NILAI_SISTEM_BUMI=:P12"),
                      kLandWriteKey};
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P08", QStringLiteral("1")).bind(":P12", m_landValue);
         masterWrite(st);
     }
     {
-        Statement st{
-            QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BUMI=:P12"),
-            QStringLiteral(
-                "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-                "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND THN_PAJAK_SPPT=:P09")};
-        k.write(st);
+        Statement st{QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BUMI=:P12"),
+                     kWriteKey + QStringLiteral(" AND THN_PAJAK_SPPT=:P09")};
+        k.bindTableOrder(st);
         st.bind(":P09", row.text("THN_PAJAK_SPPT")).bind(":P12", m_landValue);
         masterWrite(st);
     }
     {
         Statement st{QStringLiteral("UPDATE PBB.DAT_OP_BUMI"), QStringLiteral("SET NILAI_SISTEM_BUMI=:P12"),
                      kLandWriteKey};
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P08", QStringLiteral("1")).bind(":P12", m_landValue);
         m_master.dbOra().exec(st);
     }
@@ -746,12 +723,12 @@ const QString kNationalBuildingKey = kWriteKey + QStringLiteral(" AND NO_BNG=:P0
 
 void TransferRun::building(const RowRef &row, bool inMaster)
 {
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
     const QString table =
         inMaster ? QStringLiteral("DAT_OP_BANGUNAN") : QStringLiteral("PBB.DAT_OP_BANGUNAN");
     Statement look{QStringLiteral("SELECT * FROM ") + table, kBuildingLookup};
-    k.lookup(look);
+    k.bindDistrictFirst(look);
     look.bind(":P07", noBng);
     Statement insert{
         inMaster
@@ -777,7 +754,7 @@ void TransferRun::building(const RowRef &row, bool inMaster)
         renovation = QStringLiteral(" ");
     Connection &c = inMaster ? m_master.basdat() : m_master.dbOra();
     upsert(c, look, insert, update, [&](Statement &st) {
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P09", noBng);
         st.bind(":P10", row.text("KD_JPB")).bind(":P11", row.text("NO_FORMULIR_SPOP"));
         st.bind(":P12", row.text("THN_DIBANGUN_BNG")).bindRaw(":P13", renovation);
@@ -801,26 +778,21 @@ void TransferRun::building(const RowRef &row, bool inMaster)
 
 void TransferRun::electricity(const RowRef &row)
 {
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
-    Statement look{
-        QStringLiteral("SELECT NO_URUT FROM PBB.DAT_FASILITAS_BANGUNAN"),
-        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                       "KD_JNS_OP=:P04X AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND NO_BNG=:P07 AND "
-                       "KD_FASILITAS=:P08")};
-    k.lookup(look);
+    Statement look{QStringLiteral("SELECT NO_URUT FROM PBB.DAT_FASILITAS_BANGUNAN"),
+                   kBuildingLookup + QStringLiteral(" AND KD_FASILITAS=:P08")};
+    k.bindDistrictFirst(look);
     look.bind(":P07", noBng).bind(":P08", QStringLiteral("44"));
     const Statement insert{
         QStringLiteral("INSERT INTO PBB.DAT_FASILITAS_BANGUNAN (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,"
                        "KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP,NO_BNG,KD_FASILITAS,JML_SATUAN)"),
         QStringLiteral("VALUES (:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08,:P09,:P10)")};
-    const Statement update{
-        QStringLiteral("UPDATE PBB.DAT_FASILITAS_BANGUNAN"), QStringLiteral("SET JML_SATUAN=:P10"),
-        QStringLiteral("WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND "
-                       "KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND "
-                       "NO_BNG=:P08 AND KD_FASILITAS=:P09")};
+    const Statement update{QStringLiteral("UPDATE PBB.DAT_FASILITAS_BANGUNAN"),
+                           QStringLiteral("SET JML_SATUAN=:P10"),
+                           kWriteKey + QStringLiteral(" AND NO_BNG=:P08 AND KD_FASILITAS=:P09")};
     upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) {
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P08", noBng).bind(":P09", QStringLiteral("44")).bind(":P10", row.number("LISTRIK"));
     });
 }
@@ -828,16 +800,10 @@ void TransferRun::electricity(const RowRef &row)
 void TransferRun::allowanceRemoval(const RowRef &row)
 {
     Connection &national = m_master.dbOra();
-    const Keys k = keysOf(m_master, row);
-    Statement look{
-        QStringLiteral("SELECT COUNT(KD_KECAMATAN) AS JUMLAH FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
-        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                       "KD_JNS_OP=:P04X")};
-    look.bind(":P01", k.kec)
-        .bind(":P02", k.kel)
-        .bind(":P03", k.blok)
-        .bind(":P04", k.urut)
-        .bind(":P04X", k.jns);
+    const Nop k = keysOf(m_master, row);
+    Statement look{QStringLiteral("SELECT COUNT(KD_KECAMATAN) AS JUMLAH FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
+                   QStringLiteral("WHERE ") + Nop::districtFirstKey(NopColumns::WithoutOffice)};
+    k.bindDistrictFirst(look, NopColumns::WithoutOffice);
     const Rows r = national.select(look);
     if (r.isEmpty() || r.value(0, "JUMLAH").toInt() < 1)
         return;
@@ -846,13 +812,17 @@ void TransferRun::allowanceRemoval(const RowRef &row)
                   QStringLiteral(
                       "WHERE KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND KD_BLOK=:P05 AND KD_JNS_OP=:P06 AND "
                       "NO_URUT=:P07")};
-    del.bind(":P03", k.kec).bind(":P04", k.kel).bind(":P05", k.blok).bind(":P06", k.jns).bind(":P07", k.urut);
+    del.bind(":P03", k.kecamatan)
+        .bind(":P04", k.kelurahan)
+        .bind(":P05", k.blok)
+        .bind(":P06", k.jenis)
+        .bind(":P07", k.urut);
     national.exec(del);
 }
 
 void TransferRun::allowanceRegistration(const RowRef &row)
 {
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     const Statement look =
         Statement{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_SUBJEK_PAJAK_NJOPTKP"),
                   QStringLiteral("WHERE SUBJEK_PAJAK_ID LIKE :P00")}
@@ -863,12 +833,12 @@ void TransferRun::allowanceRegistration(const RowRef &row)
         QStringLiteral("VALUES (:P00,:P01,:P02,:P03,:P04,:P05,:P06,:P07,:P08)")};
     upsert(m_master.dbOra(), look, insert, Statement{}, [&](Statement &st) {
         st.bind(":P00", m_nopText)
-            .bind(":P01", k.prop)
+            .bind(":P01", k.propinsi)
             .bind(":P02", k.dati2)
-            .bind(":P03", k.kec)
-            .bind(":P04", k.kel);
+            .bind(":P03", k.kecamatan)
+            .bind(":P04", k.kelurahan);
         st.bind(":P05", k.blok)
-            .bind(":P06", k.jns)
+            .bind(":P06", k.jenis)
             .bind(":P07", k.urut)
             .bind(":P08", row.text("THN_PAJAK_SPPT"));
     });
@@ -882,25 +852,22 @@ void TransferRun::buildingValueRows(const RowRef &row, const Options &o)
         if (buildingValue)
             m_buildingValue = buildingValue(m_master, row);
     }
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     const QString noBng = integerText(row.rows.value(row.index, "NO_BNG"));
     {
         Statement st{QStringLiteral("UPDATE DAT_OP_BANGUNAN"), QStringLiteral("SET NILAI_SISTEM_BNG=:P22"),
                      kMasterBuildingKey};
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P08", m_nopText).bind(":P09X", noBng).bind(":P09", noBng).bind(":P22", m_buildingValue);
         masterWrite(st);
     }
     // The staged row's building value, addressed by the row's own subject identifier so that it
     // reaches the row it came from.
     {
-        Statement st{
-            QStringLiteral("UPDATE SPPT_LSPOP"), QStringLiteral("SET NJOP_BNG=:P22, NJOP=NJOP_BUMI+:P23"),
-            QStringLiteral(
-                "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-                "KD_BLOK=:P05 AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND SUBJEK_PAJAK_ID=:P08 AND "
-                "BNG_KE=:P09X AND NO_BNG=:P09 AND THN_PAJAK_SPPT=:P10")};
-        k.write(st);
+        Statement st{QStringLiteral("UPDATE SPPT_LSPOP"),
+                     QStringLiteral("SET NJOP_BNG=:P22, NJOP=NJOP_BUMI+:P23"),
+                     kMasterBuildingKey + QStringLiteral(" AND THN_PAJAK_SPPT=:P10")};
+        k.bindTableOrder(st);
         st.bind(":P08", row.text("SUBJEK_PAJAK_ID")).bind(":P09X", row.text("BNG_KE")).bind(":P09", noBng);
         st.bind(":P10", row.text("THN_PAJAK_SPPT"))
             .bind(":P22", m_buildingValue)
@@ -910,7 +877,7 @@ void TransferRun::buildingValueRows(const RowRef &row, const Options &o)
     {
         Statement st{QStringLiteral("UPDATE PBB.DAT_OP_BANGUNAN"),
                      QStringLiteral("SET NILAI_SISTEM_BNG=:P22"), kNationalBuildingKey};
-        k.write(st);
+        k.bindTableOrder(st);
         st.bind(":P09", noBng).bind(":P22", m_buildingValue);
         m_master.dbOra().exec(st);
     }
@@ -919,7 +886,7 @@ void TransferRun::buildingValueRows(const RowRef &row, const Options &o)
 void TransferRun::totals(const RowRef &row)
 {
     Connection &national = m_master.dbOra();
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     // Every building of the object in the national schema counts, not only the staged ones.
     double totalArea = 0, totalValue = 0;
     {
@@ -927,7 +894,7 @@ void TransferRun::totals(const RowRef &row)
             QStringLiteral(
                 "SELECT SUM(LUAS_BNG) AS L_BNG, SUM(NILAI_SISTEM_BNG) AS N_BNG FROM PBB.DAT_OP_BANGUNAN"),
             kWriteKey};
-        k.write(st);
+        k.bindTableOrder(st);
         const Rows r = national.select(st);
         if (!r.isEmpty()) {
             totalArea = r.value(0, "L_BNG").toDouble();
@@ -944,7 +911,7 @@ void TransferRun::totals(const RowRef &row)
         st.bind(":PVER", QStringLiteral("3"));
     }
     st.add(kWriteKey);
-    k.write(st);
+    k.bindTableOrder(st);
     st.bind(":PX1", row.number("TOTAL_LUAS_BUMI")).bind(":PX2", totalArea).bind(":PX3", m_landValue);
     st.bind(":PX4", totalValue);
     national.exec(st);
@@ -972,17 +939,13 @@ void TransferRun::jpbDetail(const RowRef &row)
     const JpbLayout *layout = layoutFor(code);
     if (!layout)
         return;
-    const Keys k = keysOf(m_master, row);
+    const Nop k = keysOf(m_master, row);
     const QString table = QStringLiteral("PBB.DAT_JPB") + suffixOf(normal);
     const double noBngNumber = double(qRound64(row.number("NO_BNG")));
     const QString noBngText = integerText(row.rows.value(row.index, "NO_BNG"));
 
-    Statement look{
-        QStringLiteral("SELECT NO_URUT FROM ") + table,
-        QStringLiteral("WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND "
-                       "KD_JNS_OP=:P04X"),
-        QStringLiteral("AND KD_PROPINSI=:P05 AND KD_DATI2=:P06 AND NO_BNG=:P07")};
-    k.lookup(look);
+    Statement look{QStringLiteral("SELECT NO_URUT FROM ") + table, kBuildingLookup};
+    k.bindDistrictFirst(look);
     look.bind(":P07", noBngNumber);
     const bool single = layout->columns.size() <= 1 && layout->code != QLatin1String("03");
     auto placeholder = [&](int c) {
@@ -1009,13 +972,10 @@ void TransferRun::jpbDetail(const RowRef &row)
     if (!layout->columns.isEmpty()) {
         update = Statement{QStringLiteral("UPDATE ") + table};
         update.add(QStringLiteral(" SET ") + pairs.join(QLatin1Char(',')));
-        update.add(QStringLiteral(
-            "WHERE KD_PROPINSI=:P01 AND KD_DATI2=:P02 AND KD_KECAMATAN=:P03 AND KD_KELURAHAN=:P04 AND "
-            "KD_BLOK=:P05"));
-        update.add(QStringLiteral("AND NO_URUT=:P06 AND KD_JNS_OP=:P07 AND NO_BNG=:P08"));
+        update.add(kWriteKey + QStringLiteral(" AND NO_BNG=:P08"));
     }
     upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) {
-        k.write(st);
+        k.bindTableOrder(st);
         if (layout->noBngAsNumber)
             st.bind(":P08", noBngNumber);
         else

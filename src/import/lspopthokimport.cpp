@@ -27,18 +27,14 @@ Statement LspopThokImport::lookupStatement(const SheetRow &row)
         QStringLiteral(
             "WHERE A.KD_KELURAHAN=C.KD_KELURAHAN AND A.KD_BLOK=C.KD_BLOK AND A.NO_URUT=C.NO_URUT AND "
             "A.KD_JNS_OP=C.KD_JNS_OP AND C.NO_BUMI=1 "),
-        QStringLiteral(
-            "AND A.KD_KECAMATAN=:P01 AND A.KD_KELURAHAN=:P02 AND A.KD_BLOK=:P03 AND A.NO_URUT=:P04 AND "
-            "A.KD_JNS_OP=:P05 "),
+        QStringLiteral("AND ") + Nop::tableOrderKey(NopColumns::WithoutOffice, QStringLiteral("A")) +
+            QLatin1Char(' '),
         QStringLiteral(
             "ORDER BY A.KD_PROPINSI, A.KD_DATI2, A.KD_KECAMATAN, A.KD_KELURAHAN, A.KD_BLOK, A.NO_URUT, "
             "A.KD_JNS_OP "),
     };
-    st.bind(QStringLiteral("P01"), row.text("G"))
-        .bind(QStringLiteral("P02"), row.text("H"))
-        .bind(QStringLiteral("P03"), row.text("I"))
-        .bind(QStringLiteral("P04"), row.text("J"))
-        .bind(QStringLiteral("P05"), row.text("K"));
+    // The sheet's five parts only: the office codes are not compared.
+    row.nop(QString(), QString()).bindTableOrder(st, NopColumns::WithoutOffice);
     return st;
 }
 

@@ -7,7 +7,6 @@
 #include "ibmaster.h"
 #include "importruns.h"
 #include "nop.h"
-#include "objectkey.h"
 #include "penetapan.h"
 #include "stagingimport.h"
 
@@ -28,8 +27,8 @@ Nop sheetNop(const IBMaster &master, const SheetRow &row)
 void setFtwr(Connection &ora, const Nop &nop, const QString &ftwr)
 {
     Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "), QStringLiteral("SET FTWR=:P17 "),
-                 objectKeyWhere()};
-    bindObjectKey(st, nop);
+                 QStringLiteral("WHERE ") + Nop::tableOrderKey() + QLatin1Char(' ')};
+    nop.bindTableOrder(st);
     st.bind(QStringLiteral("P17"), ftwr);
     ora.exec(st);
 }
@@ -42,7 +41,7 @@ void logObject(RunSink &sink, const Nop &nop, const SheetRow &row)
 // The WHERE line shared by the look-up, the update and (through its parameters) the insert.
 QString individuWhere()
 {
-    return objectKeyWhere() + QStringLiteral("AND NO_BNG=:PX1 ");
+    return QStringLiteral("WHERE ") + Nop::tableOrderKey() + QStringLiteral(" AND NO_BNG=:PX1 ");
 }
 
 // The walk both runs share: the gauge over the loaded rows, each data row (column A not blank)
@@ -117,7 +116,7 @@ void runMskIndividuImport(ImportContext &ctx)
             QStringLiteral("SELECT NILAI_INDIVIDU FROM PBB.DAT_NILAI_INDIVIDU "), individuWhere(),
             QStringLiteral("ORDER BY KD_PROPINSI, KD_DATI2, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, "
                            "KD_JNS_OP")};
-        bindObjectKey(find, nop);
+        nop.bindTableOrder(find);
         find.bind(QStringLiteral("PX1"), noBng);
         const bool exists = !ora.select(find).isEmpty();
 
@@ -141,7 +140,7 @@ void runMskIndividuImport(ImportContext &ctx)
                 .add(QStringLiteral(",TGL_REKAM_NILAI_INDIVIDU=:PX8, NIP_PEREKAM_INDIVIDU=:PX9 "))
                 .add(individuWhere());
         }
-        bindObjectKey(write, nop);
+        nop.bindTableOrder(write);
         write.bind(QStringLiteral("PX1"), noBng)
             .bind(QStringLiteral("PX2"), row.text("G"))
             .bind(QStringLiteral("PX3"), nilai)

@@ -217,22 +217,21 @@ void StagingImport::stage(StagingCall &call)
 }
 
 // The staged rows of one object and year: district to kind as :P01 to :P05, the year as :P06.
+static QString stagedKey()
+{
+    return Nop::tableOrderKey(NopColumns::WithoutOffice) + QStringLiteral(" AND THN_PAJAK_SPPT=:P06");
+}
+
 static void bindStagedKey(Statement &st, const Nop &nop, const QString &year)
 {
-    st.bind(QStringLiteral("P01"), nop.kecamatan)
-        .bind(QStringLiteral("P02"), nop.kelurahan)
-        .bind(QStringLiteral("P03"), nop.blok)
-        .bind(QStringLiteral("P04"), nop.urut)
-        .bind(QStringLiteral("P05"), nop.jenis)
-        .bind(QStringLiteral("P06"), year);
+    nop.bindTableOrder(st, NopColumns::WithoutOffice);
+    st.bind(QStringLiteral("P06"), year);
 }
 
 void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
 {
-    Statement st{
-        QStringLiteral("DELETE FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                       "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06 AND "
-                       "BNG_KE=0")};
+    Statement st{QStringLiteral("DELETE FROM SPPT_LSPOP WHERE ") + stagedKey() +
+                 QStringLiteral(" AND BNG_KE=0")};
     bindStagedKey(st, nop, year);
     m_transfer.exec(st);
     m_ctx.sink.pump();
@@ -240,8 +239,7 @@ void StagingImport::deleteLandRow(const Nop &nop, const QString &year)
 
 Rows selectStagedObject(RetainingSession &transfer, const Nop &nop, const QString &year)
 {
-    Statement st{QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                                "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND THN_PAJAK_SPPT=:P06"),
+    Statement st{QStringLiteral("SELECT * FROM SPPT_LSPOP WHERE ") + stagedKey(),
                  QStringLiteral("ORDER BY NO_BNG ")};
     bindStagedKey(st, nop, year);
     return transfer.select(st);

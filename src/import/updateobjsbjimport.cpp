@@ -5,27 +5,15 @@
 #include "ibmaster.h"
 #include "importruns.h"
 #include "nop.h"
-#include "objectkey.h"
 #include "stagingimport.h"
 
 namespace pbb {
 
 namespace {
 
-const QString kObjectWhere = QStringLiteral(
-    "WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P04X AND "
-    "KD_PROPINSI=:P05 AND KD_DATI2=:P06 ");
-
-void bindLookupKey(Statement &st, const Nop &nop)
-{
-    st.bind(QStringLiteral("P01"), nop.kecamatan)
-        .bind(QStringLiteral("P02"), nop.kelurahan)
-        .bind(QStringLiteral("P03"), nop.blok)
-        .bind(QStringLiteral("P04"), nop.urut)
-        .bind(QStringLiteral("P04X"), nop.jenis)
-        .bind(QStringLiteral("P05"), nop.propinsi)
-        .bind(QStringLiteral("P06"), nop.dati2);
-}
+// Look-ups name the object district first, the updates in table order.
+const QString kLookupWhere = QStringLiteral("WHERE ") + Nop::districtFirstKey() + QLatin1Char(' ');
+const QString kWriteWhere = QStringLiteral("WHERE ") + Nop::tableOrderKey() + QLatin1Char(' ');
 
 class UpdateAja
 {
@@ -69,8 +57,8 @@ private:
         // The subject is the object's own in the national schema; an object unknown there is
         // addressed by its NOP, as the transfer run names new subjects.
         Statement findSubject{QStringLiteral("SELECT SUBJEK_PAJAK_ID FROM PBB.DAT_OBJEK_PAJAK "),
-                              kObjectWhere};
-        bindLookupKey(findSubject, nop);
+                              kLookupWhere};
+        nop.bindDistrictFirst(findSubject);
         const Rows subject = m_ora.select(findSubject);
         QString subjekId = subject.isEmpty() ? QString() : subject.text(0, QStringLiteral("SUBJEK_PAJAK_ID"));
         // An empty identifier would turn the national subject update's pattern into "%",
@@ -96,8 +84,8 @@ private:
 
         Statement findObject{
             QStringLiteral("SELECT NIP_PENDATA,NIP_PEMERIKSA_OP,NIP_PEREKAM_OP FROM PBB.DAT_OBJEK_PAJAK "),
-            kObjectWhere};
-        bindLookupKey(findObject, nop);
+            kLookupWhere};
+        nop.bindDistrictFirst(findObject);
         const Rows object = m_ora.select(findObject);
         if (!object.isEmpty()) {
             const QString set = QStringLiteral("SET "
@@ -105,7 +93,7 @@ private:
                                                "OP=:P12,RT_OP=:P13,TOTAL_LUAS_BUMI=:P14,"
                                                "NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20");
             auto bindObject = [&](Statement &st) {
-                bindObjectKey(st, nop);
+                nop.bindTableOrder(st);
                 st.bind(QStringLiteral("P08"), subjekId)
                     .bind(QStringLiteral("P09"), row.text("L"))
                     .bind(QStringLiteral("P11"), row.text("U"))
@@ -119,7 +107,7 @@ private:
 
             step(QStringLiteral("Objek Pajak BASDAT."), nop, name);
             Statement localObject{QStringLiteral("UPDATE DAT_OBJEK_PAJAK "), set + QLatin1Char(' '),
-                                  objectKeyWhere()};
+                                  kWriteWhere};
             bindObject(localObject);
             m_basdat.exec(localObject);
             committed();
@@ -127,25 +115,25 @@ private:
             // The corrected object must be assessed again: its bill mark goes back to 0.
             step(QStringLiteral("Objek Pajak SISMIOP."), nop, name);
             Statement oraObject{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK "),
-                                set + QStringLiteral(", FTTP=0  "), objectKeyWhere()};
+                                set + QStringLiteral(", FTTP=0  "), kWriteWhere};
             bindObject(oraObject);
             m_ora.exec(oraObject);
         }
 
-        Statement findLand{QStringLiteral("SELECT KD_ZNT FROM PBB.DAT_OP_BUMI "), kObjectWhere};
-        bindLookupKey(findLand, nop);
+        Statement findLand{QStringLiteral("SELECT KD_ZNT FROM PBB.DAT_OP_BUMI "), kLookupWhere};
+        nop.bindDistrictFirst(findLand);
         const Rows land = m_ora.select(findLand);
         if (!land.isEmpty()) {
             // The zone stays the national one; only the area and the land kind come from the sheet.
             auto bindLand = [&](Statement &st) {
-                bindObjectKey(st, nop);
+                nop.bindTableOrder(st);
                 st.bind(QStringLiteral("P08"), QStringLiteral("1"))
                     .bind(QStringLiteral("P09"), land.text(0, QStringLiteral("KD_ZNT")))
                     .bind(QStringLiteral("P10"), luasBumi)
                     .bind(QStringLiteral("P11"), row.text("Y"));
             };
             const QString set = QStringLiteral("SET KD_ZNT=:P09,LUAS_BUMI=:P10,JNS_BUMI=:P11 ");
-            const QString where = objectKeyWhere() + QStringLiteral("AND NO_BUMI=:P08 ");
+            const QString where = kWriteWhere + QStringLiteral("AND NO_BUMI=:P08 ");
 
             step(QStringLiteral("OP Bumi BASDAT."), nop, name);
             Statement localLand{QStringLiteral("UPDATE DAT_OP_BUMI "), set, where};

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "ibmaster.h"
 #include "importruns.h"
+#include "nop.h"
 #include "valuation.h"
 
 namespace pbb {
@@ -30,26 +31,20 @@ void runValuation(ImportContext &ctx, What what)
         ++listed;
         if (ctx.currentRow)
             ctx.currentRow(r);
-        sink.log(QStringLiteral("Proses NOP.") + cell(0) + QLatin1Char('.') + cell(1) + QLatin1Char('.') +
-                 cell(2) + QLatin1Char('.') + cell(3) + QLatin1Char('.') + cell(4) + QStringLiteral(" - ") +
-                 cell(5));
+        const Nop object = Nop::make(ctx.master.kdPropinsi(), ctx.master.kdDati2(), cell(0), cell(1), cell(2),
+                                     cell(3), cell(4));
+        sink.log(QStringLiteral("Proses NOP.") + object.display() + QStringLiteral(" - ") + cell(5));
 
         Statement st;
+        const QString key = Nop::tableOrderKey(NopColumns::WithoutOffice);
         if (what == What::Land)
-            st.add(QStringLiteral(
-                       "SELECT * FROM PBB.DAT_OP_BUMI WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 AND "
-                       "KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 "))
+            st.add(QStringLiteral("SELECT * FROM PBB.DAT_OP_BUMI WHERE ") + key + QLatin1Char(' '))
                 .add(QStringLiteral("ORDER BY NO_BUMI "));
         else
-            st.add(QStringLiteral(
-                       "SELECT * FROM PBB.DAT_OP_BANGUNAN WHERE KD_KECAMATAN=:P01 AND KD_KELURAHAN=:P02 "
-                       "AND KD_BLOK=:P03 AND NO_URUT=:P04 AND KD_JNS_OP=:P05 AND NO_BNG=:P06 "))
+            st.add(QStringLiteral("SELECT * FROM PBB.DAT_OP_BANGUNAN WHERE ") + key +
+                   QStringLiteral(" AND NO_BNG=:P06 "))
                 .add(QStringLiteral("ORDER BY NO_BNG "));
-        st.bind(QStringLiteral("P01"), cell(0))
-            .bind(QStringLiteral("P02"), cell(1))
-            .bind(QStringLiteral("P03"), cell(2))
-            .bind(QStringLiteral("P04"), cell(3))
-            .bind(QStringLiteral("P05"), cell(4));
+        object.bindTableOrder(st, NopColumns::WithoutOffice);
         if (what == What::Building)
             st.bind(QStringLiteral("P06"), cell(5));
         const Rows rows = ora.select(st);

@@ -7,8 +7,10 @@
 namespace pbb {
 
 class IBMaster;
+class Rows;
 class RunSink;
 class SelectionList;
+struct SelectionRow;
 
 /// The tax of a bill without its allowance, by the fixed rules of the removal (not the
 /// office's tariff tables): 0.1 % of an object value below 1 000 000 000, 0.2 % up to below
@@ -58,6 +60,13 @@ public:
     static QString backupQuestion();
 
 private:
+    // The steps of a run, in the order they run.
+    Rows candidates(const BillFilter &filter, Result &result);
+    void listCandidates(const Rows &candidates, SelectionList &list);
+    // For each listed bill; `logTail` is the object text, "..", and the name.
+    void saveBackup(const SelectionRow &row, const QString &logTail);
+    void removeAllowance(SelectionRow &row, const QString &logTail);
+
     IBMaster &m_master;
     RunSink &m_sink;
     std::function<void()> m_listed;

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "ibmaster.h"
 #include "lookups.h"
+#include "nop.h"
 #include "reportspecimen.h"
 #include "retainingsession.h"
 #include "runsink.h"
@@ -274,8 +275,9 @@ PrintBillLookups PrintRowsRun::lookupsFor(const SelectionRow &b, bool fullSearch
         lk.camat = name(QStringLiteral("kec"), kec);
     }
 
-    const QString nopText = m_master.kdPropinsi() + m_master.kdDati2() + kec + kel + b.KD_BLOK.trimmed() +
-                            b.NO_URUT.trimmed() + b.KD_JNS_OP.trimmed();
+    const QString nopText =
+        Nop::make(m_master.kdPropinsi(), m_master.kdDati2(), kec, kel, b.KD_BLOK, b.NO_URUT, b.KD_JNS_OP)
+            .full();
     lk.npwpd = Lihat_NPWPD(nopText, fullSearchNpwpd);
     lk.tariff = m_rules->LiHaT_TaRiF(QStringLiteral("tarif"), b.THN_PAJAK_SPPT, printTaxBase(b));
     return lk;
