@@ -1,25 +1,37 @@
 // The transfer run with valuation and assessment over staged rows, in rows per second, next to
-// the bare cost of the statements it sends (each kind of statement timed alone on the same
-// databases and multiplied by how many of them the run sent). The run is measured with Firebird's
-// forced writes on (as `setup` leaves every database) and off, each on fresh databases, with the
-// page writes per staged row of the master database from MON$IO_STATS (with forced writes on
-// every one is synchronous); the bare cost is taken on the chosen setting.
+// a replay of the very statements it sent: recorded once (text, bound values, connection, commit
+// points, in order) and sent again in the same order on a twin office (same staged rows, fresh
+// databases) with nothing of the run's own work between them, so run / replay is at least 1 but
+// for noise. The run is measured with Firebird's forced writes on (as `setup` leaves every
+// database) and off, each on fresh databases, with the page writes per staged row of the master
+// database from MON$IO_STATS (with forced writes on every one is synchronous); the replay runs on
+// the chosen setting. With the national schema on the PostgreSQL server of PBB_PG_HOST the
+// round trips to it are counted from the client library's own message trace.
 //
-//   bench_transfer [--forced-writes on|off] [ROWS]
-//                              (default on, 2000 staged rows: one per object; a third of the objects
-//                              are staged with a building, whose row takes the place of the land row)
+//   bench_transfer [--forced-writes on|off] [--national sqlite|postgres] [ROWS]
+//                              (default on, sqlite, 2000 staged rows: one per object; a third of the
+//                              objects are staged with a building, whose row takes the place of
+//                              the land row)
 
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
+#include "statementrecording.h"
 #include "testenv.h"
 #include "transferrun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <stdio.h>
 
 using namespace pbb;
+using pbb::test::StatementRecording;
 using pbb::test::TestEnv;
 
 namespace {
@@ -107,15 +119,69 @@ void seedRules(TestEnv &env)
         env.national(sql);
 }
 
-// Milliseconds one statement of each kind takes alone, averaged over `n` runs.
-double timed(int n, const std::function<void(int)> &one)
+// Round trips a PostgreSQL session makes while this lives: the queries (simple protocol) and
+// the syncs (extended protocol) in libpq's trace of the messages it sends, counted as the trace
+// is written, never stored.
+class RoundTrips
 {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i)
-        one(i);
-    return double(t.nsecsElapsed()) / 1e6 / n;
-}
+public:
+    explicit RoundTrips(Connection &national)
+    {
+        const QVariant handle = national.db().driver()->handle();
+        // The driver's handle names the client library's connection by its struct's own name.
+        if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+            return;
+        m_conn = *static_cast<PGconn *const *>(handle.constData());
+        cookie_io_functions_t io{};
+        io.write = [](void *self, const char *data, size_t size) -> ssize_t {
+            static_cast<RoundTrips *>(self)->scan(data, size);
+            return ssize_t(size);
+        };
+        m_trace = fopencookie(this, "w", io);
+        PQtrace(m_conn, m_trace);
+        PQsetTraceFlags(m_conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    ~RoundTrips() { stop(); }
+    RoundTrips(const RoundTrips &) = delete;
+    RoundTrips &operator=(const RoundTrips &) = delete;
+
+    bool counting() const { return m_conn != nullptr; }
+    qint64 stop()
+    {
+        if (m_conn) {
+            PQuntrace(m_conn);
+            m_conn = nullptr;
+        }
+        if (m_trace) {
+            std::fclose(m_trace);
+            m_trace = nullptr;
+        }
+        return m_count;
+    }
+
+private:
+    // Each trace line starts "F\t<length>\t<message>" for what the client sends; the start of
+    // each line is enough.
+    void scan(const char *data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            if (data[i] != '\n') {
+                if (m_line.size() < 40)
+                    m_line += data[i];
+                continue;
+            }
+            const QList<QByteArray> fields = m_line.split('\t');
+            if (fields.value(0) == "F" && (fields.value(2) == "Query" || fields.value(2) == "Sync"))
+                ++m_count;
+            m_line.clear();
+        }
+    }
+
+    PGconn *m_conn = nullptr;
+    FILE *m_trace = nullptr;
+    QByteArray m_line;
+    qint64 m_count = 0;
+};
 
 struct Measured
 {
@@ -124,90 +190,104 @@ struct Measured
     double writesPerRow = 0;
 };
 
-// One transfer run on fresh databases; with `report` the statements it sent and their bare cost
-// on the same databases are printed.
-Measured measure(int rows, bool forcedWrites, bool report)
+struct Bench
 {
-    const int objects = rows;
-    const int buildings = rows / 3;
-    {
-        TestEnv::Options envOptions;
-        envOptions.forcedWrites = forcedWrites;
-        TestEnv env(envOptions);
-        seedRules(env);
-        RecordingSink quiet;
-        const SheetGrid spop = spopGrid(objects);
-        ImportContext s{.master = env.master(), .grid = spop, .loadedRowCount = objects, .sink = quiet};
-        runImport(ImportCategory::Spop, s);
-        const SheetGrid lspop = lspopGrid(buildings);
-        ImportContext l{.master = env.master(), .grid = lspop, .loadedRowCount = buildings, .sink = quiet};
-        runImport(ImportCategory::Lspop, l);
+    int rows = 2000;
+    bool forcedWrites = true;
+    bool postgres = false;
+};
 
-        IBMaster &m = env.master();
-        const qint64 w0 = m.basdat().writeCount(), r0 = m.basdat().readCount();
-        const qint64 nw0 = m.dbOra().writeCount(), nr0 = m.dbOra().readCount();
+// A fresh office with `rows` staged rows: one per object, a third of them with a building.
+std::unique_ptr<TestEnv> stagedOffice(const Bench &b, bool forcedWrites)
+{
+    TestEnv::Options envOptions;
+    envOptions.forcedWrites = forcedWrites;
+    envOptions.postgres = b.postgres;
+    auto env = std::make_unique<TestEnv>(envOptions);
+    seedRules(*env);
+    RecordingSink quiet;
+    const SheetGrid spop = spopGrid(b.rows);
+    ImportContext s{.master = env->master(), .grid = spop, .loadedRowCount = b.rows, .sink = quiet};
+    runImport(ImportCategory::Spop, s);
+    const int buildings = b.rows / 3;
+    const SheetGrid lspop = lspopGrid(buildings);
+    ImportContext l{.master = env->master(), .grid = lspop, .loadedRowCount = buildings, .sink = quiet};
+    runImport(ImportCategory::Lspop, l);
+    return env;
+}
+
+// One transfer run with valuation and assessment on fresh databases; with `report` the
+// statements it sent are recorded, replayed on a twin office and the figures printed.
+Measured measure(const Bench &b, bool forcedWrites, bool report)
+{
+    std::optional<StatementRecording> recording;
+    Measured measured;
+    qint64 runTrips = 0;
+    bool countTrips = false;
+    {
+        const std::unique_ptr<TestEnv> env = stagedOffice(b, forcedWrites);
+        IBMaster &m = env->master();
         TransferRun::Options o;
         o.filter.terpilih = true;
         o.filter.year = QString::fromLatin1(kYear);
         o.year = o.filter.year;
         o.nilai = true;
         o.langsungSppt = true;
+        RecordingSink quiet;
         const qint64 pages0 = test::pageWrites(m.basdat());
+        std::optional<RoundTrips> trips;
+        if (report) {
+            recording.emplace(m);
+            trips.emplace(m.dbOra());
+        }
         QElapsedTimer t;
         t.start();
         const TransferRun::Result result = TransferRun(m, quiet).run(o);
-        const double runMs = double(t.nsecsElapsed()) / 1e6;
-        const Measured measured{runMs, result.rows,
-                                double(test::pageWrites(m.basdat()) - pages0) / std::max(1, result.rows)};
-        if (!report)
+        measured.runMs = double(t.nsecsElapsed()) / 1e6;
+        measured.rows = result.rows;
+        if (!report) {
+            measured.writesPerRow = double(test::pageWrites(m.basdat()) - pages0) / std::max(1, result.rows);
             return measured;
-        const qint64 masterWrites = m.basdat().writeCount() - w0, masterReads = m.basdat().readCount() - r0;
-        const qint64 nationalWrites = m.dbOra().writeCount() - nw0,
-                     nationalReads = m.dbOra().readCount() - nr0;
-
-        // The bare cost: a keyed update and a keyed look-up on each side, timed alone.
-        const double masterWriteMs = timed(200, [&](int i) {
-            m.basdat().exec(
-                Statement{"UPDATE DAT_OP_BUMI SET NILAI_SISTEM_BUMI=:V WHERE KD_PROPINSI='35' AND "
-                          "KD_DATI2='19' AND KD_KECAMATAN='010' AND KD_KELURAHAN='002' AND KD_BLOK='001' AND "
-                          "NO_URUT='0001' AND KD_JNS_OP='0' AND NO_BUMI=1"}
-                    .bind(":V", i));
-        });
-        const double masterReadMs = timed(200, [&](int) {
-            m.basdat().select(
-                Statement{"SELECT * FROM DAT_OBJEK_PAJAK WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
-                          "AND KD_BLOK='001' AND NO_URUT='0001' AND KD_JNS_OP='0' AND KD_PROPINSI='35' "
-                          "AND KD_DATI2='19'"});
-        });
-        const double nationalWriteMs = timed(200, [&](int i) {
-            m.dbOra().exec(
-                Statement{"UPDATE PBB.DAT_OP_BUMI SET NILAI_SISTEM_BUMI=:V WHERE KD_PROPINSI='35' AND "
-                          "KD_DATI2='19' AND KD_KECAMATAN='010' AND KD_KELURAHAN='002' AND KD_BLOK='001' AND "
-                          "NO_URUT='0001' AND KD_JNS_OP='0' AND NO_BUMI=1"}
-                    .bind(":V", i));
-        });
-        const double nationalReadMs = timed(200, [&](int) {
-            m.dbOra().select(
-                Statement{"SELECT * FROM PBB.DAT_OBJEK_PAJAK WHERE KD_KECAMATAN='010' AND KD_KELURAHAN='002' "
-                          "AND KD_BLOK='001' AND NO_URUT='0001' AND KD_JNS_OP='0' AND KD_PROPINSI='35' "
-                          "AND KD_DATI2='19'"});
-        });
-        const double bareMs = masterWrites * masterWriteMs + masterReads * masterReadMs +
-                              nationalWrites * nationalWriteMs + nationalReads * nationalReadMs;
+        }
+        countTrips = trips->counting();
+        runTrips = trips->stop();
+        recording->stop();
+        measured.writesPerRow = double(test::pageWrites(m.basdat()) - pages0) / std::max(1, result.rows);
+        using Kind = StatementObserver::Kind;
         const int bills =
             m.dbOra().scalar(Statement{"SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2026'"}).toInt();
-
         std::printf("staged rows      %d (%d objects, %d of them with a building), bills written %d\n",
-                    result.rows, objects, buildings, bills);
-        std::printf("statements       master %lld writes + %lld reads, national %lld writes + %lld reads\n",
-                    static_cast<long long>(masterWrites), static_cast<long long>(masterReads),
-                    static_cast<long long>(nationalWrites), static_cast<long long>(nationalReads));
-        std::printf("transfer run     %.0f ms, %.1f rows/s, %.2f page writes/row (forced writes %s)\n", runMs,
-                    result.rows * 1000.0 / runMs, measured.writesPerRow, forcedWrites ? "on" : "off");
-        std::printf("bare statements  %.0f ms, %.1f rows/s (run/bare time %.2f)\n", bareMs,
-                    result.rows * 1000.0 / bareMs, runMs / bareMs);
-        return measured;
+                    result.rows, b.rows, b.rows / 3, bills);
+        std::printf("statements       master %lld writes + %lld reads, national %lld writes + %lld reads; "
+                    "commits master %lld, national %lld\n",
+                    static_cast<long long>(recording->count(false, Kind::Write)),
+                    static_cast<long long>(recording->count(false, Kind::Read)),
+                    static_cast<long long>(recording->count(true, Kind::Write)),
+                    static_cast<long long>(recording->count(true, Kind::Read)),
+                    static_cast<long long>(recording->count(false, Kind::Commit)),
+                    static_cast<long long>(recording->count(true, Kind::Commit)));
+        std::printf("transfer run     %.0f ms, %.1f rows/s, %.2f page writes/row (forced writes %s)\n",
+                    measured.runMs, result.rows * 1000.0 / measured.runMs, measured.writesPerRow,
+                    forcedWrites ? "on" : "off");
     }
+    // The twin office: the same staged rows on fresh databases, the run's statements sent alone.
+    const std::unique_ptr<TestEnv> twin = stagedOffice(b, forcedWrites);
+    std::optional<RoundTrips> trips(std::in_place, twin->master().dbOra());
+    QElapsedTimer t;
+    t.start();
+    recording->replay(twin->master());
+    const double replayMs = double(t.nsecsElapsed()) / 1e6;
+    const qint64 replayTrips = trips->stop();
+    std::printf("replay           %.0f ms, %.1f rows/s, %lld statements and transaction ends in order "
+                "(run / replay time %.2f)\n",
+                replayMs, measured.rows * 1000.0 / replayMs, static_cast<long long>(recording->all().size()),
+                measured.runMs / replayMs);
+    if (countTrips)
+        std::printf("round trips      national server: run %.1f per staged row (%lld), replay %.1f (target "
+                    "<= 20)\n",
+                    double(runTrips) / std::max(1, measured.rows), static_cast<long long>(runTrips),
+                    double(replayTrips) / std::max(1, measured.rows));
+    return measured;
 }
 
 } // namespace
@@ -216,22 +296,33 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    bool forcedWrites = true;
-    if (const qsizetype fw = args.indexOf(QStringLiteral("--forced-writes")); fw >= 0) {
-        const QString v = fw + 1 < args.size() ? args.at(fw + 1) : QString();
-        if (v != QLatin1String("on") && v != QLatin1String("off")) {
-            std::fprintf(stderr, "usage: bench_transfer [--forced-writes on|off] [ROWS]\n");
-            return 2;
-        }
-        forcedWrites = v == QLatin1String("on");
-        args.remove(fw, 2);
+    Bench b;
+    const auto option = [&](const QString &name, const QString &yes, const QString &no, bool &value) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0)
+            return true;
+        const QString v = at + 1 < args.size() ? args.at(at + 1) : QString();
+        if (v != yes && v != no)
+            return false;
+        value = v == yes;
+        args.remove(at, 2);
+        return true;
+    };
+    if (!option(QStringLiteral("--forced-writes"), QStringLiteral("on"), QStringLiteral("off"),
+                b.forcedWrites) ||
+        !option(QStringLiteral("--national"), QStringLiteral("postgres"), QStringLiteral("sqlite"),
+                b.postgres)) {
+        std::fprintf(stderr,
+                     "usage: bench_transfer [--forced-writes on|off] [--national sqlite|postgres] [ROWS]\n");
+        return 2;
     }
-    const int rows = !args.isEmpty() ? std::max(3, args.at(0).toInt()) : 2000;
+    if (!args.isEmpty())
+        b.rows = std::max(3, args.at(0).toInt());
     try {
-        const Measured chosen = measure(rows, forcedWrites, true);
-        const Measured other = measure(rows, !forcedWrites, false);
-        const Measured &on = forcedWrites ? chosen : other;
-        const Measured &off = forcedWrites ? other : chosen;
+        const Measured chosen = measure(b, b.forcedWrites, true);
+        const Measured other = measure(b, !b.forcedWrites, false);
+        const Measured &on = b.forcedWrites ? chosen : other;
+        const Measured &off = b.forcedWrites ? other : chosen;
         std::printf(
             "forced writes on %.0f ms, %.1f rows/s, %.2f page writes/row; off %.0f ms, %.1f rows/s, %.2f "
             "page writes/row\n",

@@ -5,7 +5,7 @@ PKGS=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libqt6sql6-ibase libqt6sql6-sqlite libqt6sql6-psql
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
-  postgresql-15
+  postgresql-15 libpq-dev
   unixodbc odbc-postgresql libqt6sql6-odbc
   libgsf-1-dev libzip-dev libxlsxwriter-dev libqrencode-dev
   fonts-liberation2 xdg-utils

@@ -233,7 +233,7 @@ int Connection::exec(const Statement &st)
 {
     if (!isOpen())
         db();
-    ++m_writes;
+    notify(StatementObserver::Kind::Write, &st);
     const QString sql = st.sql();
     // The Firebird driver commits a statement's own transaction when the statement has run,
     // except for statements it treats as selects (procedure calls among them): those commit
@@ -273,7 +273,7 @@ void Connection::execScript(const QString &sql)
 
 Rows Connection::select(const Statement &st)
 {
-    ++m_reads;
+    notify(StatementObserver::Kind::Read, &st);
     const QString sql = st.sql();
     if (m_inTransaction) {
         // Within an explicit transaction a kept query reads what the transaction sees, so the
@@ -285,7 +285,7 @@ Rows Connection::select(const Statement &st)
     }
     // Otherwise a fresh query each time: its transaction ends with it, so every select sees what
     // has been committed up to now (a kept query would keep reading its old snapshot).
-    QSqlQuery q = stream(st);
+    QSqlQuery q = open(st);
     return readRows(q, sql);
 }
 
@@ -315,6 +315,29 @@ Rows Connection::readRows(QSqlQuery &q, const QString &sql)
     return rows;
 }
 
+Rows Connection::selectReference(const Statement &st)
+{
+    if (!m_keepReferences)
+        return select(st);
+    QString key = st.sql();
+    for (const auto &p : st.params())
+        key +=
+            QLatin1Char('\x1f') + p.first + QLatin1Char('=') +
+            (p.second.isNull() ? QStringLiteral("NULL")
+                               : QString::number(p.second.typeId()) + QLatin1Char(':') + p.second.toString());
+    auto it = m_references.constFind(key);
+    if (it != m_references.constEnd())
+        return *it;
+    return *m_references.insert(key, select(st));
+}
+
+void Connection::keepReferenceReads(bool on)
+{
+    m_keepReferences = on;
+    if (!on)
+        m_references.clear();
+}
+
 QVariant Connection::scalar(const Statement &st)
 {
     const Rows r = select(st);
@@ -324,6 +347,12 @@ QVariant Connection::scalar(const Statement &st)
 }
 
 QSqlQuery Connection::stream(const Statement &st)
+{
+    notify(StatementObserver::Kind::Read, &st);
+    return open(st);
+}
+
+QSqlQuery Connection::open(const Statement &st)
 {
     QSqlQuery q(db());
     q.setForwardOnly(true);
@@ -337,6 +366,7 @@ QSqlQuery Connection::stream(const Statement &st)
 
 void Connection::begin()
 {
+    notify(StatementObserver::Kind::Begin, nullptr);
     QSqlDatabase d = db();
     if (!d.transaction())
         throw DbError(sqlErrorText(d.lastError()));
@@ -345,6 +375,7 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    notify(StatementObserver::Kind::Commit, nullptr);
     m_inTransaction = false;
     QSqlDatabase d = db();
     const bool done = d.commit();
@@ -355,6 +386,7 @@ void Connection::commit()
 
 void Connection::rollback()
 {
+    notify(StatementObserver::Kind::Rollback, nullptr);
     m_inTransaction = false;
     db().rollback();
     forgetTransaction();

@@ -48,6 +48,20 @@ private:
     QList<QVariantList> m_data;
 };
 
+class Connection;
+
+/// Sees, in order, what connections send: each statement with its bound values and each
+/// transaction boundary. A benchmark uses it to replay a run's own statements; the program
+/// itself sets none, and without one a connection only tests a null pointer.
+class StatementObserver
+{
+public:
+    enum class Kind { Write, Read, Begin, Commit, Rollback };
+    virtual ~StatementObserver() = default;
+    /// Called before the statement is sent; `st` is null for the transaction boundaries.
+    virtual void sent(Connection &c, Kind kind, const Statement *st) = 0;
+};
+
 /// One named connection to a database: a local Firebird database or the national session.
 ///
 /// Statements run in auto-commit: each write is committed as soon as it has run, which is the
@@ -94,15 +108,20 @@ public:
     int exec(const Statement &st);
     /// Runs a select and returns every row. Inside begin()/commit() the select is prepared once.
     Rows select(const Statement &st);
+    /// Like select(), but while keepReferenceReads() is on the rows of a statement read once are
+    /// given again for the same text and values without asking the database: for the reference
+    /// tables (classes, tariffs, zone values) a run reads for every object and never writes.
+    Rows selectReference(const Statement &st);
+    /// Turns keeping reference readings on or off; off forgets what was kept.
+    void keepReferenceReads(bool on);
     /// First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const Statement &st);
     /// A forward-only query for large reads; iterate with next(). The statement is prepared afresh.
     QSqlQuery stream(const Statement &st);
 
-    /// Statements run through exec() and select() since the connection was made (for the
-    /// benchmarks' account of what a run costs).
-    qint64 writeCount() const { return m_writes; }
-    qint64 readCount() const { return m_reads; }
+    /// Reports what exec(), select(), scalar(), stream() and the transaction calls send to
+    /// `observer` from now on (null: to nobody). The observer must outlive its use here.
+    void setObserver(StatementObserver *observer) { m_observer = observer; }
 
     /// Groups writes in one explicit transaction (used where a unit must land whole).
     void begin();
@@ -124,6 +143,12 @@ private:
     /// Prepares `sql` once, binds and runs `st` on it; throws DbError.
     QSqlQuery &runPrepared(const QString &sql, const Statement &st);
     Rows readRows(QSqlQuery &q, const QString &sql);
+    QSqlQuery open(const Statement &st);
+    void notify(StatementObserver::Kind kind, const Statement *st)
+    {
+        if (m_observer)
+            m_observer->sent(*this, kind, st);
+    }
     void forgetTransaction();
     void bindAll(QSqlQuery &q, const Statement &st);
     [[noreturn]] void fail(const QSqlQuery &q, const Statement &st);
@@ -135,8 +160,9 @@ private:
     QHash<QString, QSqlQuery> m_cache;
     QHash<QString, QStringList> m_columns; // column names per select text
     QSet<QString> m_uncached;
-    qint64 m_writes = 0;
-    qint64 m_reads = 0;
+    bool m_keepReferences = false;
+    QHash<QString, Rows> m_references; // by text and bound values
+    StatementObserver *m_observer = nullptr;
 };
 
 } // namespace pbb

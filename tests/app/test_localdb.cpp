@@ -3,8 +3,11 @@
 #include "testenv.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace pbb;
 using pbb::test::TestEnv;
@@ -46,6 +49,33 @@ class TestLocalDb : public QObject
         return st;
     }
 
+    // Records this attachment has read so far (MON$RECORD_STATS), read in a transaction of its
+    // own so that the monitoring snapshot is a fresh one.
+    static qint64 recordReads(Connection &c)
+    {
+        return c
+            .scalar(Statement{QStringLiteral(
+                "SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
+                "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION")})
+            .toLongLong();
+    }
+
+    // Records read by `times` runs of `one` inside one transaction, less what reading the
+    // figures costs (measured the same way with nothing in between).
+    static qint64 readsOf(Connection &c, int times, const std::function<void()> &one)
+    {
+        const auto cycle = [&](int n) {
+            const qint64 before = recordReads(c);
+            c.begin();
+            for (int i = 0; i < n; ++i)
+                one();
+            c.commit();
+            return recordReads(c) - before;
+        };
+        return cycle(times) - cycle(0);
+    }
+
 private slots:
     void startsWithEveryConnectionOpen()
     {
@@ -57,6 +87,44 @@ private slots:
         QVERIFY(m.dbOra().isOpen());
         QCOMPARE(m.InstitutionTitle, QStringLiteral("ZUZARER KABUPATEN TORVAN"));
         QCOMPARE(m.currentYear(), QString::number(QDate::currentDate().year()));
+    }
+
+    // Qt's Firebird driver asks the catalogue about every NUMERIC column each time a query's
+    // record is read. A select the runs repeat reads its table, not the catalogue, after its
+    // first time: as many records as the same query read without its record.
+    void repeatedSelectReadsNoCatalogue()
+    {
+        TestEnv env;
+        Connection &c = env.master().basdat();
+        c.exec(Statement{QStringLiteral(
+            "INSERT INTO DAT_OP_BUMI (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,"
+            "KD_JNS_OP,NO_BUMI,LUAS_BUMI,NILAI_SISTEM_BUMI) VALUES ('35','19','010','002','003','0012','0',1,"
+            "250.5,1500)")});
+        const Statement st =
+            Statement{QStringLiteral("SELECT LUAS_BUMI, NILAI_SISTEM_BUMI FROM DAT_OP_BUMI WHERE NO_BUMI=:N")}
+                .bind(QStringLiteral(":N"), 1);
+        c.begin();
+        QCOMPARE(c.select(st).number(0, QStringLiteral("LUAS_BUMI")), 250.5); // names learnt here
+        c.commit();
+        constexpr int kTimes = 10;
+        const qint64 viaConnection = readsOf(c, kTimes, [&] { QCOMPARE(c.select(st).size(), 1); });
+        const auto raw = [&](bool withRecord) {
+            QSqlQuery q(c.db());
+            q.setForwardOnly(true);
+            QVERIFY(q.prepare(st.sql()));
+            q.bindValue(QStringLiteral(":N"), 1);
+            QVERIFY(q.exec());
+            if (withRecord)
+                QCOMPARE(q.record().count(), 2);
+            QVERIFY(q.next());
+        };
+        const qint64 plain = readsOf(c, kTimes, [&] { raw(false); });
+        const qint64 withRecord = readsOf(c, kTimes, [&] { raw(true); });
+        QVERIFY2(plain >= kTimes, qPrintable(QString::number(plain)));
+        // The measure sees the catalogue queries where they happen...
+        QVERIFY2(withRecord > plain, qPrintable(QStringLiteral("%1 %2").arg(withRecord).arg(plain)));
+        // ...and the connection's selects make none.
+        QCOMPARE(viaConnection, plain);
     }
 
     void serverDateComesFromTheServer()
