@@ -106,7 +106,7 @@ QDate dueDate(const QString &year)
 ClassFound landClassOf(IBMaster &master, const AssessJob &job, RunSink &sink)
 {
     step(sink, QStringLiteral("KELAS TANAH.") + job.logTail);
-    const Rows rows = master.dbOra().select(landClassStatement(job.landPerM2, job.billYear));
+    const Rows rows = master.dbOra().selectReference(landClassStatement(job.landPerM2, job.billYear));
     ClassFound land{QStringLiteral("XXX"), master.currentYear()};
     if (!rows.isEmpty()) {
         land.kelas = rows.text(0, QStringLiteral("KELAS"));
@@ -133,8 +133,8 @@ ClassFound buildingClassOf(IBMaster &master, const AssessJob &job, double bngNjo
     ClassFound bng;
     if (job.bngArea > 0) {
         step(sink, QStringLiteral("KELAS BANGUNAN.") + job.logTail);
-        const Rows rows =
-            master.dbOra().select(buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
+        const Rows rows = master.dbOra().selectReference(
+            buildingClassStatement(perSquareMetre(bngNjop, job.bngArea), job.billYear));
         if (!rows.isEmpty()) {
             bng.kelas = rows.text(0, QStringLiteral("KELAS"));
             bng.year = rows.text(0, QStringLiteral("TAHUN"));

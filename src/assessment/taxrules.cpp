@@ -32,6 +32,13 @@ Rows TaxRules::readNational(const Statement &st)
     return m_reader ? m_reader(st) : m_master.dbOra().select(st);
 }
 
+// Tariffs and minimum taxes are tables no run writes: a run that keeps its reference readings
+// asks each question of them once.
+Rows TaxRules::readReference(const Statement &st)
+{
+    return m_reader ? m_reader(st) : m_master.dbOra().selectReference(st);
+}
+
 double TaxRules::LiHaT_TaRiF(const QString &kind, const QString &year, double amount)
 {
     const QString k = kind.trimmed().toUpper();
@@ -43,14 +50,14 @@ double TaxRules::LiHaT_TaRiF(const QString &kind, const QString &year, double am
             QStringLiteral("AND ((THN_AWAL<=:P01) AND (THN_AKHIR>=:P01)) ORDER BY NILAI_TARIF ")};
         st.bind(QStringLiteral(":P00"), amount);
         st.bind(QStringLiteral(":P01"), y);
-        const Rows rows = readNational(st);
+        const Rows rows = readReference(st);
         return rows.isEmpty() ? 0 : rows.number(0, QStringLiteral("INFO"));
     }
     if (k == QLatin1String("MINIMAL")) {
         Statement st{QStringLiteral(
             "SELECT NILAI_PBB_MINIMAL AS INFO FROM PBB.PBB_MINIMAL WHERE THN_PBB_MINIMAL=:P00 ")};
         st.bind(QStringLiteral(":P00"), y);
-        const Rows rows = readNational(st);
+        const Rows rows = readReference(st);
         if (rows.isEmpty())
             return 0;
         const double minimum = rows.number(0, QStringLiteral("INFO"));
@@ -72,7 +79,7 @@ double TaxRules::sTiMuLuS(const QString &kind, double amount)
         return 0;
     Statement st{QStringLiteral("SELECT PROSEN AS INFO FROM STIMULUS WHERE (NMIN<=:P00 AND NMAX>=:P00) ")};
     st.bind(QStringLiteral(":P00"), amount);
-    const Rows rows = m_master.basdat().select(st);
+    const Rows rows = m_master.basdat().selectReference(st);
     return rows.isEmpty() ? 0 : rows.number(0, QStringLiteral("INFO"));
 }
 

@@ -83,6 +83,7 @@ public:
 
 private:
     Rows readNational(const Statement &st);
+    Rows readReference(const Statement &st);
 
     IBMaster &m_master;
     Nop m_current;

@@ -145,7 +145,7 @@ double Nilai_Bumi(IBMaster &master, const StagedValuationRow &row)
         st.bind(QStringLiteral("PKEL"), row.kdKelurahan);
         st.bind(QStringLiteral("PXX"), znt);
         st.bind(QStringLiteral("P03"), landValuationYear(row.kdKecamatan, row.thnPajakSppt));
-        const Rows nir = master.dbOra().select(st);
+        const Rows nir = master.dbOra().selectReference(st);
         if (!nir.isEmpty())
             perSquareMetre = nir.number(0, QStringLiteral("NIR"));
     }

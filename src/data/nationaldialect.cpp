@@ -76,6 +76,25 @@ NationalDialect::NationalDialect(Connection &national)
 {
 }
 
+Statement NationalDialect::upsert(const Statement &insert, const QString &key, const Statement &update)
+{
+    Statement st = insert;
+    for (const auto &p : update.params())
+        st.bindRaw(p.first, p.second);
+    if (update.lines().isEmpty()) {
+        st.add(QStringLiteral("ON CONFLICT (%1) DO NOTHING").arg(key));
+        return st;
+    }
+    st.add(QStringLiteral("ON CONFLICT (%1) DO UPDATE").arg(key));
+    for (qsizetype i = 1; i < update.lines().size(); ++i) {
+        const QString &line = update.lines().at(i);
+        if (line.trimmed().startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive))
+            break;
+        st.add(line);
+    }
+    return st;
+}
+
 NationalDialect::Backend NationalDialect::backendOf(const QString &driver)
 {
     const QString d = driver.trimmed().toUpper();

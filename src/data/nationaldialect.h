@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statement.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,12 +36,15 @@ struct PenilaianBngArgs
     int flagUpdate = 0;      // vln_flag_update: 1 also stores the value in the building row
 };
 
-/// The one place where the national back ends differ: the two valuation procedures.
+/// The one place where the national back ends differ: the two valuation procedures, and the
+/// write of a row that may already be there.
 ///
 /// Every other statement to PBB.* runs unchanged on Oracle, PostgreSQL and SQLite, directly or
-/// through ODBC. The procedures do not: QOCI calls them in an anonymous block with an output
-/// binding; QODBC uses the ODBC call escape `{CALL PBB.PENILAIAN_BUMI(?, …, ?)}` with the last
-/// parameter bound as output, the form Oracle's ODBC driver documents for an OUT parameter
+/// through ODBC. A row written whether or not its key is there goes in one statement where the
+/// back end has `INSERT … ON CONFLICT (key) DO UPDATE` (PostgreSQL, SQLite): a round trip less
+/// than looking it up first, as the others still do. The procedures do not: QOCI calls them in an anonymous
+/// block with an output binding; QODBC uses the ODBC call escape `{CALL PBB.PENILAIAN_BUMI(?, …, ?)}` with
+/// the last parameter bound as output, the form Oracle's ODBC driver documents for an OUT parameter
 /// (PostgreSQL's ODBC driver turns the escape into a select of the function and hands its one
 /// column back through the same output binding, so the form serves both); QPSQL (which cannot
 /// prepare CALL) selects them as functions; and SQLite, which has no procedures, runs the
@@ -64,6 +69,16 @@ public:
     double penilaianBumi(const PenilaianBumiArgs &args);
     /// Calls PBB.PENILAIAN_BNG and returns vln_nilai_bng (0 when the procedure gives NULL).
     double penilaianBng(const PenilaianBngArgs &args);
+
+    /// Whether `backend` writes a row or replaces the one with the same key in one statement.
+    static bool hasUpsert(Backend backend)
+    {
+        return backend == Backend::PostgreSql || backend == Backend::Sqlite;
+    }
+    /// `insert` (one row of VALUES) made to replace the row with the same `key` (its primary key
+    /// columns, comma-separated) by the assignments of `update` ("UPDATE t", its SET lines, then
+    /// the WHERE lines, which are left out); an `update` without lines leaves that row alone.
+    static Statement upsert(const Statement &insert, const QString &key, const Statement &update);
 
     /// The back end of a Qt driver name (case-insensitive); throws Error for any other driver.
     static Backend backendOf(const QString &driver);

@@ -3,12 +3,14 @@
 #include "applocale.h"
 #include "errors.h"
 #include "ibmaster.h"
+#include "nationaldialect.h"
 #include "nop.h"
 #include "penetapan.h"
 #include "valuation.h"
 
 #include <QDateTime>
 #include <QSet>
+#include <array>
 #include <cmath>
 
 namespace pbb {
@@ -18,6 +20,10 @@ namespace {
 const QString kLookupKey = QStringLiteral("WHERE ") + Nop::districtFirstKey();
 const QString kWriteKey = QStringLiteral("WHERE ") + Nop::tableOrderKey();
 const QString kLandWriteKey = kWriteKey + QStringLiteral(" AND NO_BUMI=:P08");
+// The primary key of the national object tables, and of their buildings.
+const QString kObjectPk =
+    QStringLiteral("KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_BLOK,NO_URUT,KD_JNS_OP");
+const QString kBuildingPk = kObjectPk + QStringLiteral(",NO_BNG");
 
 QVariant dateOf(const QVariant &v)
 {
@@ -135,6 +141,29 @@ QString suffixOf(const QString &code)
     return c < QLatin1String("10") && c.size() >= 2 ? c.mid(1, 1) : c;
 }
 
+// While it lives, the run's connections keep what the reference tables (zone values, classes,
+// tariffs, minimum taxes, stimulus bands) answered: the run writes none of them and asks them
+// the same questions for object after object.
+class KeptReferenceReads
+{
+public:
+    explicit KeptReferenceReads(IBMaster &m) : m_connections{&m.dbOra(), &m.basdat()}
+    {
+        for (Connection *c : m_connections)
+            c->keepReferenceReads(true);
+    }
+    ~KeptReferenceReads()
+    {
+        for (Connection *c : m_connections)
+            c->keepReferenceReads(false);
+    }
+    KeptReferenceReads(const KeptReferenceReads &) = delete;
+    KeptReferenceReads &operator=(const KeptReferenceReads &) = delete;
+
+private:
+    const std::array<Connection *, 2> m_connections;
+};
+
 } // namespace
 
 TransferRun::TransferRun(IBMaster &master, RunSink &sink) : m_master(master), m_sink(sink)
@@ -185,6 +214,8 @@ void TransferRun::progress(int counter, int total)
 TransferRun::Result TransferRun::run(Options o)
 {
     Result result;
+    const KeptReferenceReads references(m_master);
+    m_mappedBlocks.clear();
     RunClock clock(m_sink);
     m_clock = &clock;
     m_sink.clearLog();
@@ -443,8 +474,15 @@ void TransferRun::write(Connection &c, const Statement &st)
 }
 
 void TransferRun::upsert(Connection &c, const Statement &look, Statement insert, Statement update,
-                         const std::function<void(Statement &)> &values)
+                         const std::function<void(Statement &)> &values, const QString &key)
 {
+    if (!key.isEmpty() && &c == &m_master.dbOra() &&
+        NationalDialect::hasUpsert(NationalDialect::backendOf(c.driverName()))) {
+        Statement st = NationalDialect::upsert(insert, key, update);
+        values(st);
+        c.exec(st);
+        return;
+    }
     const bool found = !c.select(look).isEmpty();
     // An empty update means the step only ever inserts.
     if (found && update.lines().isEmpty())
@@ -584,27 +622,34 @@ void TransferRun::object(const RowRef &row, Connection &c, const QString &table)
         QStringLiteral("NIP_PENDATA=:P18,NIP_PEMERIKSA_OP=:P19,NIP_PEREKAM_OP=:P20,TGL_PENDATAAN_OP=:P21,"
                        "TGL_PEMERIKSAAN_OP=:P22,TGL_PEREKAMAN_OP=:P23"),
         kWriteKey};
-    upsert(c, look, insert, update, [&](Statement &st) {
-        k.bindTableOrder(st);
-        st.bind(":P08", m_nopText)
-            .bind(":P09", row.text("NO_FORMULIR_SPOP"))
-            .bind(":P10", row.text("NO_PERSIL"));
-        st.bind(":P11", row.text("JALAN_OP")).bind(":P11X", row.text("BLOK_KAV_NO_OP"));
-        st.bind(":P12", row.text("RW_OP")).bind(":P13", row.text("RT_OP"));
-        st.bind(":P14", row.number("TOTAL_LUAS_BUMI")).bind(":P15", m_runningArea);
-        st.bind(":P16", row.number("NJOP_BUMI")).bind(":P17", row.number("NJOP_BNG"));
-        st.bind(":PCBX", row.number("LUAS_BNG") > 0 ? QStringLiteral("0") : QStringLiteral("1"));
-        st.bind(":P18", row.text("NIP_PENDATA")).bind(":P19", row.text("NIP_PEMERIKSA_OP"));
-        st.bind(":P20", row.text("NIP_PEREKAM_OP"));
-        st.bind(":P21", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP")));
-        st.bind(":P22", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP")));
-        st.bind(":P23", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP")));
-    });
+    upsert(
+        c, look, insert, update,
+        [&](Statement &st) {
+            k.bindTableOrder(st);
+            st.bind(":P08", m_nopText)
+                .bind(":P09", row.text("NO_FORMULIR_SPOP"))
+                .bind(":P10", row.text("NO_PERSIL"));
+            st.bind(":P11", row.text("JALAN_OP")).bind(":P11X", row.text("BLOK_KAV_NO_OP"));
+            st.bind(":P12", row.text("RW_OP")).bind(":P13", row.text("RT_OP"));
+            st.bind(":P14", row.number("TOTAL_LUAS_BUMI")).bind(":P15", m_runningArea);
+            st.bind(":P16", row.number("NJOP_BUMI")).bind(":P17", row.number("NJOP_BNG"));
+            st.bind(":PCBX", row.number("LUAS_BNG") > 0 ? QStringLiteral("0") : QStringLiteral("1"));
+            st.bind(":P18", row.text("NIP_PENDATA")).bind(":P19", row.text("NIP_PEMERIKSA_OP"));
+            st.bind(":P20", row.text("NIP_PEREKAM_OP"));
+            st.bind(":P21", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP")));
+            st.bind(":P22", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP")));
+            st.bind(":P23", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP")));
+        },
+        kObjectPk);
 }
 
 void TransferRun::blockMap(const RowRef &row)
 {
     const Nop k = keysOf(m_master, row);
+    // A block this run has found or given its entry keeps it: one look-up per block and run.
+    const QString block = k.propinsi + k.dati2 + k.kecamatan + k.kelurahan + k.blok;
+    if (m_mappedBlocks.contains(block))
+        return;
     Statement look{
         QStringLiteral("SELECT * FROM PBB.DAT_PETA_BLOK"),
         QStringLiteral(
@@ -627,6 +672,7 @@ void TransferRun::blockMap(const RowRef &row)
             .bind(":P05", k.blok);
         st.bind(":P06", 0);
     });
+    m_mappedBlocks.insert(block);
 }
 
 void TransferRun::land(const RowRef &row, Connection &c, const QString &table, bool withSubject)
@@ -753,27 +799,30 @@ void TransferRun::building(const RowRef &row, bool inMaster)
     if (!inMaster && (renovation.isEmpty() || renovation == QLatin1String("-")))
         renovation = QStringLiteral(" ");
     Connection &c = inMaster ? m_master.basdat() : m_master.dbOra();
-    upsert(c, look, insert, update, [&](Statement &st) {
-        k.bindTableOrder(st);
-        st.bind(":P09", noBng);
-        st.bind(":P10", row.text("KD_JPB")).bind(":P11", row.text("NO_FORMULIR_SPOP"));
-        st.bind(":P12", row.text("THN_DIBANGUN_BNG")).bindRaw(":P13", renovation);
-        st.bind(":P14", row.number("LUAS_BNG")).bind(":P15", row.number("JML_LANTAI_BNG"));
-        st.bind(":P16", row.text("KONDISI_BNG")).bind(":P17", row.text("JNS_KONSTRUKSI_BNG"));
-        st.bind(":P18", row.text("JNS_ATAP_BNG"))
-            .bind(":P19", row.text("KD_DINDING"))
-            .bind(":P20", row.text("KD_LANTAI"));
-        st.bind(":P21", row.text("KD_LANGIT_LANGIT")).bind(":P22", row.number("NILAI_SISTEM_BNG"));
-        st.bind(":P23", row.text("JNS_TRANSAKSI_BNG"));
-        st.bind(":P24", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP")))
-            .bind(":P25", row.text("NIP_PENDATA"));
-        st.bind(":P26", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP")))
-            .bind(":P27", row.text("NIP_PEMERIKSA_OP"));
-        st.bind(":P28", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP")))
-            .bind(":P29", row.text("NIP_PEREKAM_OP"));
-        if (inMaster)
-            st.bind(":P08", m_nopText).bind(":P09X", noBng);
-    });
+    upsert(
+        c, look, insert, update,
+        [&](Statement &st) {
+            k.bindTableOrder(st);
+            st.bind(":P09", noBng);
+            st.bind(":P10", row.text("KD_JPB")).bind(":P11", row.text("NO_FORMULIR_SPOP"));
+            st.bind(":P12", row.text("THN_DIBANGUN_BNG")).bindRaw(":P13", renovation);
+            st.bind(":P14", row.number("LUAS_BNG")).bind(":P15", row.number("JML_LANTAI_BNG"));
+            st.bind(":P16", row.text("KONDISI_BNG")).bind(":P17", row.text("JNS_KONSTRUKSI_BNG"));
+            st.bind(":P18", row.text("JNS_ATAP_BNG"))
+                .bind(":P19", row.text("KD_DINDING"))
+                .bind(":P20", row.text("KD_LANTAI"));
+            st.bind(":P21", row.text("KD_LANGIT_LANGIT")).bind(":P22", row.number("NILAI_SISTEM_BNG"));
+            st.bind(":P23", row.text("JNS_TRANSAKSI_BNG"));
+            st.bind(":P24", dateOf(row.rows.value(row.index, "TGL_PENDATAAN_OP")))
+                .bind(":P25", row.text("NIP_PENDATA"));
+            st.bind(":P26", dateOf(row.rows.value(row.index, "TGL_PEMERIKSAAN_OP")))
+                .bind(":P27", row.text("NIP_PEMERIKSA_OP"));
+            st.bind(":P28", dateOf(row.rows.value(row.index, "TGL_PEREKAMAN_OP")))
+                .bind(":P29", row.text("NIP_PEREKAM_OP"));
+            if (inMaster)
+                st.bind(":P08", m_nopText).bind(":P09X", noBng);
+        },
+        kBuildingPk);
 }
 
 void TransferRun::electricity(const RowRef &row)
@@ -791,10 +840,13 @@ void TransferRun::electricity(const RowRef &row)
     const Statement update{QStringLiteral("UPDATE PBB.DAT_FASILITAS_BANGUNAN"),
                            QStringLiteral("SET JML_SATUAN=:P10"),
                            kWriteKey + QStringLiteral(" AND NO_BNG=:P08 AND KD_FASILITAS=:P09")};
-    upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) {
-        k.bindTableOrder(st);
-        st.bind(":P08", noBng).bind(":P09", QStringLiteral("44")).bind(":P10", row.number("LISTRIK"));
-    });
+    upsert(
+        m_master.dbOra(), look, insert, update,
+        [&](Statement &st) {
+            k.bindTableOrder(st);
+            st.bind(":P08", noBng).bind(":P09", QStringLiteral("44")).bind(":P10", row.number("LISTRIK"));
+        },
+        kBuildingPk + QStringLiteral(",KD_FASILITAS"));
 }
 
 void TransferRun::allowanceRemoval(const RowRef &row)
@@ -885,36 +937,29 @@ void TransferRun::buildingValueRows(const RowRef &row, const Options &o)
 
 void TransferRun::totals(const RowRef &row)
 {
-    Connection &national = m_master.dbOra();
     const Nop k = keysOf(m_master, row);
-    // Every building of the object in the national schema counts, not only the staged ones.
-    double totalArea = 0, totalValue = 0;
-    {
-        Statement st{
-            QStringLiteral(
-                "SELECT SUM(LUAS_BNG) AS L_BNG, SUM(NILAI_SISTEM_BNG) AS N_BNG FROM PBB.DAT_OP_BANGUNAN"),
-            kWriteKey};
-        k.bindTableOrder(st);
-        const Rows r = national.select(st);
-        if (!r.isEmpty()) {
-            totalArea = r.value(0, "L_BNG").toDouble();
-            totalValue = r.value(0, "N_BNG").toDouble();
-        }
-    }
     logStep(QStringLiteral("Penetapan."), row);
-    Statement st{QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK"),
-                 QStringLiteral("SET TOTAL_LUAS_BUMI=:PX1,TOTAL_LUAS_BNG=:PX2,NJOP_BUMI=:PX3,NJOP_BNG=:PX4")};
-    const bool mark =
-        row.text("JNS_BUMI") == QLatin1String("4") || (row.number("TOTAL_LUAS_BUMI") == 0 && totalArea == 0);
-    if (mark) {
+    // Every building of the object in the national schema counts, not only the staged ones;
+    // the sums are taken by the update itself (no building: 0).
+    const QString buildings = QStringLiteral("FROM PBB.DAT_OP_BANGUNAN ") + kWriteKey + QLatin1Char(')');
+    Statement st{
+        QStringLiteral("UPDATE PBB.DAT_OBJEK_PAJAK"),
+        QStringLiteral("SET TOTAL_LUAS_BUMI=:PX1,TOTAL_LUAS_BNG=(SELECT COALESCE(SUM(LUAS_BNG),0) ") +
+            buildings + QStringLiteral(","),
+        QStringLiteral("NJOP_BUMI=:PX3,NJOP_BNG=(SELECT COALESCE(SUM(NILAI_SISTEM_BNG),0) ") + buildings};
+    // Land of kind 4, or an object with neither land nor building area, is marked.
+    if (row.text("JNS_BUMI") == QLatin1String("4")) {
         st.add(QStringLiteral(",FTWR=:PVER"));
+        st.bind(":PVER", QStringLiteral("3"));
+    } else if (row.number("TOTAL_LUAS_BUMI") == 0) {
+        st.add(QStringLiteral(",FTWR=CASE WHEN (SELECT COALESCE(SUM(LUAS_BNG),0) ") + buildings +
+               QStringLiteral("=0 THEN :PVER ELSE FTWR END"));
         st.bind(":PVER", QStringLiteral("3"));
     }
     st.add(kWriteKey);
     k.bindTableOrder(st);
-    st.bind(":PX1", row.number("TOTAL_LUAS_BUMI")).bind(":PX2", totalArea).bind(":PX3", m_landValue);
-    st.bind(":PX4", totalValue);
-    national.exec(st);
+    st.bind(":PX1", row.number("TOTAL_LUAS_BUMI")).bind(":PX3", m_landValue);
+    m_master.dbOra().exec(st);
 }
 
 void TransferRun::transferredMark(const RowRef &row)
@@ -974,18 +1019,21 @@ void TransferRun::jpbDetail(const RowRef &row)
         update.add(QStringLiteral(" SET ") + pairs.join(QLatin1Char(',')));
         update.add(kWriteKey + QStringLiteral(" AND NO_BNG=:P08"));
     }
-    upsert(m_master.dbOra(), look, insert, update, [&](Statement &st) {
-        k.bindTableOrder(st);
-        if (layout->noBngAsNumber)
-            st.bind(":P08", noBngNumber);
-        else
-            st.bind(":P08", noBngText);
-        for (int c = 0; c < layout->columns.size(); ++c) {
-            const JpbColumn &col = layout->columns.at(c);
-            st.bind(placeholder(c),
-                    col.number ? QVariant(row.number(col.source)) : QVariant(row.text(col.source)));
-        }
-    });
+    upsert(
+        m_master.dbOra(), look, insert, update,
+        [&](Statement &st) {
+            k.bindTableOrder(st);
+            if (layout->noBngAsNumber)
+                st.bind(":P08", noBngNumber);
+            else
+                st.bind(":P08", noBngText);
+            for (int c = 0; c < layout->columns.size(); ++c) {
+                const JpbColumn &col = layout->columns.at(c);
+                st.bind(placeholder(c),
+                        col.number ? QVariant(row.number(col.source)) : QVariant(row.text(col.source)));
+            }
+        },
+        kBuildingPk);
 }
 
 } // namespace pbb

@@ -5,6 +5,7 @@
 #include "selection.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -92,9 +93,11 @@ private:
     void transferredMark(const RowRef &row);
 
     /// Runs the look-up, then binds (through `values`) and writes `insert` when it found nothing,
-    /// `update` otherwise; an update without lines leaves a found row as it is.
+    /// `update` otherwise; an update without lines leaves a found row as it is. With the primary
+    /// key `key` of a national table whose look-up and update go by that key, a back end that can
+    /// does both in one statement instead.
     void upsert(Connection &c, const Statement &look, Statement insert, Statement update,
-                const std::function<void(Statement &)> &values);
+                const std::function<void(Statement &)> &values, const QString &key = {});
     void write(Connection &c, const Statement &st);
     QString nopOf(const RowRef &row) const;
     /// The bill pass calls the bill generation for this row.
@@ -125,6 +128,7 @@ private:
     RunClock *m_clock = nullptr;
     QString m_lastElapsed;
     QElapsedTimer m_sinceCommit;
+    QSet<QString> m_mappedBlocks; // blocks with a block map entry, known since the run began
 };
 
 } // namespace pbb

@@ -1,7 +1,10 @@
+// The transfer run on the embedded databases or (built with PBB_NATIONAL_PG) with the national
+// schema on the PostgreSQL server of PBB_PG_HOST.
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
 #include "processedcheck.h"
+#include "statementrecording.h"
 #include "testenv.h"
 #include "transferrun.h"
 
@@ -74,6 +77,30 @@ void stage(TestEnv &env, ImportCategory category, const QList<QMap<QString, QStr
     runImport(category, ctx);
 }
 
+// The options of every office of these tests: the national schema where the build says.
+TestEnv::Options office()
+{
+    TestEnv::Options o;
+#if defined(PBB_NATIONAL_PG)
+    o.postgres = true;
+#endif
+    return o;
+}
+
+// Every row of a select, each as its values joined, for comparing two offices.
+QStringList dump(Connection &c, const QString &sql)
+{
+    const Rows r = c.select(Statement{sql});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i) {
+        QStringList values;
+        for (const QVariant &v : r.row(i))
+            values << v.toString().trimmed();
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 TransferRun::Options nextYear()
 {
     TransferRun::Options o;
@@ -122,10 +149,18 @@ class TestTransfer : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+#if defined(PBB_NATIONAL_PG)
+        if (test::pgHost().isEmpty())
+            QFAIL("PBB_PG_HOST is not set: the pg tests need the socket folder of a PostgreSQL server");
+#endif
+    }
+
     void landOnlyObjectReachesBothDatabases()
     {
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             stage(env, ImportCategory::Spop, {spop("0001")});
             RecordingSink sink;
             TransferRun run(env.master(), sink);
@@ -174,7 +209,7 @@ private slots:
     void objectWithABuildingIsWrittenTwice()
     {
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             // A building row replaces the land row; staging the SPOP line again brings a land row
             // back, so the object has its land row first and then its building.
             stage(env, ImportCategory::Spop, {spop("0001")});
@@ -229,7 +264,7 @@ private slots:
     void directAssessmentWritesOneBillPerObject()
     {
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             for (const QString &sql : billRules())
                 env.national(sql);
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002")});
@@ -268,7 +303,7 @@ private slots:
     {
         QFETCH(bool, inBillPass);
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             for (const QString &sql : billRules())
                 env.national(sql);
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
@@ -383,7 +418,7 @@ private slots:
     void detailColumnsFromTheStagedRow()
     {
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003"), spop("0004")});
             stage(env, ImportCategory::Lspop,
                   {lspop("0001", "1", "14", "80"), lspop("0002", "1", "03", "300"),
@@ -409,17 +444,121 @@ private slots:
     void runningAgainUpdatesInsteadOfInserting()
     {
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             stage(env, ImportCategory::Spop, {spop("0001")});
+            stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "120")});
+            env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET S_JPB1='A'"});
             RecordingSink sink;
             TransferRun(env.master(), sink).run(nextYear());
-            env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET FUPD=0, NM_WP='BUDI'"});
+            env.master().transfer().exec(
+                Statement{"UPDATE SPPT_LSPOP SET FUPD=0, NM_WP='BUDI', "
+                          "JALAN_OP='JL. BARU', LUAS_BNG=150, LISTRIK=2200, S_JPB1='B'"});
             TransferRun(env.master(), sink).run(nextYear());
             QCOMPARE(count(env.master().basdat(), "SELECT COUNT(*) FROM DAT_SUBJEK_PAJAK"), 1);
-            QCOMPARE(
-                env.master().dbOra().scalar(Statement{"SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK"}).toString(),
-                QStringLiteral("BUDI"));
-            QCOMPARE(count(env.master().dbOra(), "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI"), 1);
+            Connection &n = env.master().dbOra();
+            QCOMPARE(n.scalar(Statement{"SELECT NM_WP FROM PBB.DAT_SUBJEK_PAJAK"}).toString(),
+                     QStringLiteral("BUDI"));
+            // One row each, carrying the second run's values.
+            QCOMPARE(dump(n, "SELECT JALAN_OP, TOTAL_LUAS_BNG FROM PBB.DAT_OBJEK_PAJAK"),
+                     QStringList{QStringLiteral("JL. BARU|150")});
+            QCOMPARE(count(n, "SELECT COUNT(*) FROM PBB.DAT_OP_BUMI"), 1);
+            QCOMPARE(dump(n, "SELECT LUAS_BNG FROM PBB.DAT_OP_BANGUNAN"), QStringList{QStringLiteral("150")});
+            QCOMPARE(dump(n, "SELECT KLS_JPB2 FROM PBB.DAT_JPB2"), QStringList{QStringLiteral("B")});
+            QCOMPARE(dump(n, "SELECT JML_SATUAN FROM PBB.DAT_FASILITAS_BANGUNAN"),
+                     QStringList{QStringLiteral("2200")});
+        });
+    }
+
+    // The object's totals cover its buildings in the national schema; land of kind 4, or an
+    // object with neither land nor building area, is marked.
+    void objectTotalsAndMark_data()
+    {
+        QTest::addColumn<QString>("landArea");
+        QTest::addColumn<QString>("landKind");
+        QTest::addColumn<QString>("buildingArea"); // empty: no building
+        QTest::addColumn<QString>("totals");       // TOTAL_LUAS_BNG|FTWR
+        QTest::newRow("land") << "250"
+                              << "1"
+                              << ""
+                              << "0|0";
+        QTest::newRow("land and building") << "250"
+                                           << "1"
+                                           << "120"
+                                           << "120|0";
+        QTest::newRow("kind 4") << "250"
+                                << "4"
+                                << ""
+                                << "0|3";
+        QTest::newRow("no area") << "0"
+                                 << "1"
+                                 << ""
+                                 << "0|3";
+        QTest::newRow("building only") << "0"
+                                       << "1"
+                                       << "120"
+                                       << "120|0";
+    }
+    void objectTotalsAndMark()
+    {
+        QFETCH(QString, landArea);
+        QFETCH(QString, landKind);
+        QFETCH(QString, buildingArea);
+        QFETCH(QString, totals);
+        guarded([&] {
+            TestEnv env(office());
+            QMap<QString, QString> object = spop("0001", landArea);
+            object.insert("Z", landKind);
+            stage(env, ImportCategory::Spop, {object});
+            if (!buildingArea.isEmpty())
+                stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", buildingArea)});
+            RecordingSink sink;
+            auto o = nextYear();
+            o.nilai = true;
+            TransferRun(env.master(), sink).run(o);
+            QCOMPARE(dump(env.master().dbOra(), "SELECT TOTAL_LUAS_BNG, FTWR FROM PBB.DAT_OBJEK_PAJAK"),
+                     QStringList{totals});
+            // The building value the run gave the building is the object's.
+            QCOMPARE(dump(env.master().dbOra(), "SELECT NJOP_BNG FROM PBB.DAT_OBJEK_PAJAK"),
+                     dump(env.master().dbOra(),
+                          "SELECT COALESCE(SUM(NILAI_SISTEM_BNG),0) FROM PBB.DAT_OP_BANGUNAN"));
+        });
+    }
+
+    // The statements a run sent, sent again on a twin office, leave the same rows: the run writes
+    // through nothing its connections do not see.
+    void replayOfTheRecordedRunEndsTheSame()
+    {
+        guarded([&] {
+            const auto staged = [](TestEnv &env) {
+                for (const QString &sql : billRules())
+                    env.national(sql);
+                stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003", "0")});
+                stage(env, ImportCategory::Lspop, {lspop("0002", "1", "02", "120")});
+            };
+            TestEnv first(office()), twin(office());
+            staged(first);
+            staged(twin);
+            test::StatementRecording recording(first.master());
+            RecordingSink sink;
+            auto o = nextYear();
+            o.nilai = true;
+            o.langsungSppt = true;
+            TransferRun(first.master(), sink).run(o);
+            recording.stop();
+            recording.replay(twin.master());
+            const QStringList national{
+                "SELECT * FROM PBB.DAT_SUBJEK_PAJAK ORDER BY 1",
+                "SELECT * FROM PBB.DAT_OBJEK_PAJAK ORDER BY 6", "SELECT * FROM PBB.DAT_OP_BUMI ORDER BY 6",
+                "SELECT * FROM PBB.DAT_OP_BANGUNAN ORDER BY 6", "SELECT * FROM PBB.SPPT ORDER BY 6"};
+            for (const QString &sql : national)
+                QCOMPARE(dump(twin.master().dbOra(), sql), dump(first.master().dbOra(), sql));
+            const QStringList master{"SELECT * FROM DAT_OBJEK_PAJAK ORDER BY 6",
+                                     "SELECT * FROM SPPT ORDER BY 6",
+                                     "SELECT NO_URUT, FUPD, NJOP_BUMI, NJOP_BNG FROM SPPT_LSPOP ORDER BY 1"};
+            for (const QString &sql : master)
+                QCOMPARE(dump(twin.master().basdat(), sql), dump(first.master().basdat(), sql));
+            // Object 0003 has no area and no bill.
+            QCOMPARE(count(twin.master().dbOra(), "SELECT COUNT(*) FROM PBB.SPPT"), 2);
         });
     }
 
@@ -444,7 +583,7 @@ private slots:
     void processedCheckSetsDuplicatesAside()
     {
         guarded([&] {
-            TestEnv env;
+            TestEnv env(office());
             stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
             RecordingSink sink;
             TransferRun(env.master(), sink).run(nextYear());
