@@ -41,10 +41,12 @@ struct PenilaianBngArgs
 ///
 /// Every other statement to PBB.* runs unchanged on Oracle, PostgreSQL and SQLite, directly or
 /// through ODBC. A row written whether or not its key is there goes in one statement where the
-/// back end has `INSERT … ON CONFLICT (key) DO UPDATE` (PostgreSQL, SQLite): a round trip less
-/// than looking it up first, as the others still do. The procedures do not: QOCI calls them in an anonymous
-/// block with an output binding; QODBC uses the ODBC call escape `{CALL PBB.PENILAIAN_BUMI(?, …, ?)}` with
-/// the last parameter bound as output, the form Oracle's ODBC driver documents for an OUT parameter
+/// back end has `INSERT … ON CONFLICT (key) DO UPDATE` (PostgreSQL, SQLite), a round trip less
+/// than the look-up the others still make first.
+///
+/// The procedures differ more: QOCI calls them in an anonymous block with an output binding;
+/// QODBC uses the ODBC call escape `{CALL PBB.PENILAIAN_BUMI(?, …, ?)}` with the last
+/// parameter bound as output, the form Oracle's ODBC driver documents for an OUT parameter
 /// (PostgreSQL's ODBC driver turns the escape into a select of the function and hands its one
 /// column back through the same output binding, so the form serves both); QPSQL (which cannot
 /// prepare CALL) selects them as functions; and SQLite, which has no procedures, runs the

@@ -293,6 +293,38 @@ private slots:
         });
     }
 
+    // The run asks the reference tables each question once; objects in other zones still get
+    // their own zone value, land class and price.
+    void eachZoneGetsItsOwnClass()
+    {
+        guarded([&] {
+            TestEnv env(office());
+            for (const QString &sql : billRules())
+                env.national(sql);
+            env.national("UPDATE PBB.KELAS_TANAH SET NILAI_MAX_TANAH=999");
+            env.national("INSERT INTO PBB.KELAS_TANAH (KD_KLS_TANAH,THN_AWAL_KLS_TANAH,NILAI_MIN_TANAH,"
+                         "NILAI_MAX_TANAH,NILAI_PER_M2_TANAH) VALUES ('A10','2020',999,99999999,2000)");
+            env.national("INSERT INTO PBB.DAT_NIR (KD_PROPINSI,KD_DATI2,KD_KECAMATAN,KD_KELURAHAN,KD_ZNT,"
+                         "THN_NIR_ZNT,NIR) VALUES ('35','19','010','002','CD','2026',1500)");
+            QMap<QString, QString> other = spop("0002");
+            other.insert("Y", "CD");
+            stage(env, ImportCategory::Spop, {spop("0001"), other, spop("0003")});
+            RecordingSink sink;
+            auto o = nextYear();
+            o.nilai = true;
+            o.langsungSppt = true;
+            TransferRun(env.master(), sink).run(o);
+            Connection &n = env.master().dbOra();
+            QCOMPARE(dump(n, "SELECT NO_URUT, KD_KLS_TANAH FROM PBB.SPPT ORDER BY NO_URUT"),
+                     (QStringList{"0001|A20", "0002|A10", "0003|A20"}));
+            // 250 m2 at the class price, in rupiah.
+            const Rows njop = n.select(Statement{"SELECT NJOP_BUMI_SPPT FROM PBB.SPPT ORDER BY NO_URUT"});
+            QCOMPARE(njop.number(0, "NJOP_BUMI_SPPT"), 250.0 * 500 * 1000);
+            QCOMPARE(njop.number(1, "NJOP_BUMI_SPPT"), 250.0 * 2000 * 1000);
+            QCOMPARE(njop.number(2, "NJOP_BUMI_SPPT"), 250.0 * 500 * 1000);
+        });
+    }
+
     void stoppedRunLeavesWholeObjectsAndTheNextRunBillsThem_data()
     {
         QTest::addColumn<bool>("inBillPass");
