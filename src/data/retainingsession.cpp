@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -590,7 +591,10 @@ void RetainingSession::endRow()
         return;
     m_inRow = false;
     immediate("RELEASE SAVEPOINT STAGED_ROW ONLY");
-    if (m_sinceCommit.elapsed() >= m_commitInterval)
+    // While the disk is still busy with the group before, the rows go on joining this one.
+    if (m_sinceCommit.elapsed() >= m_commitInterval &&
+        (!m_background.valid() ||
+         m_background.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
         commitInBackground();
 }
 

@@ -21,19 +21,20 @@ class FbStatement;
 /// grouped into rows, and rows committed in groups bounded by time.
 ///
 /// With forced writes on, every page the database writes is a synchronous write, and a commit
-/// writes every page its transaction changed: a commit per staged row makes staging several
-/// times slower than the procedure itself. On Firebird the session therefore works on
-/// attachments of its own, each with one read-committed transaction that waits on a locked
-/// row: each statement sees what other workstations have committed, and a row another
-/// workstation changed is waited for instead of failing with an update conflict. Each row runs
-/// under a savepoint. When a row ends and the commit interval has passed since the last commit,
-/// the transaction is committed (retaining it and its prepared statements) in the background
-/// while the next rows go to a second attachment, so that the run does not wait for the disk;
-/// the next such commit first waits for the one before, so groups are committed in the order
-/// of their rows. When a row fails, its savepoint is rolled back and the rows before it are
-/// committed before the error goes up; the session commits everything when it ends. Other
-/// workstations therefore see a staged row about a commit interval after the next row has ended,
-/// and a run that stops or is killed leaves the rows of a prefix of the sheet.
+/// writes every page its transaction changed: a commit per staged row makes staging several times
+/// slower than the procedure itself. On Firebird the session therefore works on attachments of its
+/// own, each with one read-committed transaction that waits on a locked row: each statement sees
+/// what other workstations have committed, and a row another workstation changed is waited for
+/// instead of failing with an update conflict. Each row runs under a savepoint. When a row ends and
+/// the commit interval has passed since the last commit, the transaction is committed (retaining it
+/// and its prepared statements) in the background while the next rows go to a second attachment, so
+/// that the run does not wait for the disk. The next group is handed over only when that commit has
+/// finished (on a busy disk a group grows meanwhile), so groups are committed in the order of their
+/// rows. When a row fails, its savepoint is rolled back and the rows before it are committed before
+/// the error goes up; the session commits everything when it ends. Other workstations therefore see
+/// a staged row about a commit interval after the next row has ended (on a busy disk, once the
+/// commits before have been written), and a run that stops or is killed leaves the rows of a prefix
+/// of the sheet.
 ///
 /// The writing transactions read no uncommitted change: a row that another transaction has
 /// changed and not yet committed (the other attachment's group being committed, or another
@@ -78,8 +79,8 @@ public:
 
     /// Starts a row: everything until endRow() or abandonRow() stands or falls together.
     void beginRow();
-    /// Ends the row; when the commit interval has passed since the last commit, starts
-    /// committing the rows so far in the background (after waiting for the commit before).
+    /// Ends the row; when the commit interval has passed since the last commit and the commit
+    /// before has finished, starts committing the rows so far in the background.
     void endRow();
     /// Undoes the writes of the current row and commits the rows before it.
     void abandonRow();
