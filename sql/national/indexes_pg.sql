@@ -29,8 +29,9 @@ CREATE INDEX IF NOT EXISTS IX_DAT_SUBJEK_PAJAK_NJOPTKP_NOP ON PBB.DAT_SUBJEK_PAJ
 
 
 -- bills of a year and area, and of an object and year without the office
--- codes (printing, comparison, allowance removal)
-CREATE INDEX IF NOT EXISTS IX_SPPT_THN ON PBB.SPPT (THN_PAJAK_SPPT, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT);
+-- codes (printing, comparison, allowance removal), the kind last so that the
+-- comparison reads a year in its order without sorting it
+CREATE INDEX IF NOT EXISTS IX_SPPT_THN ON PBB.SPPT (THN_PAJAK_SPPT, KD_KECAMATAN, KD_KELURAHAN, KD_BLOK, NO_URUT, KD_JNS_OP);
 
 
 -- sector of a village

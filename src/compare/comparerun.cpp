@@ -5,9 +5,11 @@
 #include "runsink.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace pbb {
 
@@ -27,73 +29,212 @@ bool blankYear(const QString &text)
 
 using Numbers = std::array<double, 5>;
 
+// Columns of the bill statement, in the order it selects them.
+enum BillColumn { BKec, BKel, BBlok, BUrut, BJns, BNama, BLuasBumi, BLuasBng, BNjopBumi, BNjopBng, BPbb };
+
+// The widths of the five key parts when they are codes of digits (kecamatan to jenis).
+constexpr int kKeyWidths[5] = {3, 3, 3, 4, 1};
+
+// Appends a code of exactly `width` digits to `acc`; false for anything else.
+template <typename Char> bool appendDigits(const Char *text, qsizetype size, int width, quint64 *acc)
+{
+    if (size != width)
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto u = text[i];
+        if (u < '0' || u > '9')
+            return false;
+        *acc = *acc * 10 + quint64(u - '0');
+    }
+    return true;
+}
+
+// The five key parts packed into one integer, which hashes and compares far faster than texts.
+bool packKey(const std::array<QString, 5> &parts, quint64 *out)
+{
+    quint64 acc = 0;
+    for (int i = 0; i < 5; ++i)
+        if (!appendDigits(parts[i].utf16(), parts[i].size(), kKeyWidths[i], &acc))
+            return false;
+    *out = acc;
+    return true;
+}
+
+QString textKey(const std::array<QString, 5> &parts)
+{
+    // The parts are short codes without control characters, so a unit separator keeps them apart.
+    const QChar sep(0x1f);
+    return parts[0] + sep + parts[1] + sep + parts[2] + sep + parts[3] + sep + parts[4];
+}
+
+// The rows of a bill statement. On the embedded national store (SQLite) they are read straight
+// from the library: key codes are packed from the bytes and numbers taken as numbers, so that
+// no text or variant is made per cell; elsewhere through the driver's query. Both give the same
+// values: texts trimmed, numbers in cents, a missing value blank or 0.
+class BillRows
+{
+public:
+    BillRows(Connection &connection, const Statement &st) : m_st(st)
+    {
+        QSqlDatabase db = connection.db();
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_lite = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!m_lite) {
+            m_query = connection.stream(st);
+            return;
+        }
+        const QByteArray sql = st.sql().toUtf8();
+        if (sqlite3_prepare_v2(m_lite, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+            liteFail();
+        for (const auto &[name, value] : st.params()) {
+            const QByteArray n = (name.startsWith(u':') ? name : QLatin1Char(':') + name).toUtf8();
+            const int i = sqlite3_bind_parameter_index(m_stmt, n.constData());
+            if (i == 0)
+                continue;
+            int rc;
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(m_stmt, i);
+            } else if (value.typeId() == QMetaType::Double) {
+                rc = sqlite3_bind_double(m_stmt, i, value.toDouble());
+            } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+                rc = sqlite3_bind_int64(m_stmt, i, value.toLongLong());
+            } else {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK)
+                liteFail();
+        }
+    }
+    ~BillRows()
+    {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+    }
+    BillRows(const BillRows &) = delete;
+    BillRows &operator=(const BillRows &) = delete;
+
+    bool next()
+    {
+        if (!m_lite) {
+            if (m_query.next())
+                return true;
+            if (m_query.lastError().isValid())
+                throw DbError(m_query.lastError().text().trimmed(), m_st.sql());
+            m_query.finish();
+            return false;
+        }
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            liteFail();
+        return false;
+    }
+
+    QString text(BillColumn c) const
+    {
+        if (!m_lite)
+            return m_query.value(c).toString().trimmed();
+        const auto [data, size] = bytes(c);
+        return QString::fromUtf8(data, size);
+    }
+
+    std::array<QString, 5> keyParts() const
+    {
+        return {text(BKec), text(BKel), text(BBlok), text(BUrut), text(BJns)};
+    }
+
+    /// The key packed as packKey() does; false when a part is not a code of digits.
+    bool packedKey(quint64 *out) const
+    {
+        if (!m_lite)
+            return packKey(keyParts(), out);
+        quint64 acc = 0;
+        for (int i = 0; i < 5; ++i) {
+            const auto [data, size] = bytes(BillColumn(BKec + i));
+            if (!appendDigits(data, size, kKeyWidths[i], &acc))
+                return false;
+        }
+        *out = acc;
+        return true;
+    }
+
+    Numbers numbers() const
+    {
+        Numbers v;
+        for (int i = 0; i < 5; ++i)
+            v[i] = m_lite ? std::round(sqlite3_column_double(m_stmt, BLuasBumi + i) * 100.0) / 100.0
+                          : cents(m_query.value(BLuasBumi + i));
+        return v;
+    }
+
+private:
+    // A text column's bytes without the blanks around them (what QString::trimmed() takes away
+    // from a code: ASCII spaces and control blanks).
+    std::pair<const char *, qsizetype> bytes(BillColumn c) const
+    {
+        const char *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+        qsizetype size = data ? sqlite3_column_bytes(m_stmt, c) : 0;
+        const auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+        while (size > 0 && blank(data[size - 1]))
+            --size;
+        qsizetype from = 0;
+        while (from < size && blank(data[from]))
+            ++from;
+        if (from == size || (uchar(data[from]) < 0x80 && uchar(data[size - 1]) < 0x80))
+            return {data + from, size - from};
+        // Other blanks (no-break spaces and the like) go as QString::trimmed() takes them.
+        m_trimmed = QString::fromUtf8(data + from, size - from).trimmed().toUtf8();
+        return {m_trimmed.constData(), m_trimmed.size()};
+    }
+
+    [[noreturn]] void liteFail() const
+    {
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_lite)), m_st.sql());
+    }
+
+    const Statement &m_st;
+    QSqlQuery m_query;
+    sqlite3 *m_lite = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    mutable QByteArray m_trimmed;
+};
+
 // The second year's bills by their trimmed five-part key. Keys are normally codes of digits in
-// their full widths (3, 3, 3, 4 and 1); those are packed into one integer, which hashes and
-// compares far faster than a text. Any other key keeps its texts. A key always takes the same
-// form, so a later bill replaces an earlier one with the same key either way.
+// their full widths, packed into one integer; any other key keeps its texts. A key always takes
+// the same form, so a later bill replaces an earlier one with the same key either way.
 class BillIndex
 {
 public:
     void reserve(qsizetype n) { m_packed.reserve(n); }
     bool isEmpty() const { return m_packed.isEmpty() && m_other.isEmpty(); }
 
-    void insert(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
-                const QString &jns, const Numbers &v)
+    void insert(const BillRows &bill)
     {
         quint64 packed;
-        if (pack(kec, kel, blok, urut, jns, &packed))
-            m_packed.insert(packed, v);
+        if (bill.packedKey(&packed))
+            m_packed.insert(packed, bill.numbers());
         else
-            m_other.insert(textKey(kec, kel, blok, urut, jns), v);
+            m_other.insert(textKey(bill.keyParts()), bill.numbers());
     }
 
     const Numbers *find(const CompareRow &r) const
     {
+        const std::array<QString, 5> parts{r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp};
         quint64 packed;
-        if (pack(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp, &packed)) {
+        if (packKey(parts, &packed)) {
             const auto it = m_packed.constFind(packed);
             return it == m_packed.constEnd() ? nullptr : &*it;
         }
         if (m_other.isEmpty())
             return nullptr;
-        const auto it =
-            m_other.constFind(textKey(r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp));
+        const auto it = m_other.constFind(textKey(parts));
         return it == m_other.constEnd() ? nullptr : &*it;
     }
 
 private:
-    static bool digits(const QString &text, qsizetype width, quint64 *acc)
-    {
-        if (text.size() != width)
-            return false;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < u'0' || u > u'9')
-                return false;
-            *acc = *acc * 10 + (u - u'0');
-        }
-        return true;
-    }
-
-    static bool pack(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
-                     const QString &jns, quint64 *out)
-    {
-        quint64 acc = 0;
-        if (!digits(kec, 3, &acc) || !digits(kel, 3, &acc) || !digits(blok, 3, &acc) ||
-            !digits(urut, 4, &acc) || !digits(jns, 1, &acc))
-            return false;
-        *out = acc;
-        return true;
-    }
-
-    static QString textKey(const QString &kec, const QString &kel, const QString &blok, const QString &urut,
-                           const QString &jns)
-    {
-        // The parts are short codes without control characters, so a unit separator keeps them apart.
-        const QChar sep(0x1f);
-        return kec + sep + kel + sep + blok + sep + urut + sep + jns;
-    }
-
     QHash<quint64, Numbers> m_packed;
     QHash<QString, Numbers> m_other;
 };
@@ -103,9 +244,6 @@ void checkFetch(const QSqlQuery &q, const Statement &st)
     if (q.lastError().isValid())
         throw DbError(q.lastError().text().trimmed(), st.sql());
 }
-
-// Columns of the bill statement, in the order it selects them.
-enum BillColumn { BKec, BKel, BBlok, BUrut, BJns, BNama, BLuasBumi, BLuasBng, BNjopBumi, BNjopBng, BPbb };
 
 constexpr int pumpEvery = 20000;
 
@@ -218,25 +356,24 @@ CompareResult CompareRun::run(const CompareFilter &filter, RunSink &sink)
     result.tableRows = int(result.rows.size());
 
     const Statement st1 = billStatement(f.thn1, f);
-    QSqlQuery q1 = m_national.stream(st1);
-    while (q1.next()) {
-        CompareRow r;
-        r.kdKecamatan = q1.value(BKec).toString().trimmed();
-        r.kdKelurahan = q1.value(BKel).toString().trimmed();
-        r.kdBlok = q1.value(BBlok).toString().trimmed();
-        r.noUrut = q1.value(BUrut).toString().trimmed();
-        r.kdJnsOp = q1.value(BJns).toString().trimmed();
-        r.nmWp = q1.value(BNama).toString().trimmed();
-        for (int i = 0; i < 5; ++i)
-            r.first[i] = cents(q1.value(BLuasBumi + i));
-        result.rows.append(std::move(r));
-        if (++result.firstYearBills % pumpEvery == 0) {
-            sink.status(QStringLiteral("SPPT tahun %1: %2").arg(f.thn1).arg(result.firstYearBills));
-            sink.pump();
+    {
+        BillRows q1(m_national, st1);
+        while (q1.next()) {
+            CompareRow r;
+            r.kdKecamatan = q1.text(BKec);
+            r.kdKelurahan = q1.text(BKel);
+            r.kdBlok = q1.text(BBlok);
+            r.noUrut = q1.text(BUrut);
+            r.kdJnsOp = q1.text(BJns);
+            r.nmWp = q1.text(BNama);
+            r.first = q1.numbers();
+            result.rows.append(std::move(r));
+            if (++result.firstYearBills % pumpEvery == 0) {
+                sink.status(QStringLiteral("SPPT tahun %1: %2").arg(f.thn1).arg(result.firstYearBills));
+                sink.pump();
+            }
         }
     }
-    checkFetch(q1, st1);
-    q1.finish();
     if (result.firstYearBills == 0)
         return result;
 
@@ -245,21 +382,16 @@ CompareResult CompareRun::run(const CompareFilter &filter, RunSink &sink)
     BillIndex second;
     second.reserve(result.firstYearBills);
     const Statement st2 = billStatement(f.thn2, f);
-    QSqlQuery q2 = m_national.stream(st2);
-    while (q2.next()) {
-        Numbers v;
-        for (int i = 0; i < 5; ++i)
-            v[i] = cents(q2.value(BLuasBumi + i));
-        second.insert(q2.value(BKec).toString().trimmed(), q2.value(BKel).toString().trimmed(),
-                      q2.value(BBlok).toString().trimmed(), q2.value(BUrut).toString().trimmed(),
-                      q2.value(BJns).toString().trimmed(), v);
-        if (++result.secondYearBills % pumpEvery == 0) {
-            sink.status(QStringLiteral("SPPT tahun %1: %2").arg(f.thn2).arg(result.secondYearBills));
-            sink.pump();
+    {
+        BillRows q2(m_national, st2);
+        while (q2.next()) {
+            second.insert(q2);
+            if (++result.secondYearBills % pumpEvery == 0) {
+                sink.status(QStringLiteral("SPPT tahun %1: %2").arg(f.thn2).arg(result.secondYearBills));
+                sink.pump();
+            }
         }
     }
-    checkFetch(q2, st2);
-    q2.finish();
     if (second.isEmpty())
         return result;
 

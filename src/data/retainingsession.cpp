@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -35,9 +36,10 @@ QString firebirdStatusText(const std::intptr_t *status)
 
 namespace {
 
-// The session's transaction: read committed with record versions, so a read sees the latest
-// committed version without waiting, and waiting on a row another transaction holds.
-const char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+// The session's writing transactions: read committed, waiting on a row another transaction
+// holds, and reading no record version that is not committed yet (waiting for it instead), so
+// that a row sees what the session's other transaction wrote even while it is being committed.
+const char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_no_rec_version,
                      isc_tpb_wait};
 // The same for look-ups only: a read-committed read-only transaction changes no page when it
 // starts reading or when it ends.
@@ -413,29 +415,24 @@ private:
     std::vector<short> m_inInd;
 };
 
-RetainingSession::RetainingSession(Connection &connection, Access access) : m_connection(connection)
+/// One attachment of the session with its transaction and its prepared statements.
+struct RetainingSession::Lane
+{
+    QString attachment;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    QHash<QString, std::shared_ptr<FbStatement>> statements;
+    bool uncommitted = false;
+};
+
+RetainingSession::RetainingSession(Connection &connection, Access access, int commitInterval)
+    : m_connection(connection), m_access(access), m_commitInterval(commitInterval)
 {
     m_sinceCommit.start();
     if (connection.driverName() != QLatin1String("QIBASE"))
         return;
     try {
-        // The attachment is opened by the driver (path, server, character set as for every
-        // connection); its statements and transaction are the session's own.
-        m_attachment =
-            connection.name() + QStringLiteral("/run-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(connection.db(), m_attachment);
-        if (!db.open())
-            throw DbError(sqlErrorText(db.lastError()));
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
-            throw DbError(QStringLiteral("Driver Firebird tidak memberi handle database"));
-        m_dbHandle = *static_cast<const isc_db_handle *>(handle.constData());
-        ISC_STATUS_ARRAY st{};
-        const bool readOnly = access == Access::ReadOnly;
-        if (isc_start_transaction(st, &m_trHandle, 1, &m_dbHandle,
-                                  readOnly ? short(sizeof kReadOnlyTpb) : short(sizeof kTpb),
-                                  readOnly ? kReadOnlyTpb : kTpb))
-            throw DbError(firebirdStatusText(st));
+        openLane(m_lanes[0]);
     } catch (...) {
         release();
         throw;
@@ -450,42 +447,76 @@ RetainingSession::~RetainingSession()
         else
             commit();
     } catch (const Error &) {
-        // The transaction ends below either way; what was committed stays.
+        // The transactions end below either way; what was committed stays.
     }
     release();
 }
 
+void RetainingSession::openLane(std::unique_ptr<Lane> &lane)
+{
+    lane = std::make_unique<Lane>();
+    // The attachment is opened by the driver (path, server, character set as for every
+    // connection); its statements and transaction are the session's own.
+    lane->attachment =
+        m_connection.name() + QStringLiteral("/run-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(m_connection.db(), lane->attachment);
+    if (!db.open())
+        throw DbError(sqlErrorText(db.lastError()));
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+        throw DbError(QStringLiteral("Driver Firebird tidak memberi handle database"));
+    lane->db = *static_cast<const isc_db_handle *>(handle.constData());
+    ISC_STATUS_ARRAY st{};
+    const bool readOnly = m_access == Access::ReadOnly;
+    if (isc_start_transaction(st, &lane->tr, 1, &lane->db,
+                              readOnly ? short(sizeof kReadOnlyTpb) : short(sizeof kTpb),
+                              readOnly ? kReadOnlyTpb : kTpb))
+        throw DbError(firebirdStatusText(st));
+}
+
+void RetainingSession::closeLane(std::unique_ptr<Lane> &lane)
+{
+    if (!lane)
+        return;
+    lane->statements.clear();
+    ISC_STATUS_ARRAY st{};
+    if (lane->tr)
+        isc_commit_transaction(st, &lane->tr);
+    if (lane->tr)
+        isc_rollback_transaction(st, &lane->tr);
+    if (!lane->attachment.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(lane->attachment, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(lane->attachment);
+    }
+    lane.reset();
+}
+
 void RetainingSession::release()
 {
-    m_cache.clear();
-    if (m_attachment.isEmpty())
-        return;
-    ISC_STATUS_ARRAY st{};
-    if (m_trHandle)
-        isc_commit_transaction(st, &m_trHandle);
-    if (m_trHandle)
-        isc_rollback_transaction(st, &m_trHandle);
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_attachment, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_attachment);
-    m_attachment.clear();
+    if (m_background.valid())
+        m_background.wait();
+    closeLane(m_lanes[0]);
+    closeLane(m_lanes[1]);
 }
 
 FbStatement &RetainingSession::prepared(const QString &sql)
 {
-    auto it = m_cache.find(sql);
-    if (it != m_cache.end())
+    Lane &lane = active();
+    auto it = lane.statements.find(sql);
+    if (it != lane.statements.end())
         return **it;
-    auto s = std::make_shared<FbStatement>(m_dbHandle, &m_trHandle, sql);
-    return **m_cache.insert(sql, s);
+    auto s = std::make_shared<FbStatement>(lane.db, &lane.tr, sql);
+    return **lane.statements.insert(sql, s);
 }
 
 void RetainingSession::immediate(const char *sql)
 {
+    Lane &lane = active();
     ISC_STATUS_ARRAY st{};
-    if (isc_dsql_execute_immediate(st, &m_dbHandle, &m_trHandle, 0, sql, SQL_DIALECT_V6, nullptr))
+    if (isc_dsql_execute_immediate(st, &lane.db, &lane.tr, 0, sql, SQL_DIALECT_V6, nullptr))
         throw DbError(firebirdStatusText(st), QString::fromLatin1(sql));
 }
 
@@ -504,29 +535,34 @@ static std::vector<const QVariant *> inOrder(const FbStatement &s,
 
 Rows RetainingSession::select(const Statement &st)
 {
-    if (m_attachment.isEmpty())
+    if (!firebird())
         return m_connection.select(st);
     FbStatement &s = prepared(st.sql());
     s.run(inOrder(s, st.params()));
     return s.fetchAll();
 }
 
+void RetainingSession::wrote()
+{
+    active().uncommitted = true;
+    if (!m_inRow)
+        commit();
+}
+
 int RetainingSession::exec(const Statement &st)
 {
-    if (m_attachment.isEmpty())
+    if (!firebird())
         return m_connection.exec(st);
     FbStatement &s = prepared(st.sql());
     s.run(inOrder(s, st.params()));
-    m_uncommitted = true;
     const int n = s.rowsAffected();
-    if (!m_inRow)
-        commit();
+    wrote();
     return n;
 }
 
 void RetainingSession::call(const QString &sql, const QList<QPair<QString, QVariant>> &values)
 {
-    if (m_attachment.isEmpty()) {
+    if (!firebird()) {
         QSqlQuery q(m_connection.db());
         if (!q.prepare(sql))
             throw DbError(sqlErrorText(q.lastError()), sql);
@@ -538,14 +574,12 @@ void RetainingSession::call(const QString &sql, const QList<QPair<QString, QVari
     }
     FbStatement &s = prepared(sql);
     s.run(inOrder(s, values));
-    m_uncommitted = true;
-    if (!m_inRow)
-        commit();
+    wrote();
 }
 
 void RetainingSession::beginRow()
 {
-    if (m_attachment.isEmpty())
+    if (!firebird())
         return;
     immediate("SAVEPOINT STAGED_ROW");
     m_inRow = true;
@@ -553,17 +587,20 @@ void RetainingSession::beginRow()
 
 void RetainingSession::endRow()
 {
-    if (m_attachment.isEmpty() || !m_inRow)
+    if (!firebird() || !m_inRow)
         return;
     m_inRow = false;
     immediate("RELEASE SAVEPOINT STAGED_ROW ONLY");
-    if (m_sinceCommit.elapsed() >= kCommitInterval)
-        commit();
+    // While the disk is still busy with the group before, the rows go on joining this one.
+    if (m_sinceCommit.elapsed() >= m_commitInterval &&
+        (!m_background.valid() ||
+         m_background.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        commitInBackground();
 }
 
 void RetainingSession::abandonRow()
 {
-    if (m_attachment.isEmpty() || !m_inRow)
+    if (!firebird() || !m_inRow)
         return;
     m_inRow = false;
     immediate("ROLLBACK TO SAVEPOINT STAGED_ROW");
@@ -571,15 +608,56 @@ void RetainingSession::abandonRow()
     commit();
 }
 
+void RetainingSession::awaitBackground()
+{
+    if (!m_background.valid())
+        return;
+    const QString error = m_background.get();
+    if (error.isEmpty())
+        return;
+    // The rows after the group that failed must not stay without it.
+    Lane &lane = active();
+    if (lane.uncommitted) {
+        ISC_STATUS_ARRAY st{};
+        if (isc_rollback_retaining(st, &lane.tr))
+            isc_rollback_transaction(st, &lane.tr);
+        lane.uncommitted = false;
+    }
+    throw DbError(error, QStringLiteral("COMMIT RETAIN"));
+}
+
+void RetainingSession::commitInBackground()
+{
+    awaitBackground();
+    m_sinceCommit.restart();
+    if (!active().uncommitted || m_access == Access::ReadOnly)
+        return;
+    Lane &lane = active();
+    const int next = 1 - m_active;
+    if (!m_lanes[next])
+        openLane(m_lanes[next]);
+    lane.uncommitted = false;
+    ++m_commits;
+    m_background = std::async(std::launch::async, [tr = &lane.tr] {
+        ISC_STATUS_ARRAY st{};
+        return isc_commit_retaining(st, tr) ? firebirdStatusText(st) : QString();
+    });
+    m_active = next;
+}
+
 void RetainingSession::commit()
 {
     m_sinceCommit.restart();
-    if (m_attachment.isEmpty() || !m_uncommitted)
+    if (!firebird())
+        return;
+    awaitBackground();
+    Lane &lane = active();
+    if (!lane.uncommitted)
         return;
     ISC_STATUS_ARRAY st{};
-    if (isc_commit_retaining(st, &m_trHandle))
+    if (isc_commit_retaining(st, &lane.tr))
         throw DbError(firebirdStatusText(st), QStringLiteral("COMMIT RETAIN"));
-    m_uncommitted = false;
+    lane.uncommitted = false;
     ++m_commits;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <future>
 #include <memory>
 
 namespace pbb {
@@ -19,16 +20,26 @@ class FbStatement;
 /// A run's own session on a local database: its statements prepared once per text, its writes
 /// grouped into rows, and rows committed in groups bounded by time.
 ///
-/// With forced writes on, every commit costs the disk a few synchronous page writes, so a commit
-/// per staged row makes staging several times slower than the procedure itself. On Firebird the
-/// session therefore opens an attachment of its own with one read-committed transaction
-/// (record versions, waiting on a locked row): each statement sees what other workstations
-/// have committed, and a row another workstation changed is waited for instead of failing with
-/// an update conflict. Each row runs under a savepoint; the session commits (retaining the
-/// transaction and the prepared statements) when a row ends and kCommitInterval has passed
-/// since the last commit, when a row fails (after rolling that row back, so the rows before it
-/// stay), and when the session ends. Other workstations therefore see a staged row at most
-/// kCommitInterval after the next row has ended.
+/// With forced writes on, every page the database writes is a synchronous write, and a commit
+/// writes every page its transaction changed: a commit per staged row makes staging several times
+/// slower than the procedure itself. On Firebird the session therefore works on attachments of its
+/// own, each with one read-committed transaction that waits on a locked row: each statement sees
+/// what other workstations have committed, and a row another workstation changed is waited for
+/// instead of failing with an update conflict. Each row runs under a savepoint. When a row ends and
+/// the commit interval has passed since the last commit, the transaction is committed (retaining it
+/// and its prepared statements) in the background while the next rows go to a second attachment, so
+/// that the run does not wait for the disk. The next group is handed over only when that commit has
+/// finished (on a busy disk a group grows meanwhile), so groups are committed in the order of their
+/// rows. When a row fails, its savepoint is rolled back and the rows before it are committed before
+/// the error goes up; the session commits everything when it ends. Other workstations therefore see
+/// a staged row about a commit interval after the next row has ended (on a busy disk, once the
+/// commits before have been written), and a run that stops or is killed leaves the rows of a prefix
+/// of the sheet.
+///
+/// The writing transactions read no uncommitted change: a row that another transaction has
+/// changed and not yet committed (the other attachment's group being committed, or another
+/// workstation's work) is waited for and then read as committed, so a row sees every row staged
+/// before it in the run.
 ///
 /// A read-only session (Access::ReadOnly) is for runs that only look things up, such as
 /// printing: its one read-committed read-only transaction lasts the run, so its selects cost the
@@ -37,7 +48,10 @@ class FbStatement;
 ///
 /// On other drivers the session passes statements to the connection, which commits each.
 ///
-/// Errors throw DbError with the client's text; a statement that fails leaves nothing behind.
+/// Errors throw DbError with the client's text; a statement that fails leaves nothing behind. A
+/// background commit that fails is reported by the next call that waits for it (ending a row
+/// after the interval, committing, abandoning a row or ending the session); the rows after that
+/// group are then rolled back, so what stays is still a prefix.
 class RetainingSession
 {
 public:
@@ -46,8 +60,10 @@ public:
 
     enum class Access { ReadWrite, ReadOnly };
 
-    /// Opens the session's attachment and transaction (Firebird). Throws DbError.
-    explicit RetainingSession(Connection &connection, Access access = Access::ReadWrite);
+    /// Opens the session's attachment and transaction (Firebird). `commitInterval` (ms) is the
+    /// longest time a finished row waits for its commit. Throws DbError.
+    explicit RetainingSession(Connection &connection, Access access = Access::ReadWrite,
+                              int commitInterval = kCommitInterval);
     /// Rolls back an unfinished row and commits the rest.
     ~RetainingSession();
     RetainingSession(const RetainingSession &) = delete;
@@ -63,7 +79,8 @@ public:
 
     /// Starts a row: everything until endRow() or abandonRow() stands or falls together.
     void beginRow();
-    /// Ends the row; commits when kCommitInterval has passed since the last commit.
+    /// Ends the row; when the commit interval has passed since the last commit and the commit
+    /// before has finished, starts committing the rows so far in the background.
     void endRow();
     /// Undoes the writes of the current row and commits the rows before it.
     void abandonRow();
@@ -74,18 +91,30 @@ public:
     int commits() const { return m_commits; }
 
 private:
+    struct Lane;
+
+    bool firebird() const { return m_lanes[0] != nullptr; }
+    Lane &active() { return *m_lanes[m_active]; }
+    void openLane(std::unique_ptr<Lane> &lane);
+    void closeLane(std::unique_ptr<Lane> &lane);
     void release();
     FbStatement &prepared(const QString &sql);
     void immediate(const char *sql);
+    void wrote();
+    /// Waits for the background commit; throws DbError (after rolling back the active
+    /// transaction's work) when it failed.
+    void awaitBackground();
+    /// Starts committing the active transaction in the background and moves to the other one.
+    void commitInBackground();
 
     Connection &m_connection;
-    QString m_attachment; // empty when statements go to the connection itself
-    unsigned int m_dbHandle = 0;
-    unsigned int m_trHandle = 0;
-    QHash<QString, std::shared_ptr<FbStatement>> m_cache;
+    Access m_access;
+    int m_commitInterval;
+    std::unique_ptr<Lane> m_lanes[2]; // null when statements go to the connection itself
+    int m_active = 0;
+    std::future<QString> m_background; // the client's error text, empty when committed
     QElapsedTimer m_sinceCommit;
     bool m_inRow = false;
-    bool m_uncommitted = false;
     int m_commits = 0;
 };
 

@@ -372,6 +372,32 @@ private slots:
         QCOMPARE(res.matched, 1);
     }
 
+    // A key is matched by its trimmed texts, whatever blanks the store keeps around a code.
+    void keysMatchTrimmed_data()
+    {
+        QTest::addColumn<QString>("storedUrut");
+        QTest::newRow("trailing space") << "0001 ";
+        QTest::newRow("leading tab") << "\t0001";
+        QTest::newRow("no-break space") << "0001\u00a0";
+        QTest::newRow("blanks both sides") << " \r0001\n ";
+    }
+    void keysMatchTrimmed()
+    {
+        QFETCH(QString, storedUrut);
+        test::TestEnv env;
+        addBill(env, Bill{"2024", "010", "001", "001", storedUrut, "0", "A", 1, 1, 1, 1, 100});
+        addBill(env, Bill{"2023", "010", "001", "001", "0001", "0", "A", 1, 1, 1, 1, 90});
+        addBill(env, Bill{"2024", "010", "001", "001", "0002", "0", "B", 1, 1, 1, 1, 100});
+        addBill(env, Bill{"2023", "010", "001", "001",
+                          storedUrut.replace(QLatin1String("0001"), QLatin1String("0002")), "0", "B", 1, 1, 1,
+                          1, 80});
+        const CompareResult res = compare(env, years(QStringLiteral("2024"), QStringLiteral("2023")));
+        QCOMPARE(nops(res.rows), QStringList({"010.001.001.0001.0", "010.001.001.0002.0"}));
+        QCOMPARE(res.matched, 2);
+        QCOMPARE(res.rows.at(0).second[CompareRow::Pbb], 90.0);
+        QCOMPARE(res.rows.at(1).second[CompareRow::Pbb], 80.0);
+    }
+
     // The province and regency are not part of the filter or the key: a first-year bill of
     // another regency with the same five-part key is listed and matched as well.
     void provinceAndRegencyAreNotRestricted()

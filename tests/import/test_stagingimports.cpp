@@ -14,6 +14,7 @@
 #include "transferrun.h"
 #include "workbookreader.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -759,6 +760,61 @@ private slots:
         }
     }
 
+    // Rows that end after the commit interval hand their group to a background commit and the
+    // next rows go on in the session's other transaction: each row still sees every row staged
+    // before it, and a failing row keeps the rows before it.
+    void rowsSeeEarlierRowsWhileTheirGroupCommits()
+    {
+        // Forced writes on: a commit then lasts long enough for the next row to run meanwhile.
+        TestEnv::Options o = envOptions();
+        o.forcedWrites = true;
+        TestEnv env(o);
+        RunResult spop;
+        runCategory(env, ImportCategory::Spop, makeGrid({spopRow("0001"), spopRow("0002")}), spop);
+        QVERIFY2(spop.error.isEmpty(), qPrintable(spop.error));
+
+        // Every row lasts longer than the commit interval, so every row ends a group.
+        struct SlowRows : RecordingSink
+        {
+            bool slow = false;
+            void pumpEvents() override
+            {
+                RecordingSink::pumpEvents();
+                if (std::exchange(slow, false))
+                    QThread::msleep(RetainingSession::kCommitInterval + 20);
+            }
+        } sink;
+        const SheetGrid grid = makeGrid({
+            lspopRow("0001"),                            // removes the land row
+            lspopRow("0001", {{"P", "99"}}),             // replaces the row just staged
+            lspopRow("0001", {{"N", "2"}, {"P", "40"}}), // builds on the first building's row
+            lspopRow("0002"),                            // committed when the next row fails
+            lspopRow("0001", {{"N", "3"}, {"P", "abc"}}),
+        });
+        ImportContext ctx{.master = env.master(), .grid = grid, .sink = sink};
+        ctx.currentRow = [&sink](int) { sink.slow = true; };
+        QString error;
+        try {
+            runImport(ImportCategory::Lspop, ctx);
+        } catch (const Error &e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(QStringLiteral("Baris 6")), qPrintable(error));
+
+        const Rows rows = staged(env);
+        QCOMPARE(rows.size(), 3);
+        const QStringList urut{"0001", "0001", "0002"};
+        const QStringList bngKe{"1", "2", "1"};
+        const QList<double> luasBng{99, 40, 72.5};
+        for (int r = 0; r < rows.size(); ++r) {
+            QCOMPARE(rows.text(r, "NO_URUT"), urut.at(r));
+            QCOMPARE(rows.text(r, "BNG_KE"), bngKe.at(r));
+            QCOMPARE(rows.number(r, "LUAS_BNG"), luasBng.at(r));
+            QCOMPARE(rows.number(r, "TOTAL_LUAS_BUMI"), 1234.56);
+        }
+        QCOMPARE(sink.lines.size(), 5);
+    }
+
     // ---------------------------------------------------------------- LSPOP THOK
     void thokTakesTheNationalObject()
     {
@@ -1003,11 +1059,19 @@ private slots:
             }
         } sink;
         QList<int> seen;
+        const auto count = [&] {
+            return env.master()
+                .transfer()
+                .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
+                .toInt();
+        };
         sink.atPump = [&](int row) {
-            seen << env.master()
-                        .transfer()
-                        .scalar(Statement{QStringLiteral("SELECT COUNT(*) FROM SPPT_LSPOP")})
-                        .toInt();
+            int n = count();
+            // The group is committed in the background while the run goes on: give it the
+            // moment a commit takes.
+            for (QDeadlineTimer deadline(1000); row == 3 && n < 2 && !deadline.hasExpired(); n = count())
+                QThread::msleep(5);
+            seen << n;
             if (row == 2)
                 QThread::msleep(RetainingSession::kCommitInterval + 50);
         };
