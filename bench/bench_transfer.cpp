@@ -16,6 +16,7 @@
 #include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
+#include "sheetrows.h"
 #include "statementrecording.h"
 #include "testenv.h"
 #include "transferrun.h"
@@ -31,70 +32,39 @@
 #include <stdio.h>
 
 using namespace pbb;
-using pbb::test::StatementRecording;
-using pbb::test::TestEnv;
+using namespace pbb::test;
 
 namespace {
 
-const char *const kYear = "2026";
+const QString kYear = QStringLiteral("2026");
+
+// Objects 0001 to 9000 of blocks 001, 002, ... of village 010.002.
+QString blokOf(int i)
+{
+    return QStringLiteral("%1").arg(i / 9000 + 1, 3, 10, QLatin1Char('0'));
+}
+
+QString urutOf(int i)
+{
+    return QStringLiteral("%1").arg(i % 9000 + 1, 4, 10, QLatin1Char('0'));
+}
 
 SheetGrid spopGrid(int objects)
 {
-    SheetGrid g(objects + 1, 31);
-    for (int i = 0; i < objects; ++i) {
-        const int r = i + 1;
-        const QString urut = QStringLiteral("%1").arg(i % 9000 + 1, 4, 10, QLatin1Char('0'));
-        const QString blok = QStringLiteral("%1").arg(i / 9000 + 1, 3, 10, QLatin1Char('0'));
-        const QList<QPair<const char *, QString>> cells{{"A", kYear},
-                                                        {"B", "2025"},
-                                                        {"C", "0007"},
-                                                        {"D", "0012"},
-                                                        {"G", "010"},
-                                                        {"H", "002"},
-                                                        {"I", blok},
-                                                        {"J", urut},
-                                                        {"K", "0"},
-                                                        {"L", "20250007012"},
-                                                        {"M", "1"},
-                                                        {"N", "2"},
-                                                        {"O", "WAJIB PAJAK " + urut},
-                                                        {"P", "JL. MAWAR"},
-                                                        {"Q", "001"},
-                                                        {"R", "002"},
-                                                        {"S", "SUKAMAJU"},
-                                                        {"T", "TORVAN"},
-                                                        {"U", "JL. KENANGA"},
-                                                        {"V", "005"},
-                                                        {"W", "013"},
-                                                        {"X", QString::number(100 + i % 400)},
-                                                        {"Y", "AB"},
-                                                        {"Z", "1"},
-                                                        {"AB", "17/05/2025"},
-                                                        {"AC", "198001012005011001"},
-                                                        {"AD", "198502022010012002"},
-                                                        {"AE", "3519014505800001"}};
-        for (const auto &c : cells)
-            g.setCell(r, SheetGrid::columnIndex(c.first), c.second);
-    }
-    return g;
+    QList<Cells> rows;
+    for (int i = 0; i < objects; ++i)
+        rows << withCells(spopCells(kYear, urutOf(i), "WAJIB PAJAK " + urutOf(i)),
+                          {{"I", blokOf(i)}, {"P", "JL. MAWAR"}, {"X", QString::number(100 + i % 400)}});
+    return cellsGrid(rows);
 }
 
 SheetGrid lspopGrid(int buildings)
 {
-    SheetGrid g(buildings + 1, 26);
-    for (int i = 0; i < buildings; ++i) {
-        const int r = i + 1;
-        const QString urut = QStringLiteral("%1").arg(i % 9000 + 1, 4, 10, QLatin1Char('0'));
-        const QString blok = QStringLiteral("%1").arg(i / 9000 + 1, 3, 10, QLatin1Char('0'));
-        const QList<QPair<const char *, QString>> cells{
-            {"A", kYear}, {"G", "010"},  {"H", "002"}, {"I", blok},   {"J", urut},
-            {"K", "0"},   {"L", "NAMA"}, {"N", "1"},   {"O", "02"},   {"P", QString::number(36 + i % 200)},
-            {"Q", "1"},   {"R", "1998"}, {"S", "-"},   {"T", "1300"}, {"U", "1"},
-            {"V", "2"},   {"W", "3"},    {"X", "4"},   {"Y", "5"},    {"Z", "6"}};
-        for (const auto &c : cells)
-            g.setCell(r, SheetGrid::columnIndex(c.first), c.second);
-    }
-    return g;
+    QList<Cells> rows;
+    for (int i = 0; i < buildings; ++i)
+        rows << withCells(lspopCells(kYear, urutOf(i), "1", "02", QString::number(36 + i % 200)),
+                          {{"I", blokOf(i)}});
+    return cellsGrid(rows);
 }
 
 void seedRules(TestEnv &env)
@@ -229,7 +199,7 @@ Measured measure(const Bench &b, bool forcedWrites, bool report)
         IBMaster &m = env->master();
         TransferRun::Options o;
         o.filter.terpilih = true;
-        o.filter.year = QString::fromLatin1(kYear);
+        o.filter.year = kYear;
         o.year = o.filter.year;
         o.nilai = true;
         o.langsungSppt = true;

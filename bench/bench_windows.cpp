@@ -10,7 +10,7 @@
 #include "cli.h"
 #include "ibmaster.h"
 #include "importruns.h"
-#include "sheetgrid.h"
+#include "sheetrows.h"
 #include "testenv.h"
 #include "tfimpspop.h"
 #include "tfrmekse_tetap.h"
@@ -57,23 +57,10 @@ QString spopWorkbook(const QString &dir, const QString &year, int rows)
 
 void stage(TestEnv &env, const QString &year, int rows)
 {
-    SheetGrid g(rows + 1, 31);
-    for (int i = 0; i < rows; ++i) {
-        const QList<QPair<const char *, QString>> cells{
-            {"A", year},   {"B", "2025"},   {"C", "0007"},    {"D", "0012"}, {"G", "010"},
-            {"H", "002"},  {"I", block(i)}, {"J", serial(i)}, {"K", "0"},    {"L", "20250007012"},
-            {"O", "BUDI"}, {"X", "100"},    {"Y", "AB"},      {"Z", "1"},    {"AB", "17/05/2025"}};
-        for (const auto &c : cells)
-            g.setCell(i + 1, SheetGrid::columnIndex(c.first), c.second);
-    }
-    RecordingSink sink;
-    ImportContext ctx{.master = env.master(),
-                      .grid = g,
-                      .loadedRowCount = rows,
-                      .year = {},
-                      .sink = sink,
-                      .currentRow = {}};
-    runImport(ImportCategory::Spop, ctx);
+    QList<Cells> cells;
+    for (int i = 0; i < rows; ++i)
+        cells << withCells(spopKeyCells(year, serial(i), QStringLiteral("BUDI")), {{"I", block(i)}});
+    stageCells(env, ImportCategory::Spop, cells);
 }
 
 /// The command line in this process, its stdout sent nowhere; returns ms.

@@ -195,7 +195,7 @@ int main(int argc, char **argv)
 
     const QString templates = out + QStringLiteral("/report_template");
     for (const QString &folder :
-         {source + QStringLiteral("/templates"), source + QStringLiteral("/tests/data/printing")})
+         {source + QStringLiteral("/templates"), source + QStringLiteral("/tests/data/report")})
         for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files))
             if (fi.suffix().compare(QLatin1String("fr3"), Qt::CaseInsensitive) == 0 &&
                 copyInto(fi.filePath(), templates))

@@ -300,9 +300,9 @@ void XmlScanner::decodeEntity(std::string &out)
     m_pos += semi + 1;
 }
 
-XmlScanner::Event XmlScanner::parseStartTag()
+size_t XmlScanner::bufferTag()
 {
-    // At "<" followed by a name. Buffer the whole tag first, so the views below stay valid.
+    // At "<" followed by a name. Buffer the whole tag first, so the views into it stay valid.
     m_mark = m_pos;
     size_t i = m_pos + 1;       // where to look for the next ">"
     size_t scanned = m_pos + 1; // quotes are counted up to here
@@ -324,10 +324,8 @@ XmlScanner::Event XmlScanner::parseStartTag()
                     quote = c;
                 }
             }
-            if (!quote) {
-                i = at;
-                break;
-            }
+            if (!quote)
+                return at;
             i = at + 1;
             continue;
         }
@@ -338,8 +336,72 @@ XmlScanner::Event XmlScanner::parseStartTag()
         i = m_pos + offset;
         scanned = m_pos + scannedOffset;
     }
+}
+
+std::string_view XmlScanner::decodeAttributeValue(std::string_view value)
+{
+    bool entity = false;
+    for (const char c : value) {
+        if (c == '<')
+            error("atribut rusak");
+        entity = entity || c == '&';
+    }
+    if (!entity)
+        return value;
+    // Decode into the reserved text, which never reallocates within one tag.
+    const size_t from = m_attributeText.size();
+    for (size_t k = 0; k < value.size();) {
+        if (value[k] == '&') {
+            const size_t semi = value.find(';', k);
+            if (semi == std::string_view::npos ||
+                !appendEntity(value.substr(k + 1, semi - k - 1), m_attributeText))
+                error("entitas tidak sah");
+            k = semi + 1;
+        } else {
+            m_attributeText += value[k++];
+        }
+    }
+    return std::string_view(m_attributeText.data() + from, m_attributeText.size() - from);
+}
+
+size_t XmlScanner::parseAttribute(size_t p, size_t tagEnd, int depth, bool &bound)
+{
     const char *data = m_buf.data();
-    const size_t tagEnd = i; // at '>'
+    const size_t attrStart = p;
+    while (p < tagEnd && !isNameEnd(data[p]))
+        ++p;
+    const std::string_view attrName(data + attrStart, p - attrStart);
+    while (p < tagEnd && isSpace(data[p]))
+        ++p;
+    if (attrName.empty() || p == tagEnd || data[p] != '=')
+        error("atribut rusak");
+    ++p;
+    while (p < tagEnd && isSpace(data[p]))
+        ++p;
+    if (p == tagEnd || (data[p] != '"' && data[p] != '\''))
+        error("atribut rusak");
+    const char q = data[p++];
+    const size_t valueStart = p;
+    while (p < tagEnd && data[p] != q)
+        ++p;
+    if (p == tagEnd)
+        error("atribut rusak");
+    const std::string_view value = decodeAttributeValue(std::string_view(data + valueStart, p - valueStart));
+    ++p;
+    if (attrName.size() >= 5 && attrName[0] == 'x' &&
+        (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:")) {
+        const std::string_view prefix = attrName.size() > 5 ? attrName.substr(6) : std::string_view();
+        m_bindings.push_back(Binding{std::string(prefix), isMainNamespace(value), depth});
+        bound = true;
+    }
+    m_attributes.push_back(Attribute{attrName, value});
+    return p;
+}
+
+XmlScanner::Event XmlScanner::parseStartTag()
+{
+    const size_t tagEnd = bufferTag(); // at '>'
+    const char *data = m_buf.data();
     size_t p = m_pos + 1;
     const size_t nameStart = p;
     while (p < tagEnd && !isNameEnd(data[p]))
@@ -365,56 +427,7 @@ XmlScanner::Event XmlScanner::parseStartTag()
             empty = true;
             break;
         }
-        const size_t attrStart = p;
-        while (p < tagEnd && !isNameEnd(data[p]))
-            ++p;
-        const std::string_view attrName(data + attrStart, p - attrStart);
-        while (p < tagEnd && isSpace(data[p]))
-            ++p;
-        if (attrName.empty() || p == tagEnd || data[p] != '=')
-            error("atribut rusak");
-        ++p;
-        while (p < tagEnd && isSpace(data[p]))
-            ++p;
-        if (p == tagEnd || (data[p] != '"' && data[p] != '\''))
-            error("atribut rusak");
-        const char q = data[p++];
-        const size_t valueStart = p;
-        while (p < tagEnd && data[p] != q)
-            ++p;
-        if (p == tagEnd)
-            error("atribut rusak");
-        std::string_view value(data + valueStart, p - valueStart);
-        ++p;
-        bool entity = false;
-        for (const char c : value) {
-            if (c == '<')
-                error("atribut rusak");
-            entity = entity || c == '&';
-        }
-        if (entity) {
-            // Decode into the reserved text, which never reallocates within one tag.
-            const size_t from = m_attributeText.size();
-            for (size_t k = 0; k < value.size();) {
-                if (value[k] == '&') {
-                    const size_t semi = value.find(';', k);
-                    if (semi == std::string_view::npos ||
-                        !appendEntity(value.substr(k + 1, semi - k - 1), m_attributeText))
-                        error("entitas tidak sah");
-                    k = semi + 1;
-                } else {
-                    m_attributeText += value[k++];
-                }
-            }
-            value = std::string_view(m_attributeText.data() + from, m_attributeText.size() - from);
-        }
-        if (attrName.size() >= 5 && attrName[0] == 'x' &&
-            (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:")) {
-            const std::string_view prefix = attrName.size() > 5 ? attrName.substr(6) : std::string_view();
-            m_bindings.push_back(Binding{std::string(prefix), isMainNamespace(value), depth});
-            bound = true;
-        }
-        m_attributes.push_back(Attribute{attrName, value});
+        p = parseAttribute(p, tagEnd, depth, bound);
     }
     if (bound)
         ++m_bindingsGeneration;

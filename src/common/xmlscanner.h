@@ -78,6 +78,9 @@ private:
     void readCData(std::string *out);
     void parseMarkup(); // at "<!" or "<?"
     Event parseStartTag();
+    size_t bufferTag(); // returns where the tag's ">" is
+    size_t parseAttribute(size_t p, size_t tagEnd, int depth, bool &bound);
+    std::string_view decodeAttributeValue(std::string_view value);
     Event parseEndTag();
     void decodeEntity(std::string &out);
     bool resolve(std::string_view prefix);

@@ -75,21 +75,172 @@ const QStringList kLspopHeadings{
     QStringLiteral("KONSTRUKSI"),       QStringLiteral("ATAP"),         QStringLiteral("DINDING"),
     QStringLiteral("LANTAI"),           QStringLiteral("LANGIT_LANGIT")};
 
+// One survey form: the bundle of fifty it is in, its place there and its number.
+struct SurveyForm
+{
+    QString bundel, urutForm, noFormulir;
+};
+
+/// The rows of the two sample books, made one survey form at a time.
+struct SampleSheets
+{
+    SampleSheets(const SurveySampleOptions &options, QRandomGenerator &random)
+        : o(options), rng(random), taxYear(o.year.toInt()),
+          firstDay(o.surveyDate.isValid() ? o.surveyDate : QDate(taxYear - 1, 7, 1)), nips(o.staffNips)
+    {
+        while (nips.size() < 3)
+            nips << QStringLiteral("19") + digits(rng, 16);
+        zonesDefault = o.zones.isEmpty() ? QStringList{QStringLiteral("AA")} : o.zones;
+        jpbCodes = o.jpbCodes.isEmpty() ? QList<int>{1} : o.jpbCodes;
+        formYear = QString::number(firstDay.year());
+    }
+
+    const SurveySampleOptions &o;
+    QRandomGenerator &rng;
+    int taxYear;
+    QDate firstDay;
+    QStringList nips, zonesDefault;
+    QList<int> jpbCodes;
+    QString formYear;
+    QVector<Row> spop, lspop;
+
+    // Columns A to K, the form and the object, open both sheets alike.
+    Row formAndObject(const SurveyForm &f, const QString &kec, const QString &kel, const QString &blok,
+                      const QString &urut, const QString &jns) const
+    {
+        return Row{o.year, formYear, f.bundel, f.urutForm, o.kdPropinsi, o.kdDati2,
+                   kec,    kel,      blok,     urut,       jns};
+    }
+
+    void addResurveyed(int i, const SurveyForm &f, ResurveyObject r, int kind);
+    /// Returns how many buildings the new object has.
+    int addNewObject(const SurveyForm &f, const SurveyBlock &block, int urut);
+};
+
+// What the surveyor found changed: land in whole or half metres, buildings in whole metres (the
+// national building area is a whole number).
+void changeOnResurvey(ResurveyObject &r, int kind, int taxYear)
+{
+    const auto roundHalf = [](double v) { return std::round(v * 2) / 2; };
+    if (kind == 0 || (kind == 1 && r.buildings.isEmpty()))
+        r.landArea = roundHalf(r.landArea * 1.2 + 10);
+    if (kind == 1 && !r.buildings.isEmpty())
+        r.buildings[0].area = std::round(r.buildings[0].area * 1.3 + 12);
+    if (kind == 2) {
+        SurveyedBuilding added;
+        added.noBng = r.buildings.isEmpty() ? 1 : r.buildings.last().noBng + 1;
+        added.area = std::round(std::max(24.0, std::min(r.landArea / 4, 90.0)));
+        added.built = QString::number(taxYear - 1);
+        r.buildings << added;
+    }
+    if (kind == 3) {
+        r.landArea = roundHalf(r.landArea * 0.85);
+        if (!r.buildings.isEmpty())
+            ++r.buildings[0].floors;
+    }
+}
+
+void SampleSheets::addResurveyed(int i, const SurveyForm &f, ResurveyObject r, int kind)
+{
+    const Row head = formAndObject(f, r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp);
+    changeOnResurvey(r, kind, taxYear);
+    const QDate surveyed = firstDay.addDays(i % 90);
+    spop.append(head + Row{f.noFormulir,
+                           QStringLiteral("1"),
+                           QStringLiteral("1"),
+                           r.name,
+                           r.street,
+                           r.rw,
+                           r.rt,
+                           r.village,
+                           o.kota,
+                           r.streetOp,
+                           r.rwOp,
+                           r.rtOp,
+                           r.landArea,
+                           r.zone,
+                           r.buildings.isEmpty() ? QStringLiteral("3") : QStringLiteral("1"),
+                           QStringLiteral("SURVEI ULANG"),
+                           surveyed,
+                           nips.at(i % nips.size()),
+                           nips.at((i + 1) % nips.size()),
+                           r.nik});
+    for (const SurveyedBuilding &b : std::as_const(r.buildings))
+        lspop.append(head + Row{r.name, QStringLiteral("SURVEI ULANG"), double(b.noBng), double(b.jpb),
+                                b.area, double(b.floors), b.built, b.renovated, 900.0, b.kondisi,
+                                b.konstruksi, b.atap, b.dinding, b.lantai, b.langit});
+}
+
+int SampleSheets::addNewObject(const SurveyForm &f, const SurveyBlock &block, int urut)
+{
+    const QString noUrut = zeroPadded(urut, 4);
+    const QString name = (pick(rng, kFirstNames) + QLatin1Char(' ') + pick(rng, kLastNames)).left(30);
+    const QString village = block.nmKelurahan.isEmpty() ? QStringLiteral("KELURAHAN ") + block.kdKelurahan
+                                                        : block.nmKelurahan.toUpper().left(30);
+    const QStringList &zones = block.zones.isEmpty() ? zonesDefault : block.zones;
+    const bool emptyLand = rng.bounded(100) < 15;
+    // Areas in square metres, a few with half metres as surveyors measure them.
+    double luas = 60 + rng.bounded(1400);
+    if (rng.bounded(4) == 0)
+        luas += 0.5;
+    const QString rw = zeroPadded(1 + int(rng.bounded(8)), 3);
+    const QString rt = zeroPadded(1 + int(rng.bounded(12)), 3);
+    const QString street = pick(rng, kStreets);
+    const QDate surveyed = firstDay.addDays(rng.bounded(90));
+    const QString nik = o.kdPropinsi + o.kdDati2 + block.kdKecamatan.right(2) +
+                        zeroPadded(1 + int(rng.bounded(28)), 2) + zeroPadded(1 + int(rng.bounded(12)), 2) +
+                        zeroPadded(50 + int(rng.bounded(50)), 2) + zeroPadded(1 + int(rng.bounded(9999)), 4);
+    const QString jnsBumi = emptyLand ? QStringLiteral("3") : QStringLiteral("1");
+    const Row head =
+        formAndObject(f, block.kdKecamatan, block.kdKelurahan, block.kdBlok, noUrut, QStringLiteral("0"));
+    spop.append(head + Row{f.noFormulir,
+                           QStringLiteral("1"),
+                           QString::number(1 + rng.bounded(5)),
+                           name,
+                           street,
+                           rw,
+                           rt,
+                           village,
+                           o.kota,
+                           street,
+                           rw,
+                           rt,
+                           luas,
+                           pick(rng, zones),
+                           jnsBumi,
+                           QString(),
+                           surveyed,
+                           nips.at(int(rng.bounded(quint32(nips.size())))),
+                           nips.at(int(rng.bounded(quint32(nips.size())))),
+                           nik});
+
+    const int buildings = emptyLand ? 0 : (rng.bounded(100) < 18 ? 2 : 1);
+    for (int n = 1; n <= buildings; ++n) {
+        const int floors = rng.bounded(100) < 15 ? 2 : 1;
+        const double area = 21 + rng.bounded(int(std::min(luas, 400.0)) - 20);
+        const int built = taxYear - 2 - int(rng.bounded(45));
+        const int sinceBuilt = taxYear - 2 - built;
+        const QString renovated = sinceBuilt > 0 && rng.bounded(100) < 25
+                                      ? QString::number(built + 1 + int(rng.bounded(sinceBuilt)))
+                                      : QString();
+        static const QList<int> power{450, 900, 900, 1300, 1300, 2200, 3500};
+        lspop.append(head + Row{name, QString(), double(n), double(pick(rng, jpbCodes)), area, double(floors),
+                                QString::number(built), renovated, double(pick(rng, power)),
+                                QString::number(1 + rng.bounded(4)), QString::number(1 + rng.bounded(4)),
+                                QString::number(1 + rng.bounded(5)), QString::number(1 + rng.bounded(6)),
+                                QString::number(1 + rng.bounded(5)), QString::number(1 + rng.bounded(3))});
+    }
+    return buildings;
+}
+
 } // namespace
 
 SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
 {
     if (o.blocks.isEmpty())
         throw Error(QStringLiteral("Contoh SPOP/LSPOP: tidak ada blok untuk objek baru"));
-    const int taxYear = o.year.toInt();
     QRandomGenerator rng(o.seed);
-    const QDate firstDay = o.surveyDate.isValid() ? o.surveyDate : QDate(taxYear - 1, 7, 1);
-    QStringList nips = o.staffNips;
-    while (nips.size() < 3)
-        nips << QStringLiteral("19") + digits(rng, 16);
-    const QStringList zonesDefault = o.zones.isEmpty() ? QStringList{QStringLiteral("AA")} : o.zones;
-    const QList<int> jpbCodes = o.jpbCodes.isEmpty() ? QList<int>{1} : o.jpbCodes;
-    const QString formYear = QString::number(firstDay.year());
+    SampleSheets sheets(o, rng);
 
     QVector<int> nextUrut;
     for (const SurveyBlock &b : o.blocks)
@@ -99,65 +250,15 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
     out.spopPath = o.folder + QStringLiteral("/SPOP_") + o.year + QStringLiteral(".xlsx");
     out.lspopPath = o.folder + QStringLiteral("/LSPOP_") + o.year + QStringLiteral(".xlsx");
 
-    QVector<Row> spop;
-    QVector<Row> lspop;
     int nextResurvey = 0;
     int newObjects = 0;
     for (int i = 0; i < o.objects; ++i) {
         // Fifty forms to a bundle, numbered from 1 in each.
-        const QString bundel = zeroPadded(i / 50 + 1, 4);
-        const QString urutForm = zeroPadded(i % 50 + 1, 4);
-        const QString noFormulir = formYear + bundel + urutForm.mid(1);
+        SurveyForm form{zeroPadded(i / 50 + 1, 4), zeroPadded(i % 50 + 1, 4), {}};
+        form.noFormulir = sheets.formYear + form.bundel + form.urutForm.mid(1);
         if (i % 4 == 3 && nextResurvey < o.resurvey.size()) {
             const int kind = nextResurvey % 4;
-            ResurveyObject r = o.resurvey.at(nextResurvey++);
-            const Row formAndObject{o.year,        formYear,      bundel,   urutForm, o.kdPropinsi, o.kdDati2,
-                                    r.kdKecamatan, r.kdKelurahan, r.kdBlok, r.noUrut, r.kdJnsOp};
-            // What the surveyor found changed: land in whole or half metres, buildings in whole
-            // metres (the national building area is a whole number).
-            const auto roundHalf = [](double v) { return std::round(v * 2) / 2; };
-            if (kind == 0 || (kind == 1 && r.buildings.isEmpty()))
-                r.landArea = roundHalf(r.landArea * 1.2 + 10);
-            if (kind == 1 && !r.buildings.isEmpty())
-                r.buildings[0].area = std::round(r.buildings[0].area * 1.3 + 12);
-            if (kind == 2) {
-                SurveyedBuilding added;
-                added.noBng = r.buildings.isEmpty() ? 1 : r.buildings.last().noBng + 1;
-                added.area = std::round(std::max(24.0, std::min(r.landArea / 4, 90.0)));
-                added.built = QString::number(taxYear - 1);
-                r.buildings << added;
-            }
-            if (kind == 3) {
-                r.landArea = roundHalf(r.landArea * 0.85);
-                if (!r.buildings.isEmpty())
-                    ++r.buildings[0].floors;
-            }
-            const QDate surveyed = firstDay.addDays(i % 90);
-            spop.append(formAndObject + Row{noFormulir,
-                                            QStringLiteral("1"),
-                                            QStringLiteral("1"),
-                                            r.name,
-                                            r.street,
-                                            r.rw,
-                                            r.rt,
-                                            r.village,
-                                            o.kota,
-                                            r.streetOp,
-                                            r.rwOp,
-                                            r.rtOp,
-                                            r.landArea,
-                                            r.zone,
-                                            r.buildings.isEmpty() ? QStringLiteral("3") : QStringLiteral("1"),
-                                            QStringLiteral("SURVEI ULANG"),
-                                            surveyed,
-                                            nips.at(i % nips.size()),
-                                            nips.at((i + 1) % nips.size()),
-                                            r.nik});
-            for (const SurveyedBuilding &b : std::as_const(r.buildings))
-                lspop.append(formAndObject + Row{r.name, QStringLiteral("SURVEI ULANG"), double(b.noBng),
-                                                 double(b.jpb), b.area, double(b.floors), b.built,
-                                                 b.renovated, 900.0, b.kondisi, b.konstruksi, b.atap,
-                                                 b.dinding, b.lantai, b.langit});
+            sheets.addResurveyed(i, form, o.resurvey.at(nextResurvey++), kind);
             ++out.resurveyed;
             continue;
         }
@@ -167,84 +268,13 @@ SurveySampleBooks writeSurveySampleBooks(const SurveySampleOptions &o)
         if (urut > 9999)
             throw Error(QStringLiteral("Contoh SPOP/LSPOP: nomor urut blok %1.%2.%3 melewati 9999")
                             .arg(block.kdKecamatan, block.kdKelurahan, block.kdBlok));
-        const QString noUrut = zeroPadded(urut, 4);
-        const QString name = (pick(rng, kFirstNames) + QLatin1Char(' ') + pick(rng, kLastNames)).left(30);
-        const QString village = block.nmKelurahan.isEmpty() ? QStringLiteral("KELURAHAN ") + block.kdKelurahan
-                                                            : block.nmKelurahan.toUpper().left(30);
-        const QStringList &zones = block.zones.isEmpty() ? zonesDefault : block.zones;
-        const bool emptyLand = rng.bounded(100) < 15;
-        // Areas in square metres, a few with half metres as surveyors measure them.
-        double luas = 60 + rng.bounded(1400);
-        if (rng.bounded(4) == 0)
-            luas += 0.5;
-        const QString rw = zeroPadded(1 + int(rng.bounded(8)), 3);
-        const QString rt = zeroPadded(1 + int(rng.bounded(12)), 3);
-        const QString street = pick(rng, kStreets);
-        const QDate surveyed = firstDay.addDays(rng.bounded(90));
-        const QString nik =
-            o.kdPropinsi + o.kdDati2 + block.kdKecamatan.right(2) + zeroPadded(1 + int(rng.bounded(28)), 2) +
-            zeroPadded(1 + int(rng.bounded(12)), 2) + zeroPadded(50 + int(rng.bounded(50)), 2) +
-            zeroPadded(1 + int(rng.bounded(9999)), 4);
-        const QString jnsBumi = emptyLand ? QStringLiteral("3") : QStringLiteral("1");
-
-        // Columns A to K, the form and the object, open both sheets alike.
-        const Row formAndObject{o.year,
-                                formYear,
-                                bundel,
-                                urutForm,
-                                o.kdPropinsi,
-                                o.kdDati2,
-                                block.kdKecamatan,
-                                block.kdKelurahan,
-                                block.kdBlok,
-                                noUrut,
-                                QStringLiteral("0")};
-
-        spop.append(formAndObject + Row{noFormulir,
-                                        QStringLiteral("1"),
-                                        QString::number(1 + rng.bounded(5)),
-                                        name,
-                                        street,
-                                        rw,
-                                        rt,
-                                        village,
-                                        o.kota,
-                                        street,
-                                        rw,
-                                        rt,
-                                        luas,
-                                        pick(rng, zones),
-                                        jnsBumi,
-                                        QString(),
-                                        surveyed,
-                                        nips.at(int(rng.bounded(quint32(nips.size())))),
-                                        nips.at(int(rng.bounded(quint32(nips.size())))),
-                                        nik});
-
-        const int buildings = emptyLand ? 0 : (rng.bounded(100) < 18 ? 2 : 1);
-        if (buildings == 0)
+        if (sheets.addNewObject(form, block, urut) == 0)
             ++out.landOnly;
-        for (int n = 1; n <= buildings; ++n) {
-            const int floors = rng.bounded(100) < 15 ? 2 : 1;
-            const double area = 21 + rng.bounded(int(std::min(luas, 400.0)) - 20);
-            const int built = taxYear - 2 - int(rng.bounded(45));
-            const int sinceBuilt = taxYear - 2 - built;
-            const QString renovated = sinceBuilt > 0 && rng.bounded(100) < 25
-                                          ? QString::number(built + 1 + int(rng.bounded(sinceBuilt)))
-                                          : QString();
-            static const QList<int> power{450, 900, 900, 1300, 1300, 2200, 3500};
-            lspop.append(formAndObject +
-                         Row{name, QString(), double(n), double(pick(rng, jpbCodes)), area, double(floors),
-                             QString::number(built), renovated, double(pick(rng, power)),
-                             QString::number(1 + rng.bounded(4)), QString::number(1 + rng.bounded(4)),
-                             QString::number(1 + rng.bounded(5)), QString::number(1 + rng.bounded(6)),
-                             QString::number(1 + rng.bounded(5)), QString::number(1 + rng.bounded(3))});
-        }
     }
-    out.objects = int(spop.size());
-    out.buildings = int(lspop.size());
-    writeSampleBook(out.spopPath, kSpopHeadings, spop);
-    writeSampleBook(out.lspopPath, kLspopHeadings, lspop);
+    out.objects = int(sheets.spop.size());
+    out.buildings = int(sheets.lspop.size());
+    writeSampleBook(out.spopPath, kSpopHeadings, sheets.spop);
+    writeSampleBook(out.lspopPath, kLspopHeadings, sheets.lspop);
     return out;
 }
 

@@ -307,6 +307,126 @@ struct Reader
         warnUnsupported(o.codeContent, o.name);
     }
 
+    void readMemo(const ReportNode &node, ReportObjectDef &o, bool dmp)
+    {
+        o.kind = ReportObjectKind::Memo;
+        const QString ha = node.attribute(QStringLiteral("HAlign"), QStringLiteral("haLeft"));
+        o.hAlign = ha == QLatin1String("haRight")    ? Qt::AlignRight
+                   : ha == QLatin1String("haCenter") ? Qt::AlignHCenter
+                   : ha == QLatin1String("haBlock")  ? Qt::AlignJustify
+                                                     : Qt::AlignLeft;
+        const QString va = node.attribute(QStringLiteral("VAlign"), QStringLiteral("vaTop"));
+        o.vAlign = va == QLatin1String("vaBottom")   ? Qt::AlignBottom
+                   : va == QLatin1String("vaCenter") ? Qt::AlignVCenter
+                                                     : Qt::AlignTop;
+        o.wordWrap = node.boolean(QStringLiteral("WordWrap"), true);
+        o.gapX = node.number(QStringLiteral("GapX"), dmp ? 0 : 2);
+        o.gapY = node.number(QStringLiteral("GapY"), dmp ? 0 : 1);
+        o.lineSpacing = node.number(QStringLiteral("LineSpacing"), dmp ? 1 : 2);
+        o.rotation = node.integer(QStringLiteral("Rotation"), 0);
+        const QString kind = node.attribute(QStringLiteral("DisplayFormat.Kind"), QStringLiteral("fkText"));
+        o.displayFormat.kind = kind == QLatin1String("fkNumeric")    ? ReportDisplayFormat::Kind::Numeric
+                               : kind == QLatin1String("fkDateTime") ? ReportDisplayFormat::Kind::DateTime
+                               : kind == QLatin1String("fkBoolean")  ? ReportDisplayFormat::Kind::Boolean
+                                                                     : ReportDisplayFormat::Kind::Text;
+        o.displayFormat.formatStr = node.attribute(QStringLiteral("DisplayFormat.FormatStr"));
+        const QString ds = node.attribute(QStringLiteral("DisplayFormat.DecimalSeparator"));
+        if (!ds.isEmpty())
+            o.displayFormat.decimalSeparator = ds.at(0);
+        if (node.hasAttribute(QStringLiteral("DisplayFormat.ThousandSeparator"))) {
+            const QString ts = node.attribute(QStringLiteral("DisplayFormat.ThousandSeparator"));
+            o.displayFormat.thousandSeparator = ts.isEmpty() ? QChar() : ts.at(0);
+        }
+        const QString field = node.attribute(QStringLiteral("DataField")).trimmed();
+        const QString dataSet = dataSetOf(node);
+        if (!field.isEmpty() && !dataSet.isEmpty()) {
+            if (isOurDataSet(dataSet))
+                o.text = ReportText::field(field);
+            else
+                warn(QStringLiteral("Data set tidak dikenal di %1: %2").arg(o.name, dataSet));
+        } else {
+            QString open = QStringLiteral("["), close = QStringLiteral("]");
+            const QString delims = node.attribute(QStringLiteral("ExpressionDelimiters"));
+            if (delims.contains(QLatin1Char(','))) {
+                open = delims.section(QLatin1Char(','), 0, 0);
+                close = delims.section(QLatin1Char(','), 1);
+            }
+            o.text = ReportText::parse(memoText(node), open, close,
+                                       node.boolean(QStringLiteral("AllowExpressions"), true));
+            warnUnsupported(o.text, o.name);
+        }
+        if (o.rotation % 360 != 0 && o.rotation % 90 != 0)
+            warn(QStringLiteral("Rotasi %1 derajat dibulatkan di %2").arg(o.rotation).arg(o.name));
+    }
+
+    void readShape(const ReportNode &node, ReportObjectDef &o)
+    {
+        o.kind = ReportObjectKind::Shape;
+        static const QHash<QString, ReportShape> shapes = {
+            {QStringLiteral("skRectangle"), ReportShape::Rectangle},
+            {QStringLiteral("skRoundRectangle"), ReportShape::RoundRectangle},
+            {QStringLiteral("skEllipse"), ReportShape::Ellipse},
+            {QStringLiteral("skTriangle"), ReportShape::Triangle},
+            {QStringLiteral("skDiamond"), ReportShape::Diamond},
+            {QStringLiteral("skDiagonal1"), ReportShape::Diagonal1},
+            {QStringLiteral("skDiagonal2"), ReportShape::Diagonal2}};
+        o.shape = shapes.value(node.attribute(QStringLiteral("Shape")), ReportShape::Rectangle);
+        o.curve = node.number(QStringLiteral("Curve"), 0);
+    }
+
+    void readPicture(const ReportNode &node, ReportObjectDef &o)
+    {
+        o.kind = ReportObjectKind::Picture;
+        o.stretched = node.boolean(QStringLiteral("Stretched"), true);
+        o.keepAspectRatio = node.boolean(QStringLiteral("KeepAspectRatio"), true);
+        o.center = node.boolean(QStringLiteral("Center"), false);
+        const QString prop = node.attribute(QStringLiteral("Picture.PropData"));
+        if (!prop.isEmpty())
+            o.image = reportDecodePicture(prop);
+        const QString link = node.attribute(QStringLiteral("FileLink")).trimmed();
+        if (o.image.isNull() && !link.isEmpty()) {
+            QString file = link;
+            file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (QFileInfo(file).isRelative() && !tpl->path().isEmpty())
+                file = QFileInfo(tpl->path()).absolutePath() + QLatin1Char('/') + file;
+            QString problem;
+            o.image = reportLoadPictureFile(file, &problem);
+            if (o.image.isNull())
+                warn(QStringLiteral("Gambar tidak dapat dibaca: %1: %2: %3").arg(o.name, file, problem));
+        } else if (o.image.isNull() && !prop.isEmpty())
+            warn(QStringLiteral("Gambar tidak dapat dibaca: %1").arg(o.name));
+        if (!node.attribute(QStringLiteral("DataField")).isEmpty())
+            warn(QStringLiteral("Gambar dari field tidak didukung: %1").arg(o.name));
+    }
+
+    // Only QR codes among the two-dimensional codes; another kind stays unsupported.
+    void readQrCode(const ReportNode &node, ReportObjectDef &o)
+    {
+        const QString type = node.attribute(QStringLiteral("BarType"), QStringLiteral("bcCodeQR"));
+        if (type != QLatin1String("bcCodeQR")) {
+            warn(QStringLiteral("Jenis barcode tidak didukung: %1 (%2)").arg(o.name, type));
+            return;
+        }
+        o.kind = ReportObjectKind::QrCode;
+        o.qrLevel = ReportQrCode::levelFromName(node.attribute(QStringLiteral("BarProperties.ErrorLevels")));
+        o.quietZone = node.integer(QStringLiteral("BarProperties.QuietZone"), 4);
+        o.showText = node.boolean(QStringLiteral("ShowText"), false);
+        readCodeContent(node, o);
+    }
+
+    void readBarcode(const ReportNode &node, ReportObjectDef &o)
+    {
+        const QString type = node.attribute(QStringLiteral("BarType"), QStringLiteral("bcCode39"));
+        if (!ReportBarcode::typeFromName(type, &o.barcodeType)) {
+            warn(QStringLiteral("Jenis barcode tidak didukung: %1 (%2)").arg(o.name, type));
+            return;
+        }
+        o.kind = ReportObjectKind::Barcode;
+        o.showText = node.boolean(QStringLiteral("ShowText"), true);
+        o.rotation = node.integer(QStringLiteral("Rotation"), 0);
+        readCodeContent(node, o);
+    }
+
     ReportObjectDef readObject(const ReportNode &node, const ReportFont &parentFont)
     {
         ReportObjectDef o;
@@ -330,114 +450,18 @@ struct Reader
 
         const QString &e = o.element;
         if (memoElements().contains(e)) {
-            o.kind = ReportObjectKind::Memo;
-            const QString ha = node.attribute(QStringLiteral("HAlign"), QStringLiteral("haLeft"));
-            o.hAlign = ha == QLatin1String("haRight")    ? Qt::AlignRight
-                       : ha == QLatin1String("haCenter") ? Qt::AlignHCenter
-                       : ha == QLatin1String("haBlock")  ? Qt::AlignJustify
-                                                         : Qt::AlignLeft;
-            const QString va = node.attribute(QStringLiteral("VAlign"), QStringLiteral("vaTop"));
-            o.vAlign = va == QLatin1String("vaBottom")   ? Qt::AlignBottom
-                       : va == QLatin1String("vaCenter") ? Qt::AlignVCenter
-                                                         : Qt::AlignTop;
-            o.wordWrap = node.boolean(QStringLiteral("WordWrap"), true);
-            o.gapX = node.number(QStringLiteral("GapX"), dmp ? 0 : 2);
-            o.gapY = node.number(QStringLiteral("GapY"), dmp ? 0 : 1);
-            o.lineSpacing = node.number(QStringLiteral("LineSpacing"), dmp ? 1 : 2);
-            o.rotation = node.integer(QStringLiteral("Rotation"), 0);
-            const QString kind =
-                node.attribute(QStringLiteral("DisplayFormat.Kind"), QStringLiteral("fkText"));
-            o.displayFormat.kind = kind == QLatin1String("fkNumeric")    ? ReportDisplayFormat::Kind::Numeric
-                                   : kind == QLatin1String("fkDateTime") ? ReportDisplayFormat::Kind::DateTime
-                                   : kind == QLatin1String("fkBoolean")  ? ReportDisplayFormat::Kind::Boolean
-                                                                         : ReportDisplayFormat::Kind::Text;
-            o.displayFormat.formatStr = node.attribute(QStringLiteral("DisplayFormat.FormatStr"));
-            const QString ds = node.attribute(QStringLiteral("DisplayFormat.DecimalSeparator"));
-            if (!ds.isEmpty())
-                o.displayFormat.decimalSeparator = ds.at(0);
-            if (node.hasAttribute(QStringLiteral("DisplayFormat.ThousandSeparator"))) {
-                const QString ts = node.attribute(QStringLiteral("DisplayFormat.ThousandSeparator"));
-                o.displayFormat.thousandSeparator = ts.isEmpty() ? QChar() : ts.at(0);
-            }
-            const QString field = node.attribute(QStringLiteral("DataField")).trimmed();
-            const QString dataSet = dataSetOf(node);
-            if (!field.isEmpty() && !dataSet.isEmpty()) {
-                if (isOurDataSet(dataSet))
-                    o.text = ReportText::field(field);
-                else
-                    warn(QStringLiteral("Data set tidak dikenal di %1: %2").arg(o.name, dataSet));
-            } else {
-                QString open = QStringLiteral("["), close = QStringLiteral("]");
-                const QString delims = node.attribute(QStringLiteral("ExpressionDelimiters"));
-                if (delims.contains(QLatin1Char(','))) {
-                    open = delims.section(QLatin1Char(','), 0, 0);
-                    close = delims.section(QLatin1Char(','), 1);
-                }
-                o.text = ReportText::parse(memoText(node), open, close,
-                                           node.boolean(QStringLiteral("AllowExpressions"), true));
-                warnUnsupported(o.text, o.name);
-            }
-            if (o.rotation % 360 != 0 && o.rotation % 90 != 0)
-                warn(QStringLiteral("Rotasi %1 derajat dibulatkan di %2").arg(o.rotation).arg(o.name));
+            readMemo(node, o, dmp);
         } else if (e == QLatin1String("TfrxLineView") || e == QLatin1String("TfrxDMPLineView")) {
             o.kind = ReportObjectKind::Line;
             o.diagonal = node.boolean(QStringLiteral("Diagonal"), false);
         } else if (e == QLatin1String("TfrxShapeView")) {
-            o.kind = ReportObjectKind::Shape;
-            static const QHash<QString, ReportShape> shapes = {
-                {QStringLiteral("skRectangle"), ReportShape::Rectangle},
-                {QStringLiteral("skRoundRectangle"), ReportShape::RoundRectangle},
-                {QStringLiteral("skEllipse"), ReportShape::Ellipse},
-                {QStringLiteral("skTriangle"), ReportShape::Triangle},
-                {QStringLiteral("skDiamond"), ReportShape::Diamond},
-                {QStringLiteral("skDiagonal1"), ReportShape::Diagonal1},
-                {QStringLiteral("skDiagonal2"), ReportShape::Diagonal2}};
-            o.shape = shapes.value(node.attribute(QStringLiteral("Shape")), ReportShape::Rectangle);
-            o.curve = node.number(QStringLiteral("Curve"), 0);
+            readShape(node, o);
         } else if (e == QLatin1String("TfrxPictureView")) {
-            o.kind = ReportObjectKind::Picture;
-            o.stretched = node.boolean(QStringLiteral("Stretched"), true);
-            o.keepAspectRatio = node.boolean(QStringLiteral("KeepAspectRatio"), true);
-            o.center = node.boolean(QStringLiteral("Center"), false);
-            const QString prop = node.attribute(QStringLiteral("Picture.PropData"));
-            if (!prop.isEmpty())
-                o.image = reportDecodePicture(prop);
-            const QString link = node.attribute(QStringLiteral("FileLink")).trimmed();
-            if (o.image.isNull() && !link.isEmpty()) {
-                QString file = link;
-                file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-                if (QFileInfo(file).isRelative() && !tpl->path().isEmpty())
-                    file = QFileInfo(tpl->path()).absolutePath() + QLatin1Char('/') + file;
-                QString problem;
-                o.image = reportLoadPictureFile(file, &problem);
-                if (o.image.isNull())
-                    warn(QStringLiteral("Gambar tidak dapat dibaca: %1: %2: %3").arg(o.name, file, problem));
-            } else if (o.image.isNull() && !prop.isEmpty())
-                warn(QStringLiteral("Gambar tidak dapat dibaca: %1").arg(o.name));
-            if (!node.attribute(QStringLiteral("DataField")).isEmpty())
-                warn(QStringLiteral("Gambar dari field tidak didukung: %1").arg(o.name));
+            readPicture(node, o);
         } else if (e == QLatin1String("TfrxBarcode2DView")) {
-            const QString type = node.attribute(QStringLiteral("BarType"), QStringLiteral("bcCodeQR"));
-            if (type != QLatin1String("bcCodeQR")) {
-                warn(QStringLiteral("Jenis barcode tidak didukung: %1 (%2)").arg(o.name, type));
-                return o;
-            }
-            o.kind = ReportObjectKind::QrCode;
-            o.qrLevel =
-                ReportQrCode::levelFromName(node.attribute(QStringLiteral("BarProperties.ErrorLevels")));
-            o.quietZone = node.integer(QStringLiteral("BarProperties.QuietZone"), 4);
-            o.showText = node.boolean(QStringLiteral("ShowText"), false);
-            readCodeContent(node, o);
+            readQrCode(node, o);
         } else if (e == QLatin1String("TfrxBarCodeView")) {
-            const QString type = node.attribute(QStringLiteral("BarType"), QStringLiteral("bcCode39"));
-            if (!ReportBarcode::typeFromName(type, &o.barcodeType)) {
-                warn(QStringLiteral("Jenis barcode tidak didukung: %1 (%2)").arg(o.name, type));
-                return o;
-            }
-            o.kind = ReportObjectKind::Barcode;
-            o.showText = node.boolean(QStringLiteral("ShowText"), true);
-            o.rotation = node.integer(QStringLiteral("Rotation"), 0);
-            readCodeContent(node, o);
+            readBarcode(node, o);
         } else if (e == QLatin1String("TfrxDMPCommand")) {
             o.kind = ReportObjectKind::Unsupported; // printer control codes: nothing to paint
             o.visible = false;

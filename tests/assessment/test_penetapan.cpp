@@ -7,7 +7,7 @@
 #include "importruns.h"
 #include "penetapan.h"
 #include "runsink.h"
-#include "sheetgrid.h"
+#include "sheetrows.h"
 #include "statement.h"
 #include "testenv.h"
 #include "verifycodes.h"
@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace pbb;
+using pbb::test::listGrid;
 using pbb::test::TestEnv;
 
 namespace {
@@ -188,14 +189,7 @@ int fttp(IBMaster &m, const QString &urut, const QString &jns = QStringLiteral("
 
 SheetGrid gridOf(const QList<QStringList> &rows)
 {
-    SheetGrid g(rows.size() + 1, 6);
-    const QStringList heading{"KEC", "KEL", "BLOK", "URUT", "JNS", "NAMA"};
-    for (int c = 0; c < 6; ++c)
-        g.setCell(0, c, heading.at(c));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            g.setCell(r + 1, c, rows.at(r).at(c));
-    return g;
+    return listGrid({"KEC", "KEL", "BLOK", "URUT", "JNS", "NAMA"}, rows, 6);
 }
 
 // The staged row that a survey of the object would have left, as the transfer run reads it.

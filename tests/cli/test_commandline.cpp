@@ -79,8 +79,9 @@ private slots:
     {
         m_env = std::make_unique<TestEnv>();
         // Two pending objects of one block, so a filter that is ignored would show.
-        stageSpop(*m_env, {spopCells(kYear, QStringLiteral("0001"), QStringLiteral("ANI")),
-                           spopCells(kYear, QStringLiteral("0002"), QStringLiteral("BUDI"))});
+        stageCells(*m_env, ImportCategory::Spop,
+                   {spopCells(kYear, QStringLiteral("0001"), QStringLiteral("ANI")),
+                    spopCells(kYear, QStringLiteral("0002"), QStringLiteral("BUDI"))});
         m_env->closeMaster();
     }
 

@@ -1,5 +1,6 @@
 #include "ibmaster.h"
 #include "importruns.h"
+#include "sheetrows.h"
 #include "testenv.h"
 #include "tfrmekse_tetap.h"
 #include "windowsink.h"
@@ -14,22 +15,15 @@
 #include <QTest>
 
 using namespace pbb;
+using pbb::test::spopKeyCells;
+using pbb::test::stageCells;
 using pbb::test::TestEnv;
 
 namespace {
 
 void stageOne(TestEnv &env, const QString &year, const QString &urut)
 {
-    SheetGrid g(2, 31);
-    const QList<QPair<const char *, QString>> cells{
-        {"A", year},   {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
-        {"H", "002"},  {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "20250007012"},
-        {"O", "BUDI"}, {"X", "100"},  {"Y", "AB"},   {"Z", "1"},    {"AB", "17/05/2025"}};
-    for (const auto &c : cells)
-        g.setCell(1, SheetGrid::columnIndex(c.first), c.second);
-    RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = 1, .sink = sink};
-    runImport(ImportCategory::Spop, ctx);
+    stageCells(env, ImportCategory::Spop, {spopKeyCells(year, urut, QStringLiteral("BUDI"))});
 }
 
 } // namespace

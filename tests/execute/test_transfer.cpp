@@ -4,6 +4,7 @@
 #include "ibmaster.h"
 #include "importruns.h"
 #include "processedcheck.h"
+#include "sheetrows.h"
 #include "statementrecording.h"
 #include "testenv.h"
 #include "transferrun.h"
@@ -11,70 +12,22 @@
 #include <QTest>
 
 using namespace pbb;
-using pbb::test::TestEnv;
+using namespace pbb::test;
 
 namespace {
 
 const QString kYear = QStringLiteral("2026");
 
-// One survey object of block 010.002.003 with the given serial; cells by column letter.
-QMap<QString, QString> spop(const QString &urut, const QString &area = QStringLiteral("250"))
+// One survey object of block 010.002.003 with the given serial, and its buildings.
+Cells spop(const QString &urut, const QString &area = QStringLiteral("250"))
 {
-    return {{"A", kYear},
-            {"B", "2025"},
-            {"C", "0007"},
-            {"D", "0012"},
-            {"G", "010"},
-            {"H", "002"},
-            {"I", "003"},
-            {"J", urut},
-            {"K", "0"},
-            {"L", "20250007012"},
-            {"M", "1"},
-            {"N", "2"},
-            {"O", "SITI AMINAH " + urut},
-            {"P", "JL. MAWAR 3"},
-            {"Q", "001"},
-            {"R", "002"},
-            {"S", "SUKAMAJU"},
-            {"T", "TORVAN"},
-            {"U", "JL. KENANGA"},
-            {"V", "005"},
-            {"W", "013"},
-            {"X", area},
-            {"Y", "AB"},
-            {"Z", "1"},
-            {"AB", "17/05/2025"},
-            {"AC", "198001012005011001"},
-            {"AD", "198502022010012002"},
-            {"AE", "3519014505800001"}};
+    return withCells(spopCells(kYear, urut, "SITI AMINAH " + urut), {{"X", area}});
 }
 
-QMap<QString, QString> lspop(const QString &urut, const QString &bng, const QString &jpb, const QString &area,
-                             const QString &power = QStringLiteral("1300"))
+Cells lspop(const QString &urut, const QString &bng, const QString &jpb, const QString &area,
+            const QString &power = QStringLiteral("1300"))
 {
-    return {{"A", kYear}, {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"}, {"H", "002"},
-            {"I", "003"}, {"J", urut},   {"K", "0"},    {"L", "NAMA"}, {"N", bng},   {"O", jpb},
-            {"P", area},  {"Q", "1"},    {"R", "1998"}, {"S", "-"},    {"T", power}, {"U", "1"},
-            {"V", "2"},   {"W", "3"},    {"X", "4"},    {"Y", "5"},    {"Z", "6"}};
-}
-
-SheetGrid grid(const QList<QMap<QString, QString>> &rows)
-{
-    SheetGrid g(int(rows.size()) + 1, 31);
-    g.setCell(0, 0, QStringLiteral("HEADING"));
-    for (int i = 0; i < rows.size(); ++i)
-        for (auto it = rows.at(i).begin(); it != rows.at(i).end(); ++it)
-            g.setCell(i + 1, SheetGrid::columnIndex(it.key().toLatin1().constData()), it.value());
-    return g;
-}
-
-void stage(TestEnv &env, ImportCategory category, const QList<QMap<QString, QString>> &rows)
-{
-    const SheetGrid g = grid(rows);
-    RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = int(rows.size()), .sink = sink};
-    runImport(category, ctx);
+    return lspopCells(kYear, urut, bng, jpb, area, power);
 }
 
 // The options of every office of these tests: the national schema where the build says.
@@ -161,7 +114,7 @@ private slots:
     {
         guarded([&] {
             TestEnv env(office());
-            stage(env, ImportCategory::Spop, {spop("0001")});
+            stageCells(env, ImportCategory::Spop, {spop("0001")});
             RecordingSink sink;
             TransferRun run(env.master(), sink);
             const auto result = run.run(nextYear());
@@ -212,9 +165,9 @@ private slots:
             TestEnv env(office());
             // A building row replaces the land row; staging the SPOP line again brings a land row
             // back, so the object has its land row first and then its building.
-            stage(env, ImportCategory::Spop, {spop("0001")});
-            stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "120")});
-            stage(env, ImportCategory::Spop, {spop("0001")});
+            stageCells(env, ImportCategory::Spop, {spop("0001")});
+            stageCells(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "120")});
+            stageCells(env, ImportCategory::Spop, {spop("0001")});
             env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET S_JPB1='A' WHERE BNG_KE='1'"});
 
             QList<QPair<double, QString>> seen;
@@ -267,9 +220,9 @@ private slots:
             TestEnv env(office());
             for (const QString &sql : billRules())
                 env.national(sql);
-            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002")});
-            stage(env, ImportCategory::Lspop,
-                  {lspop("0001", "1", "02", "60"), lspop("0001", "2", "02", "40")});
+            stageCells(env, ImportCategory::Spop, {spop("0001"), spop("0002")});
+            stageCells(env, ImportCategory::Lspop,
+                       {lspop("0001", "1", "02", "60"), lspop("0001", "2", "02", "40")});
             RecordingSink sink;
             auto o = nextYear();
             o.nilai = true;
@@ -308,7 +261,7 @@ private slots:
                          "THN_NIR_ZNT,NIR) VALUES ('35','19','010','002','CD','2026',1500)");
             QMap<QString, QString> other = spop("0002");
             other.insert("Y", "CD");
-            stage(env, ImportCategory::Spop, {spop("0001"), other, spop("0003")});
+            stageCells(env, ImportCategory::Spop, {spop("0001"), other, spop("0003")});
             RecordingSink sink;
             auto o = nextYear();
             o.nilai = true;
@@ -338,9 +291,9 @@ private slots:
             TestEnv env(office());
             for (const QString &sql : billRules())
                 env.national(sql);
-            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
-            stage(env, ImportCategory::Lspop,
-                  {lspop("0002", "1", "02", "60"), lspop("0002", "2", "02", "40")});
+            stageCells(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
+            stageCells(env, ImportCategory::Lspop,
+                       {lspop("0002", "1", "02", "60"), lspop("0002", "2", "02", "40")});
             auto o = nextYear();
             o.nilai = true;
             o.langsungSppt = true;
@@ -451,10 +404,10 @@ private slots:
     {
         guarded([&] {
             TestEnv env(office());
-            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003"), spop("0004")});
-            stage(env, ImportCategory::Lspop,
-                  {lspop("0001", "1", "14", "80"), lspop("0002", "1", "03", "300"),
-                   lspop("0003", "1", "50", "40"), lspop("0004", "1", "17", "60", "0")});
+            stageCells(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003"), spop("0004")});
+            stageCells(env, ImportCategory::Lspop,
+                       {lspop("0001", "1", "14", "80"), lspop("0002", "1", "03", "300"),
+                        lspop("0003", "1", "50", "40"), lspop("0004", "1", "17", "60", "0")});
             Connection &t = env.master().transfer();
             t.exec(Statement{"UPDATE SPPT_LSPOP SET R_JPB1=12.5, R_JPB2=2, R_JPB3=3, R_JPB4=4, R_JPB5=5"});
             RecordingSink sink;
@@ -477,8 +430,8 @@ private slots:
     {
         guarded([&] {
             TestEnv env(office());
-            stage(env, ImportCategory::Spop, {spop("0001")});
-            stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "120")});
+            stageCells(env, ImportCategory::Spop, {spop("0001")});
+            stageCells(env, ImportCategory::Lspop, {lspop("0001", "1", "02", "120")});
             env.master().transfer().exec(Statement{"UPDATE SPPT_LSPOP SET S_JPB1='A'"});
             RecordingSink sink;
             TransferRun(env.master(), sink).run(nextYear());
@@ -540,9 +493,9 @@ private slots:
             TestEnv env(office());
             QMap<QString, QString> object = spop("0001", landArea);
             object.insert("Z", landKind);
-            stage(env, ImportCategory::Spop, {object});
+            stageCells(env, ImportCategory::Spop, {object});
             if (!buildingArea.isEmpty())
-                stage(env, ImportCategory::Lspop, {lspop("0001", "1", "02", buildingArea)});
+                stageCells(env, ImportCategory::Lspop, {lspop("0001", "1", "02", buildingArea)});
             RecordingSink sink;
             auto o = nextYear();
             o.nilai = true;
@@ -564,8 +517,8 @@ private slots:
             const auto staged = [](TestEnv &env) {
                 for (const QString &sql : billRules())
                     env.national(sql);
-                stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003", "0")});
-                stage(env, ImportCategory::Lspop, {lspop("0002", "1", "02", "120")});
+                stageCells(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003", "0")});
+                stageCells(env, ImportCategory::Lspop, {lspop("0002", "1", "02", "120")});
             };
             TestEnv first(office()), twin(office());
             staged(first);
@@ -600,7 +553,7 @@ private slots:
         o.nationalDriver = QStringLiteral("QPSQL");
         o.extraIni = QStringLiteral("NATIONAL HOST=/nonexistent-socket-folder\n");
         TestEnv env(o);
-        stage(env, ImportCategory::Spop, {spop("0001")});
+        stageCells(env, ImportCategory::Spop, {spop("0001")});
         RecordingSink sink;
         try {
             TransferRun(env.master(), sink).run(nextYear());
@@ -616,11 +569,11 @@ private slots:
     {
         guarded([&] {
             TestEnv env(office());
-            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
+            stageCells(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
             RecordingSink sink;
             TransferRun(env.master(), sink).run(nextYear());
             // Staged again: pending duplicates of objects already transferred.
-            stage(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
+            stageCells(env, ImportCategory::Spop, {spop("0001"), spop("0002"), spop("0003")});
             // Bills exist for 0001 and 0003 only.
             for (const char *urut : {"0001", "0003"})
                 env.national(

@@ -5,9 +5,8 @@
 
 #include "connection.h"
 #include "ibmaster.h"
-#include "importruns.h"
 #include "programrun.h"
-#include "sheetgrid.h"
+#include "sheetrows.h"
 #include "testenv.h"
 
 #include <QFile>
@@ -74,57 +73,6 @@ inline QString writeIniVariant(TestEnv &env, const QString &name, const QList<In
         qFatal("cannot write %s", qPrintable(path));
     out.write(lines.join(QLatin1Char('\n')).toUtf8());
     return path;
-}
-
-/// An SPOP grid row for block 010.002.003 (cells by column letter).
-inline QMap<QString, QString> spopCells(const QString &year, const QString &urut, const QString &name)
-{
-    return {{"A", year},
-            {"B", "2025"},
-            {"C", "0007"},
-            {"D", "0012"},
-            {"G", "010"},
-            {"H", "002"},
-            {"I", "003"},
-            {"J", urut},
-            {"K", "0"},
-            {"L", "20250007012"},
-            {"M", "1"},
-            {"N", "2"},
-            {"O", name},
-            {"P", "JL. MAWAR 3"},
-            {"Q", "001"},
-            {"R", "002"},
-            {"S", "SUKAMAJU"},
-            {"T", "TORVAN"},
-            {"U", "JL. KENANGA"},
-            {"V", "005"},
-            {"W", "013"},
-            {"X", "250"},
-            {"Y", "AB"},
-            {"Z", "1"},
-            {"AB", "17/05/2025"},
-            {"AC", "198001012005011001"},
-            {"AD", "198502022010012002"},
-            {"AE", "3519014505800001"}};
-}
-
-/// Stages SPOP rows through the import run itself, in this process.
-inline void stageSpop(TestEnv &env, const QList<QMap<QString, QString>> &rows)
-{
-    SheetGrid g(int(rows.size()) + 1, 31);
-    g.setCell(0, 0, QStringLiteral("HEADING"));
-    for (int i = 0; i < rows.size(); ++i)
-        for (auto it = rows.at(i).begin(); it != rows.at(i).end(); ++it)
-            g.setCell(i + 1, SheetGrid::columnIndex(it.key().toLatin1().constData()), it.value());
-    RecordingSink sink;
-    ImportContext ctx{.master = env.master(),
-                      .grid = g,
-                      .loadedRowCount = int(rows.size()),
-                      .year = {},
-                      .sink = sink,
-                      .currentRow = {}};
-    runImport(ImportCategory::Spop, ctx);
 }
 
 } // namespace pbb::test

@@ -62,8 +62,9 @@ QStringList withConfig(const QString &ini, const QStringList &args)
 /// Two staged objects, so that "nothing changed" is more than "still empty".
 void twoStagedRows(TestEnv &env)
 {
-    stageSpop(env, {spopCells(kYear, QStringLiteral("0001"), QStringLiteral("ANI")),
-                    spopCells(kYear, QStringLiteral("0002"), QStringLiteral("BUDI"))});
+    stageCells(env, ImportCategory::Spop,
+               {spopCells(kYear, QStringLiteral("0001"), QStringLiteral("ANI")),
+                spopCells(kYear, QStringLiteral("0002"), QStringLiteral("BUDI"))});
 }
 
 /// A valid SPOP workbook of one row.

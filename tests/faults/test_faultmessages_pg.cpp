@@ -30,8 +30,9 @@ private slots:
         if (pgHost().isEmpty())
             QFAIL("PBB_PG_HOST is not set: start a PostgreSQL server (scripts/test does)");
         TestEnv env;
-        stageSpop(env, {spopCells(QStringLiteral("2026"), QStringLiteral("0001"), QStringLiteral("ANI")),
-                        spopCells(QStringLiteral("2026"), QStringLiteral("0002"), QStringLiteral("BUDI"))});
+        stageCells(env, ImportCategory::Spop,
+                   {spopCells(QStringLiteral("2026"), QStringLiteral("0001"), QStringLiteral("ANI")),
+                    spopCells(QStringLiteral("2026"), QStringLiteral("0002"), QStringLiteral("BUDI"))});
         const auto before = tableCounts(env);
         env.closeMaster();
         const QString ini = writeIniVariant(env, QStringLiteral("national.ini"),

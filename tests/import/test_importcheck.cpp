@@ -5,58 +5,25 @@
 #include "ibmaster.h"
 #include "importcheck.h"
 #include "importruns.h"
+#include "sheetrows.h"
 #include "testenv.h"
 
 #include <QTest>
 
 using namespace pbb;
-using pbb::test::TestEnv;
+using namespace pbb::test;
 
 namespace {
-
-using Cells = QMap<QString, QString>; // column letters -> cell text
 
 // A well-formed row of each layout; the NOPs match the objects seed() makes.
 Cells baseRow(ImportCategory category)
 {
     switch (category) {
     case ImportCategory::Spop:
-        return {{"A", "2025"},
-                {"B", "2024"},
-                {"C", "0007"},
-                {"D", "0012"},
-                {"E", "35"},
-                {"F", "19"},
-                {"G", "010"},
-                {"H", "002"},
-                {"I", "003"},
-                {"J", "0012"},
-                {"K", "0"},
-                {"L", "20240007012"},
-                {"M", "2"},
-                {"N", "4"},
-                {"O", "SITI RAHAYU"},
-                {"P", "JL. MELATI 4"},
-                {"Q", "004"},
-                {"R", "011"},
-                {"S", "SUMBERSARI"},
-                {"T", "TORVAN"},
-                {"U", "JL. KENANGA"},
-                {"V", "005"},
-                {"W", "013"},
-                {"X", "1234,56"},
-                {"Y", "AB"},
-                {"Z", "1"},
-                {"AB", "17/05/2024"},
-                {"AC", "198001012005011001"},
-                {"AD", "198502022010012002"},
-                {"AE", "3519014505800001"}};
+        return distinctSpopCells(QStringLiteral("0012"));
     case ImportCategory::Lspop:
     case ImportCategory::LspopThok:
-        return {{"A", "2025"}, {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},  {"H", "002"},
-                {"I", "003"},  {"J", "0012"}, {"K", "0"},    {"L", "NAMA"}, {"N", "1"},    {"O", "5"},
-                {"P", "72,5"}, {"Q", "2"},    {"R", "1998"}, {"S", "2015"}, {"T", "1300"}, {"U", "3"},
-                {"V", "4"},    {"W", "6"},    {"X", "7"},    {"Y", "8"},    {"Z", "9"}};
+        return distinctLspopCells(QStringLiteral("0012"));
     case ImportCategory::UpdateObjSbj:
         return {{"A", "2025"},        {"B", "2024"}, {"C", "0007"},       {"D", "0012"},
                 {"E", "35"},          {"F", "19"},   {"G", "010"},        {"H", "002"},
@@ -74,20 +41,10 @@ Cells baseRow(ImportCategory category)
     }
 }
 
+// One row below the heading.
 SheetGrid makeGrid(const Cells &cells)
 {
-    SheetGrid g(2, 31);
-    g.setCell(0, 0, QStringLiteral("HEADING"));
-    for (auto it = cells.begin(); it != cells.end(); ++it)
-        g.setCell(1, SheetGrid::columnIndex(it.key().toLatin1().constData()), it.value());
-    return g;
-}
-
-Cells with(Cells c, const Cells &overrides)
-{
-    for (auto it = overrides.begin(); it != overrides.end(); ++it)
-        c[it.key()] = it.value();
-    return c;
+    return cellsGrid({cells});
 }
 
 // The object 010.002.003.0012.0 as each category needs it: staged for LSPOP, national (with
@@ -293,7 +250,7 @@ private slots:
         QFETCH(QStringList, warned);
         QFETCH(bool, logged);
         const auto cat = ImportCategory(category);
-        const SheetGrid grid = makeGrid(with(baseRow(cat), cells));
+        const SheetGrid grid = makeGrid(withCells(baseRow(cat), cells));
 
         const ImportCheck check = checkImportSheet(cat, grid);
         QCOMPARE(check.checkedRows, 1);
@@ -354,7 +311,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(double, expected);
         const auto cat = ImportCategory(category);
-        const SheetGrid grid = makeGrid(with(baseRow(cat), cells));
+        const SheetGrid grid = makeGrid(withCells(baseRow(cat), cells));
         QVERIFY(checkImportSheet(cat, grid).clean());
         TestEnv env;
         seed(env, cat);
@@ -388,7 +345,7 @@ private slots:
             const QString fits = (base.value(col) + QString(width, QLatin1Char('1'))).left(width);
             for (const QString &value : {fits, fits + QLatin1Char('1')}) {
                 const bool tooLong = value.size() > width;
-                const SheetGrid grid = makeGrid(with(base, {{col, value}}));
+                const SheetGrid grid = makeGrid(withCells(base, {{col, value}}));
                 const ImportCheck check = checkImportSheet(cat, grid);
                 const QString what = QStringLiteral("column %1, \"%2\"").arg(col, value);
                 QVERIFY2(columnsOf(check, true).contains(col) == tooLong, qPrintable(what));
@@ -400,7 +357,7 @@ private slots:
 
     void logLines()
     {
-        const SheetGrid grid = makeGrid(with(baseRow(ImportCategory::Spop), {{"X", "12a"}, {"O", ""}}));
+        const SheetGrid grid = makeGrid(withCells(baseRow(ImportCategory::Spop), {{"X", "12a"}, {"O", ""}}));
         RecordingSink sink;
         logImportCheck(sink, ImportCategory::Spop, checkImportSheet(ImportCategory::Spop, grid));
         QCOMPARE(
@@ -420,7 +377,7 @@ private slots:
     // line per cell.
     void logLinesCapped()
     {
-        SheetGrid grid = makeGrid(with(baseRow(ImportCategory::Spop), {{"X", "12a"}}));
+        SheetGrid grid = makeGrid(withCells(baseRow(ImportCategory::Spop), {{"X", "12a"}}));
         const int rows = MaxLoggedFindings + 150;
         grid.resize(rows + 1, grid.columnCount());
         for (int r = 2; r <= rows; ++r)
@@ -441,7 +398,7 @@ private slots:
     // Only data rows count: the heading and rows with a blank column A are not the runs' either.
     void rowsLikeTheRuns()
     {
-        SheetGrid grid = makeGrid(with(baseRow(ImportCategory::Spop), {{"X", "bad"}}));
+        SheetGrid grid = makeGrid(withCells(baseRow(ImportCategory::Spop), {{"X", "bad"}}));
         grid.setCell(0, SheetGrid::columnIndex("X"), QStringLiteral("LUAS"));
         grid.setCell(2, SheetGrid::columnIndex("X"), QStringLiteral("bad too"));
         grid.setCell(3, 0, QStringLiteral("2025"));

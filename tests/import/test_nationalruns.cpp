@@ -8,12 +8,13 @@
 #include "importformat.h"
 #include "importruns.h"
 #include "runsink.h"
-#include "sheetgrid.h"
+#include "sheetrows.h"
 #include "testenv.h"
 
 #include <QTest>
 
 using namespace pbb;
+using pbb::test::listGrid;
 using pbb::test::TestEnv;
 namespace fx = pbb::test::valuation;
 
@@ -23,12 +24,7 @@ namespace {
 // is a blank row).
 SheetGrid makeGrid(const QList<QStringList> &rows, int columns = 10)
 {
-    SheetGrid g(int(rows.size()) + 1, columns);
-    g.setCell(0, 0, QStringLiteral("KD_KECAMATAN"));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            g.setCell(r + 1, c, rows.at(r).at(c));
-    return g;
+    return listGrid({QStringLiteral("KD_KECAMATAN")}, rows, columns);
 }
 
 int dataRows(const SheetGrid &g)

@@ -9,6 +9,7 @@
 #include "importruns.h"
 #include "retainingsession.h"
 #include "samplebooks.h"
+#include "sheetrows.h"
 #include "stagingimport.h"
 #include "testenv.h"
 #include "transferrun.h"
@@ -27,11 +28,10 @@
 #include <utility>
 
 using namespace pbb;
-using pbb::test::TestEnv;
+using namespace pbb::test;
 
 namespace {
 
-using Cells = QHash<QString, QString>;          // column letters -> cell text
 using Expect = QList<QPair<QString, QVariant>>; // column -> value that must be staged
 
 const QString kYear = QStringLiteral("2025");
@@ -59,69 +59,26 @@ const QStringList kProcedureColumns{
     QStringLiteral("R_JPB4"),    QStringLiteral("R_JPB5"), QStringLiteral("KNIK"),
     QStringLiteral("KNAMA_LGKP")};
 
-// A full SPOP row; no two cells that could be mixed up hold the same text, and blanks around
-// some cells check that every cell is trimmed.
+// A full SPOP row; blanks around some cells check that every cell is trimmed, and column AA,
+// which the import does not read, holds text.
 Cells spopRow(const QString &urut, const Cells &overrides = {})
 {
-    Cells c{{"A", kYear},
-            {"B", "2024"},
-            {"C", "0007"},
-            {"D", "0012"},
-            {"E", "35"},
-            {"F", "19"},
-            {"G", " 010"},
-            {"H", "002"},
-            {"I", "003 "},
-            {"J", urut},
-            {"K", "0"},
-            {"L", "20240007012"},
-            {"M", "2"},
-            {"N", "4"},
-            {"O", " SITI RAHAYU "},
-            {"P", "JL. MELATI 4"},
-            {"Q", "004"},
-            {"R", "011"},
-            {"S", "SUMBERSARI"},
-            {"T", "TORVAN"},
-            {"U", "JL. KENANGA"},
-            {"V", "005"},
-            {"W", "013"},
-            {"X", "1234,56"},
-            {"Y", "AB"},
-            {"Z", "1"},
-            {"AA", "tidak dibaca"},
-            {"AB", "17/05/2024"},
-            {"AC", "198001012005011001"},
-            {"AD", "198502022010012002"},
-            {"AE", "3519014505800001"}};
-    for (auto it = overrides.begin(); it != overrides.end(); ++it)
-        c[it.key()] = it.value();
-    return c;
+    return withCells(
+        withCells(distinctSpopCells(urut),
+                  {{"G", " 010"}, {"I", "003 "}, {"O", " SITI RAHAYU "}, {"AA", "tidak dibaca"}}),
+        overrides);
 }
 
-// A full LSPOP row for the object of spopRow(urut); codes differ from each other so that a
-// cell taken for another shows.
+// A full LSPOP row for the object of spopRow(urut), with text in column M, which is not read.
 Cells lspopRow(const QString &urut, const Cells &overrides = {})
 {
-    Cells c{{"A", kYear},  {"B", "2024"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
-            {"H", "002"},  {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "NAMA DI SHEET"},
-            {"M", "x"},    {"N", "1"},    {"O", "5"},    {"P", "72,5"}, {"Q", "2"},
-            {"R", "1998"}, {"S", "2015"}, {"T", "1300"}, {"U", "3"},    {"V", "4"},
-            {"W", "6"},    {"X", "7"},    {"Y", "8"},    {"Z", "9"}};
-    for (auto it = overrides.begin(); it != overrides.end(); ++it)
-        c[it.key()] = it.value();
-    return c;
+    return withCells(withCells(distinctLspopCells(urut), {{"L", "NAMA DI SHEET"}, {"M", "x"}}), overrides);
 }
 
 // Grid row 0 is the heading; an empty Cells is a blank sheet row.
 SheetGrid makeGrid(const QList<Cells> &rows)
 {
-    SheetGrid g(int(rows.size()) + 1, 31);
-    g.setCell(0, 0, QStringLiteral("THN_PAJAK"));
-    for (int i = 0; i < rows.size(); ++i)
-        for (auto it = rows.at(i).begin(); it != rows.at(i).end(); ++it)
-            g.setCell(i + 1, SheetGrid::columnIndex(it.key().toLatin1().constData()), it.value());
-    return g;
+    return cellsGrid(rows, QStringLiteral("THN_PAJAK"));
 }
 
 struct RunResult

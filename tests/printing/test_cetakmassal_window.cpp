@@ -5,6 +5,7 @@
 #include "reporttemplate.h"
 #include "selection.h"
 #include "selectionlist.h"
+#include "sheetrows.h"
 #include "tfrmcetakmassal_ttp.h"
 #include "tfrmekse_tetap.h"
 #include "windowsink.h"
@@ -34,6 +35,8 @@
 
 using namespace pbb;
 using pbb::test::BillSpec;
+using pbb::test::spopKeyCells;
+using pbb::test::stageCells;
 using pbb::test::TestEnv;
 
 namespace {
@@ -72,16 +75,7 @@ struct Window
 // Stages one object of `year` through the SPOP import, as the office does.
 void stage(TestEnv &env, const QString &year, const QString &urut, const QString &name)
 {
-    SheetGrid g(2, 31);
-    const QList<QPair<const char *, QString>> cells{
-        {"A", year},  {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
-        {"H", "002"}, {"I", "003"},  {"J", urut},   {"K", "0"},    {"L", "20250007012"},
-        {"O", name},  {"X", "100"},  {"Y", "AB"},   {"Z", "1"},    {"AB", "17/05/2025"}};
-    for (const auto &c : cells)
-        g.setCell(1, SheetGrid::columnIndex(c.first), c.second);
-    RecordingSink sink;
-    ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = 1, .sink = sink};
-    runImport(ImportCategory::Spop, ctx);
+    stageCells(env, ImportCategory::Spop, {spopKeyCells(year, urut, name)});
 }
 
 // Two staged objects of 2024 (0001 with bills of kinds 0 and 1, 0002 without a bill), read as

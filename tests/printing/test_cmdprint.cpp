@@ -3,6 +3,7 @@
 #include "printfixture.h"
 #include "reportfiles.h"
 #include "reporttesttools.h"
+#include "sheetrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 
 using namespace pbb;
 using pbb::test::BillSpec;
+using pbb::test::spopKeyCells;
+using pbb::test::stageCells;
 using pbb::test::TestEnv;
 
 namespace {
@@ -166,16 +169,8 @@ private slots:
         installTemplates(env);
         const QString next = QString::number(env.master().currentYear().toInt() + 1);
         // One staged object of next year, with a bill already there for it.
-        SheetGrid g(2, 31);
-        const QList<QPair<const char *, QString>> cells{
-            {"A", next},   {"B", "2025"}, {"C", "0007"}, {"D", "0012"}, {"G", "010"},
-            {"H", "002"},  {"I", "003"},  {"J", "0004"}, {"K", "0"},    {"L", "20250007012"},
-            {"O", "BUDI"}, {"X", "100"},  {"Y", "AB"},   {"Z", "1"},    {"AB", "17/05/2025"}};
-        for (const auto &c : cells)
-            g.setCell(1, SheetGrid::columnIndex(c.first), c.second);
-        RecordingSink sink;
-        ImportContext ctx{.master = env.master(), .grid = g, .loadedRowCount = 1, .sink = sink};
-        runImport(ImportCategory::Spop, ctx);
+        stageCells(env, ImportCategory::Spop,
+                   {spopKeyCells(next, QStringLiteral("0004"), QStringLiteral("BUDI"))});
         BillSpec b;
         b.year = next;
         b.urut = QStringLiteral("0004");

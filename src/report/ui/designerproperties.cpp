@@ -515,16 +515,7 @@ void DesignerProperties::reload()
             anyShape = anyShape || d->kind == ReportObjectKind::Shape;
         }
     }
-
-    if (!nodes.isEmpty())
-        m_title->setText(nodes.size() == 1 ? QStringLiteral("%1 (%2)").arg(def ? def->name : QString(),
-                                                                           def ? def->element : QString())
-                                           : QStringLiteral("%1 objek dipilih").arg(nodes.size()));
-    else if (band)
-        m_title->setText(QStringLiteral("Band %1 (%2)").arg(band->objectName(), band->name()));
-    else
-        m_title->setText(page ? QStringLiteral("Halaman %1").arg(page->name)
-                              : QStringLiteral("Tidak ada halaman"));
+    showTitle(int(nodes.size()), def, band, page);
 
     m_gbGeometry->setVisible(m_current != nullptr);
     if (m_current && def) {
@@ -540,78 +531,21 @@ void DesignerProperties::reload()
             memo = defOf(n);
     const bool oneMemo = m_current && def && def->kind == ReportObjectKind::Memo;
     m_gbText->setVisible(oneMemo);
-    if (oneMemo) {
-        const QString field = m_current->attribute(QStringLiteral("DataField")).trimmed();
-        const bool bound =
-            !field.isEmpty() &&
-            !m_current
-                 ->attribute(QStringLiteral("DataSetName"), m_current->attribute(QStringLiteral("DataSet")))
-                 .trimmed()
-                 .isEmpty();
-        int index = bound ? m_dataField->findText(field) : 0;
-        if (bound && index < 0) {
-            m_dataField->addItem(field);
-            index = m_dataField->count() - 1;
-        }
-        setCombo(m_dataField, index);
-        const QString shown = bound ? fieldExpression(field) : toEditorText(readMemoText(m_current));
-        if (m_text->toPlainText() != shown)
-            m_text->setPlainText(shown);
-        m_text->setReadOnly(bound);
-        m_insertField->setEnabled(!bound);
-    }
+    if (oneMemo)
+        showMemoText();
 
     m_gbFont->setVisible(anyMemo);
-    if (memo) {
-        m_fontName->setCurrentText(memo->font.name);
-        setSpin(m_fontHeight, std::abs(memo->font.height));
-        setChecked(m_bold, memo->font.style & 1);
-        setChecked(m_italic, memo->font.style & 2);
-        setChecked(m_underline, memo->font.style & 4);
-        const Qt::Alignment h = memo->hAlign;
-        setCombo(m_hAlign, h == Qt::AlignHCenter   ? 1
-                           : h == Qt::AlignRight   ? 2
-                           : h == Qt::AlignJustify ? 3
-                                                   : 0);
-        const Qt::Alignment v = memo->vAlign;
-        setCombo(m_vAlign, v == Qt::AlignVCenter ? 1 : v == Qt::AlignBottom ? 2 : 0);
-        setChecked(m_wordWrap, memo->wordWrap);
-    }
+    if (memo)
+        showFont(*memo);
 
     m_gbFrame->setVisible(def != nullptr);
-    if (def) {
-        setChecked(m_frameLeft, def->frame.typ & ReportFrame::Left);
-        setChecked(m_frameRight, def->frame.typ & ReportFrame::Right);
-        setChecked(m_frameTop, def->frame.typ & ReportFrame::Top);
-        setChecked(m_frameBottom, def->frame.typ & ReportFrame::Bottom);
-        setSpin(m_frameWidth, def->frame.width);
-        setSwatch(m_frameColor, def->frame.color);
-        const bool line = def->kind == ReportObjectKind::Line;
-        // A line's Color is not painted: its colour is the frame's.
-        const QColor fill = line ? QColor() : def->fill;
-        setChecked(m_fillNone, !fill.isValid());
-        setSwatch(m_fillColor, fill);
-        m_fillNone->setEnabled(!line);
-        m_fillColor->setEnabled(!line);
-    }
+    if (def)
+        showFrame(*def);
 
     m_gbQr->setVisible(anyQr);
     const QList<const ReportNode *> qrs = selectedOf(ReportObjectKind::QrCode);
-    if (!qrs.isEmpty()) {
-        const ReportNode *q = qrs.first();
-        const QString field = q->attribute(QStringLiteral("DataField")).trimmed();
-        int index = field.isEmpty() ? 0 : m_qrField->findText(field);
-        if (index < 0) {
-            m_qrField->addItem(field);
-            index = m_qrField->count() - 1;
-        }
-        setCombo(m_qrField, index);
-        const QString text = readQrText(q);
-        if (m_qrText->text() != text)
-            m_qrText->setText(text);
-        m_qrText->setEnabled(field.isEmpty());
-        setCombo(m_qrLevel, int(defOf(q)->qrLevel));
-    }
+    if (!qrs.isEmpty())
+        showQrCode(qrs.first());
 
     m_gbPicture->setVisible(anyPicture);
     const QList<const ReportNode *> pictures = selectedOf(ReportObjectKind::Picture);
@@ -632,16 +566,102 @@ void DesignerProperties::reload()
         setLength(m_bandHeight, band->number(QStringLiteral("Height")));
 
     m_gbPage->setVisible(nodes.isEmpty() && !band && page);
-    if (page) {
-        setSpin(m_paperWidth, page->paperMm.width());
-        setSpin(m_paperHeight, page->paperMm.height());
-        setSpin(m_marginLeft, page->marginsMm.left());
-        setSpin(m_marginRight, page->marginsMm.right());
-        setSpin(m_marginTop, page->marginsMm.top());
-        setSpin(m_marginBottom, page->marginsMm.bottom());
-    }
+    if (page)
+        showPage(*page);
     m_shownFontName = m_fontName->currentText();
     m_loading = false;
+}
+
+void DesignerProperties::showTitle(int selected, const ReportObjectDef *def, const ReportNode *band,
+                                   const ReportPageDef *page)
+{
+    if (selected > 0)
+        m_title->setText(selected == 1 ? QStringLiteral("%1 (%2)").arg(def ? def->name : QString(),
+                                                                       def ? def->element : QString())
+                                       : QStringLiteral("%1 objek dipilih").arg(selected));
+    else if (band)
+        m_title->setText(QStringLiteral("Band %1 (%2)").arg(band->objectName(), band->name()));
+    else
+        m_title->setText(page ? QStringLiteral("Halaman %1").arg(page->name)
+                              : QStringLiteral("Tidak ada halaman"));
+}
+
+void DesignerProperties::showMemoText()
+{
+    const QString field = m_current->attribute(QStringLiteral("DataField")).trimmed();
+    const bool bound =
+        !field.isEmpty() &&
+        !m_current->attribute(QStringLiteral("DataSetName"), m_current->attribute(QStringLiteral("DataSet")))
+             .trimmed()
+             .isEmpty();
+    int index = bound ? m_dataField->findText(field) : 0;
+    if (bound && index < 0) {
+        m_dataField->addItem(field);
+        index = m_dataField->count() - 1;
+    }
+    setCombo(m_dataField, index);
+    const QString shown = bound ? fieldExpression(field) : toEditorText(readMemoText(m_current));
+    if (m_text->toPlainText() != shown)
+        m_text->setPlainText(shown);
+    m_text->setReadOnly(bound);
+    m_insertField->setEnabled(!bound);
+}
+
+void DesignerProperties::showFont(const ReportObjectDef &memo)
+{
+    m_fontName->setCurrentText(memo.font.name);
+    setSpin(m_fontHeight, std::abs(memo.font.height));
+    setChecked(m_bold, memo.font.style & 1);
+    setChecked(m_italic, memo.font.style & 2);
+    setChecked(m_underline, memo.font.style & 4);
+    const Qt::Alignment h = memo.hAlign;
+    setCombo(m_hAlign, h == Qt::AlignHCenter ? 1 : h == Qt::AlignRight ? 2 : h == Qt::AlignJustify ? 3 : 0);
+    const Qt::Alignment v = memo.vAlign;
+    setCombo(m_vAlign, v == Qt::AlignVCenter ? 1 : v == Qt::AlignBottom ? 2 : 0);
+    setChecked(m_wordWrap, memo.wordWrap);
+}
+
+void DesignerProperties::showFrame(const ReportObjectDef &def)
+{
+    setChecked(m_frameLeft, def.frame.typ & ReportFrame::Left);
+    setChecked(m_frameRight, def.frame.typ & ReportFrame::Right);
+    setChecked(m_frameTop, def.frame.typ & ReportFrame::Top);
+    setChecked(m_frameBottom, def.frame.typ & ReportFrame::Bottom);
+    setSpin(m_frameWidth, def.frame.width);
+    setSwatch(m_frameColor, def.frame.color);
+    const bool line = def.kind == ReportObjectKind::Line;
+    // A line's Color is not painted: its colour is the frame's.
+    const QColor fill = line ? QColor() : def.fill;
+    setChecked(m_fillNone, !fill.isValid());
+    setSwatch(m_fillColor, fill);
+    m_fillNone->setEnabled(!line);
+    m_fillColor->setEnabled(!line);
+}
+
+void DesignerProperties::showQrCode(const ReportNode *q)
+{
+    const QString field = q->attribute(QStringLiteral("DataField")).trimmed();
+    int index = field.isEmpty() ? 0 : m_qrField->findText(field);
+    if (index < 0) {
+        m_qrField->addItem(field);
+        index = m_qrField->count() - 1;
+    }
+    setCombo(m_qrField, index);
+    const QString text = readQrText(q);
+    if (m_qrText->text() != text)
+        m_qrText->setText(text);
+    m_qrText->setEnabled(field.isEmpty());
+    setCombo(m_qrLevel, int(defOf(q)->qrLevel));
+}
+
+void DesignerProperties::showPage(const ReportPageDef &page)
+{
+    setSpin(m_paperWidth, page.paperMm.width());
+    setSpin(m_paperHeight, page.paperMm.height());
+    setSpin(m_marginLeft, page.marginsMm.left());
+    setSpin(m_marginRight, page.marginsMm.right());
+    setSpin(m_marginTop, page.marginsMm.top());
+    setSpin(m_marginBottom, page.marginsMm.bottom());
 }
 
 void DesignerProperties::apply(const QString &text, const QList<DesignerAttributeChange> &changes, int merge)

@@ -66,6 +66,14 @@ private:
     void setLength(const LengthPair &pair, double px);
 
     const ReportObjectDef *defOf(const ReportNode *node) const;
+    // The parts of reload(), each for the group it fills.
+    void showTitle(int selected, const ReportObjectDef *def, const ReportNode *band,
+                   const ReportPageDef *page);
+    void showMemoText();
+    void showFont(const ReportObjectDef &memo);
+    void showFrame(const ReportObjectDef &def);
+    void showQrCode(const ReportNode *q);
+    void showPage(const ReportPageDef &page);
     QList<const ReportNode *> selectedOf(ReportObjectKind kind) const;
 
     void apply(const QString &text, const QList<DesignerAttributeChange> &changes,

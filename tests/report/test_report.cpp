@@ -29,7 +29,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QStringLiteral(PBB_TEST_DATA "/printing/") + name;
+    return QStringLiteral(PBB_TEST_DATA "/report/") + name;
 }
 
 QVariantMap row(int i)

@@ -224,7 +224,7 @@ void TestDesigner::roundTrip_data()
     for (const QString &name : reportDefaultTemplateNames())
         QTest::newRow(qPrintable(name)) << defaultTemplate(name);
     QTest::newRow("unknown elements and attributes")
-        << QStringLiteral(PBB_TEST_DATA "/printing/unknown_elements.FR3");
+        << QStringLiteral(PBB_TEST_DATA "/report/unknown_elements.FR3");
 }
 
 void TestDesigner::roundTrip()
@@ -670,7 +670,7 @@ void TestDesigner::propertyEditsUndoToTheOriginal()
 void TestDesigner::unknownContentSurvivesEdits()
 {
     QTemporaryDir dir;
-    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/printing/unknown_elements.FR3"));
+    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/report/unknown_elements.FR3"));
     const QByteArray original = readAll(path);
     TemplateDesigner d(path);
     d.show();
@@ -762,7 +762,7 @@ void TestDesigner::addAndDeleteEveryKind()
     QFETCH(QString, prefix);
     QFETCH(int, objectKind);
     QTemporaryDir dir;
-    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/printing/all_elements.FR3"));
+    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/report/all_elements.FR3"));
     const QByteArray original = readAll(path);
     TemplateDesigner d(path);
     d.show();
@@ -820,7 +820,7 @@ void TestDesigner::addAndDeleteEveryKind()
 void TestDesigner::bandsAndBoundMemos()
 {
     QTemporaryDir dir;
-    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/printing/all_elements.FR3"));
+    const QString path = copyInto(dir, QStringLiteral(PBB_TEST_DATA "/report/all_elements.FR3"));
     TemplateDesigner d(path);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
