@@ -379,12 +379,6 @@ ImportCategory TFImpSPOP::category() const
     return ImportCategory(std::max(0, m_categories->checkedId()));
 }
 
-void TFImpSPOP::setCategory(ImportCategory category)
-{
-    if (QAbstractButton *item = m_categories->button(int(category)))
-        item->click();
-}
-
 void TFImpSPOP::CbOpsiClick(int index)
 {
     using C = ImportCategory;

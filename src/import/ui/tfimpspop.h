@@ -54,8 +54,6 @@ public:
 
     /// The chosen item of `CbOpsi`.
     ImportCategory category() const;
-    /// Clicks the category's item, as the user would.
-    void setCategory(ImportCategory category);
 
     /// `StringGrid1`: the loaded sheet the runs read.
     const SheetGrid &StringGrid1() const { return m_grid; }
