@@ -447,8 +447,10 @@ bool TemplateDesigner::saveAndReport()
         return true;
     } catch (const Error &e) {
         QMessageBox::critical(this, QStringLiteral("Simpan Template"), e.message());
-        return false;
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, QStringLiteral("Simpan Template"), QString::fromLocal8Bit(e.what()));
     }
+    return false;
 }
 
 void TemplateDesigner::openFullPreview()

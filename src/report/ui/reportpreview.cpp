@@ -146,6 +146,17 @@ void ReportPreviewWindow::paint(QPrinter *printer)
     }
 }
 
+void ReportPreviewWindow::showingFailure(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const Error &e) {
+        QMessageBox::critical(this, windowTitle(), e.message());
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+    }
+}
+
 void ReportPreviewWindow::syncControls()
 {
     const int pages = m_view->pageCount();
@@ -234,11 +245,7 @@ void ReportPreviewWindow::print()
     dialog.setWindowTitle(QStringLiteral("Cetak"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    try {
-        printOn(printer);
-    } catch (const Error &e) {
-        QMessageBox::critical(this, windowTitle(), e.message());
-    }
+    showingFailure([&] { printOn(printer); });
 }
 
 void ReportPreviewWindow::exportPdfAsk()
@@ -248,11 +255,7 @@ void ReportPreviewWindow::exportPdfAsk()
         this, QStringLiteral("Simpan PDF"), name + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    try {
-        exportPdf(path);
-    } catch (const Error &e) {
-        QMessageBox::critical(this, windowTitle(), e.message());
-    }
+    showingFailure([&] { exportPdf(path); });
 }
 
 } // namespace pbb

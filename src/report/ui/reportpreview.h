@@ -3,6 +3,7 @@
 #include "reportrenderer.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -60,6 +61,8 @@ public slots:
 private:
     void paint(QPrinter *printer);
     void syncControls();
+    /// Runs `body`; a failure of any kind is shown instead of leaving the event loop.
+    void showingFailure(const std::function<void()> &body);
 
     std::unique_ptr<ReportRenderer> m_renderer;
     ReportRows m_rows;
