@@ -19,7 +19,9 @@ const char *const code128[] = {
     "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
 constexpr int startA = 103, startB = 104, startC = 105, stop = 106;
-constexpr int codeA = 101, codeB = 100, codeC = 99;
+// Only the automatic choice switches sets, between B and C; set A (switch code 101) is only
+// ever started, for a text given as set A.
+constexpr int codeB = 100, codeC = 99;
 
 bool allDigits(const QString &t, int from, int count)
 {
