@@ -32,13 +32,12 @@ void SheetGrid::setCell(int row, int col, const QString &text)
 
 void SheetGrid::noteMergedRange(int firstRow, int firstCol, int lastRow, int lastCol)
 {
-    constexpr qsizetype MaxNotes = 100000;
     for (int r = std::max(firstRow, 0); r <= std::min(lastRow, m_rows - 1); ++r)
         for (int c = std::max(firstCol, 0); c <= std::min(lastCol, m_cols - 1); ++c) {
             if (m_notes.size() >= MaxNotes)
                 return;
             if (r != firstRow || c != firstCol)
-                m_notes.append(SheetNote{SheetNote::MergedCell, r, c, {}, {}});
+                addNote(SheetNote{SheetNote::MergedCell, r, c, {}, {}});
         }
 }
 

@@ -54,8 +54,17 @@ public:
     void setCell(int row, int col, const QString &text);
     void resize(int rows, int cols);
 
+    /// Notes kept at most: a damaged or generated file may hold a note in every cell, and the
+    /// check names only the first few hundred anyway.
+    static constexpr qsizetype MaxNotes = 100000;
+
     const QVector<SheetNote> &notes() const { return m_notes; }
-    void addNote(const SheetNote &note) { m_notes.append(note); }
+    /// Keeps `note` unless MaxNotes are kept already.
+    void addNote(const SheetNote &note)
+    {
+        if (m_notes.size() < MaxNotes)
+            m_notes.append(note);
+    }
     /// Notes every cell of the merged range (0-based, inclusive) but its first, which alone holds
     /// the range's text; cells outside the grid are left out, and so is anything past a bound,
     /// since a damaged file may merge the whole sheet.

@@ -546,7 +546,8 @@ private:
             break;
         default: // 3: an empty text, which is also what writers that never calculate store
             m_builder.setText(row, col, QString());
-            m_notes.append(SheetNote{SheetNote::FormulaEmptyText, row, col, {}, {}});
+            if (m_notes.size() < SheetGrid::MaxNotes)
+                m_notes.append(SheetNote{SheetNote::FormulaEmptyText, row, col, {}, {}});
             break;
         }
     }
@@ -585,7 +586,9 @@ private:
             // A text result follows its formula in a STRING record; a file without it kept no value.
             if (m_stringRow >= 0 && r.id != RecString && r.id != RecSharedFormula && r.id != RecArray &&
                 r.id != RecTable) {
-                m_notes.append(SheetNote{SheetNote::FormulaWithoutValue, m_stringRow, m_stringCol, {}, {}});
+                if (m_notes.size() < SheetGrid::MaxNotes)
+                    m_notes.append(
+                        SheetNote{SheetNote::FormulaWithoutValue, m_stringRow, m_stringCol, {}, {}});
                 m_stringRow = m_stringCol = -1;
             }
             if (r.id == RecBof) {

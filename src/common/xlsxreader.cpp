@@ -738,7 +738,7 @@ private:
         // A formula whose writer left no cached value, or a styled blank.
         if (!hasValue || (value.empty() && type != CellType::Shared && type != CellType::Formula &&
                           type != CellType::Inline)) {
-            if (formula)
+            if (formula && m_notes.size() < SheetGrid::MaxNotes)
                 m_notes.append(SheetNote{SheetNote::FormulaWithoutValue, row, c, {}, {}});
             m_builder.touch(row, c);
             return;
