@@ -7,7 +7,7 @@ PKGS=(
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   postgresql-15 libpq-dev
   unixodbc odbc-postgresql libqt6sql6-odbc
-  libgsf-1-dev libzip-dev libxlsxwriter-dev libqrencode-dev libsqlite3-dev
+  libgsf-1-dev libzip-dev zlib1g-dev libxlsxwriter-dev libqrencode-dev libsqlite3-dev
   fonts-liberation2 xdg-utils
   poppler-utils zbar-tools locales
   python3-xlwt python3-xlrd

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <clocale>
 #include <zip.h>
@@ -185,6 +186,81 @@ private slots:
         } catch (const Error &e) {
             QVERIFY2(e.message().contains(QLatin1String("berkas")), qPrintable(e.message()));
             QVERIFY2(e.message().startsWith(QLatin1String("Folder")), qPrintable(e.message()));
+        }
+    }
+
+    void textsComeBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup") << QStringLiteral("A & B <c> \"d\" 'e'");
+        QTest::newRow("edge spaces") << QStringLiteral("  JL. MERDEKA ");
+        QTest::newRow("tab and line break") << QStringLiteral("RT 01\tRW 02\nBLOK A");
+        QTest::newRow("control characters")
+            << QStringLiteral("A") + QChar(0x01) + QChar(0x1f) + QStringLiteral("B");
+        QTest::newRow("text that reads as an escape") << QStringLiteral("KODE_x0041_ DAN _x00");
+        QTest::newRow("accents") << QStringLiteral("Désa Ñusa Ümbul");
+        QTest::newRow("outside the basic plane") << QStringLiteral("PETA \U0001F5FA JALAN");
+        QTest::newRow("non-characters")
+            << QStringLiteral("A") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("B");
+    }
+    /// Whatever a grid shows comes back from the file, through the program's reader and as
+    /// well-formed parts in a sound package.
+    void textsComeBackAsWritten()
+    {
+        QFETCH(QString, text);
+        ExportGrid g;
+        g.columns = {{QStringLiteral("NAMA"), ExportColumn::Kind::Text, 64},
+                     {QStringLiteral("JUMLAH"), ExportColumn::Kind::Integer, 64}};
+        g.rows = {{text, 1}};
+        const QString path = ExportGridToWorkbook(g, text, {}, {}, m_dir.path());
+        for (const char *part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                                 "xl/_rels/workbook.xml.rels", "xl/styles.xml", "xl/worksheets/sheet1.xml"}) {
+            QXmlStreamReader xml(packagePart(path, part));
+            while (!xml.atEnd())
+                xml.readNext();
+            QVERIFY2(!xml.hasError(), qPrintable(QStringLiteral("%1: %2").arg(part, xml.errorString())));
+        }
+        const SheetGrid grid = WorkbookReader::readFirstSheet(path);
+        QCOMPARE(grid.cell(0, 0), text);
+        QCOMPARE(grid.cell(4, 0), text);
+        QCOMPARE(grid.cell(4, 1), QStringLiteral("1"));
+    }
+
+    /// A grid far larger than the pieces the sheet is written in: every row arrives, in order,
+    /// and every part of the package passes its checksum.
+    void largeGridArrivesWhole()
+    {
+        ExportGrid g;
+        g.columns = {{QStringLiteral("NOP"), ExportColumn::Kind::Text, 64},
+                     {QStringLiteral("NJOP"), ExportColumn::Kind::Float, 64},
+                     {QStringLiteral("NAMA"), ExportColumn::Kind::Text, 64}};
+        constexpr int Rows = 30000;
+        for (int r = 0; r < Rows; ++r)
+            g.rows.append({QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), r * 1000.25,
+                           QStringLiteral("WAJIB PAJAK %1").arg(r)});
+        const QString path = ExportGridToWorkbook(g, QStringLiteral("BESAR"), {}, {}, m_dir.path());
+
+        int err = 0;
+        zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        QVERIFY2(z, "the package is not a consistent zip archive");
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+            zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+            QVERIFY(f);
+            char buf[65536];
+            zip_int64_t n;
+            while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+            }
+            QVERIFY2(n == 0, zip_get_name(z, zip_uint64_t(i), 0)); // a checksum that fails reads as -1
+            zip_fclose(f);
+        }
+        zip_discard(z);
+
+        const SheetGrid grid = WorkbookReader::readFirstSheet(path);
+        QCOMPARE(grid.rowCount(), 4 + Rows);
+        for (int r : {0, 1, 4095, 17777, Rows - 1}) {
+            QCOMPARE(grid.cell(4 + r, 0), QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')));
+            QCOMPARE(grid.cell(4 + r, 1), AppLocale::instance().plainNumber(r * 1000.25));
+            QCOMPARE(grid.cell(4 + r, 2), QStringLiteral("WAJIB PAJAK %1").arg(r));
         }
     }
 
