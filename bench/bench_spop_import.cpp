@@ -6,8 +6,11 @@
 // writes per staged row come from MON$IO_STATS (with forced writes on every one is synchronous).
 //
 // Usage: bench_spop_import [--forced-writes on|off] [--without-index NAME] [ROWS [ROUNDS]]
-//        (default on, every index, 5000 rows, 3 rounds). --without-index drops one secondary index
-//        of SPPT_LSPOP first, to measure what keeping it costs the staging.
+//        (default on, every index, 20 000 rows, 3 rounds). --without-index drops one secondary
+//        index of SPPT_LSPOP first, to measure what keeping it costs the staging. The default is
+//        the size of a district's survey sheet: a run of a few thousand rows lasts about a second,
+//        and then its last group, which is always waited for, and the machine's moods decide the
+//        ratio more than the staging does.
 #include "connection.h"
 #include "errors.h"
 #include "ibmaster.h"
@@ -189,7 +192,7 @@ int main(int argc, char **argv)
         g_withoutIndex = args.at(wi + 1).toUpper();
         args.remove(wi, 2);
     }
-    const int rows = args.size() > 0 ? args.at(0).toInt() : 5000;
+    const int rows = args.size() > 0 ? args.at(0).toInt() : 20000;
     const int rounds = args.size() > 1 ? args.at(1).toInt() : 3;
     if (rows <= 0 || rounds <= 0) {
         QTextStream(stderr) << "usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]\n";
