@@ -30,10 +30,7 @@ public:
         m_bytes.append(char(v & 0xff)).append(char(v >> 8));
         return *this;
     }
-    Fields &u32(uint32_t v)
-    {
-        return u16(uint16_t(v & 0xffff)).u16(uint16_t(v >> 16));
-    }
+    Fields &u32(uint32_t v) { return u16(uint16_t(v & 0xffff)).u16(uint16_t(v >> 16)); }
     Fields &bytes(const QByteArray &b)
     {
         m_bytes.append(b);
@@ -68,9 +65,7 @@ public:
     z_stream stream{};
 };
 
-ZipWriter::ZipWriter(QIODevice &device)
-    : m_device(device)
-    , m_deflater(std::make_unique<Deflater>())
+ZipWriter::ZipWriter(QIODevice &device) : m_device(device), m_deflater(std::make_unique<Deflater>())
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
@@ -165,7 +160,7 @@ void ZipWriter::finish()
         directory.u16(MethodDeflate).u16(m_dosTime).u16(m_dosDate);
         directory.u32(e.crc).u32(e.compressedSize).u32(e.size);
         directory.u16(uint16_t(e.name.size())).u16(0).u16(0); // name, extra field, comment
-        directory.u16(0).u16(0).u32(0);                        // disk, internal and external attributes
+        directory.u16(0).u16(0).u32(0);                       // disk, internal and external attributes
         directory.u32(e.offset).bytes(e.name);
     }
     if (directoryOffset + uint64_t(directory.data().size()) > MaxSize)
