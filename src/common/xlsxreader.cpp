@@ -18,7 +18,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace pbb::workbook {
@@ -321,6 +326,8 @@ constexpr size_t MaxTextBytes = size_t(MaxCellText) * 7;
 bool readRichText(XmlScanner &xml, std::string &out)
 {
     out.clear();
+    if (xml.readSimpleContent("<t>", "</t>", out, MaxTextBytes))
+        return true;
     int depth = 1;
     while (depth > 0) {
         const auto event = xml.next();
@@ -711,7 +718,11 @@ private:
         bool hasValue = false;
         bool fits = true;
         bool formula = false;
-        int depth = 1;
+        // The usual cell, a value or an inline text and nothing else, is read in one step.
+        hasValue =
+            xml.readSimpleContent("<v>", "</v>", value, MaxTextBytes) ||
+            (type == CellType::Inline && xml.readSimpleContent("<is><t>", "</t></is>", value, MaxTextBytes));
+        int depth = hasValue ? 0 : 1;
         while (depth > 0) {
             const auto event = xml.next();
             if (event == XmlScanner::StartElement) {

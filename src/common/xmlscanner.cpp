@@ -6,7 +6,7 @@
 namespace pbb::workbook {
 namespace {
 
-constexpr size_t BlockSize = 256 * 1024;
+constexpr size_t BlockSize = 64 * 1024;
 // No tag of a sheet comes near this; a longer one is a hostile or broken part.
 constexpr size_t MaxTagSize = 4 * 1024 * 1024;
 
@@ -303,38 +303,27 @@ void XmlScanner::decodeEntity(std::string &out)
 size_t XmlScanner::bufferTag()
 {
     // At "<" followed by a name. Buffer the whole tag first, so the views into it stay valid.
+    // The first ">" outside a quoted value ends the tag: one pass over the tag's bytes tells.
     m_mark = m_pos;
-    size_t i = m_pos + 1;       // where to look for the next ">"
-    size_t scanned = m_pos + 1; // quotes are counted up to here
+    size_t at = m_pos + 1;
     char quote = 0;
     for (;;) {
-        // The first ">" ends the tag unless it stands inside a quoted value; the quotes before
-        // it tell, counted once however many ">" there are in values.
         const char *data = m_buf.data();
-        size_t at = i;
-        while (at < m_end && data[at] != '>')
-            ++at;
-        if (at < m_end) {
-            for (; scanned < at; ++scanned) {
-                const char c = m_buf[scanned];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                }
-            }
-            if (!quote)
+        for (; at < m_end; ++at) {
+            const char c = data[at];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '>') {
                 return at;
-            i = at + 1;
-            continue;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            }
         }
-        const size_t offset = m_end - m_pos;
-        const size_t scannedOffset = scanned - m_pos;
+        const size_t offset = at - m_pos;
         if (!fill())
             error("XML terpotong");
-        i = m_pos + offset;
-        scanned = m_pos + scannedOffset;
+        at = m_pos + offset;
     }
 }
 
@@ -382,11 +371,15 @@ size_t XmlScanner::parseAttribute(size_t p, size_t tagEnd, int depth, bool &boun
         error("atribut rusak");
     const char q = data[p++];
     const size_t valueStart = p;
-    while (p < tagEnd && data[p] != q)
+    bool markup = false; // "<" (refused) or "&" (an entity to decode)
+    while (p < tagEnd && data[p] != q) {
+        markup = markup || data[p] == '<' || data[p] == '&';
         ++p;
+    }
     if (p == tagEnd)
         error("atribut rusak");
-    const std::string_view value = decodeAttributeValue(std::string_view(data + valueStart, p - valueStart));
+    const std::string_view raw(data + valueStart, p - valueStart);
+    const std::string_view value = markup ? decodeAttributeValue(raw) : raw;
     ++p;
     if (attrName.size() >= 5 && attrName[0] == 'x' &&
         (attrName == "xmlns" || attrName.substr(0, 6) == "xmlns:")) {
@@ -563,6 +556,37 @@ bool XmlScanner::readText(std::string &out, size_t limit)
             error("elemen di dalam teks");
         }
     }
+}
+
+bool XmlScanner::readSimpleContent(std::string_view open, std::string_view close, std::string &out,
+                                   size_t limit)
+{
+    if (m_pendingEnd || !m_currentIsMain || m_nameStarts.empty())
+        return false;
+    const std::string_view name = std::string_view(m_names).substr(m_nameStarts.back());
+    if (name.size() != m_currentLocal.size())
+        return false; // a prefixed element: its children's namespace is for the general way
+    // Only what the buffer already holds: nothing is read ahead, so no view moves.
+    const char *p = m_buf.data() + m_pos;
+    const char *const end = m_buf.data() + m_end;
+    if (size_t(end - p) < open.size() || !same(std::string_view(p, open.size()), open))
+        return false;
+    const char *const text = p + open.size();
+    const char *lt = static_cast<const char *>(std::memchr(text, '<', size_t(end - text)));
+    if (!lt || size_t(lt - text) > limit || std::memchr(text, '&', size_t(lt - text)))
+        return false;
+    p = lt;
+    if (size_t(end - p) < close.size() + name.size() + 3 || !same(std::string_view(p, close.size()), close))
+        return false;
+    p += close.size();
+    if (p[0] != '<' || p[1] != '/' || !same(std::string_view(p + 2, name.size()), name) ||
+        p[2 + name.size()] != '>')
+        return false;
+    out.append(text, size_t(lt - text));
+    m_pos = size_t(p + name.size() + 3 - m_buf.data());
+    m_mark = m_pos;
+    popElement(); // the current name stays the element's, as after its end tag
+    return true;
 }
 
 void XmlScanner::skipElement()

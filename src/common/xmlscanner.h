@@ -52,6 +52,15 @@ public:
     /// consumes its end tag. A child element is an error. Returns false, leaving the rest
     /// unread, once `out` grows past `limit` bytes.
     bool readText(std::string &out, size_t limit);
+    /// At a start tag just returned by next(), without a prefix and in the spreadsheet
+    /// namespace: when the element holds nothing but `open`, a text without markup or entities
+    /// and `close` (the child's end tag), and its own end tag follows at once, as in
+    /// `<c r="A2" t="s"><v>12</v></c>`, appends the text to `out`, consumes the element to its
+    /// end and returns true. Otherwise, and when the text would outgrow `limit` bytes, leaves
+    /// everything as it was and returns false, for the general way (next(), readText()) to read
+    /// the same element with every check. The common cell is read at a fraction of the cost. The
+    /// start tag's attributes stay valid.
+    bool readSimpleContent(std::string_view open, std::string_view close, std::string &out, size_t limit);
     /// At a start tag: passes over the element and everything inside it.
     void skipElement();
 

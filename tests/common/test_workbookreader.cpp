@@ -782,6 +782,28 @@ private slots:
         QTest::newRow("elements in another namespace are not cells")
             << QByteArray("<x:c xmlns:x=\"urn:other\" r=\"A1\"><x:v>1</x:v></x:c><c r=\"B1\"><v>2</v></c>")
             << "" << false;
+        // The usual cell is read in one step; anything beside the one value goes the general way.
+        QTest::newRow("value with an entity")
+            << QByteArray("<c r=\"A1\" t=\"str\"><v>A&amp;B</v></c>") << "A&B" << false;
+        QTest::newRow("text with a greater-than sign")
+            << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>a>b</t></is></c>") << "a>b" << false;
+        QTest::newRow("empty value") << QByteArray("<c r=\"A1\" t=\"str\"><v></v></c>") << "" << false;
+        QTest::newRow("space before the cell's end tag")
+            << QByteArray("<c r=\"A1\"><v>7</v> </c>") << "7" << false;
+        QTest::newRow("value before a formula")
+            << QByteArray("<c r=\"A1\" t=\"str\"><v>2</v><f>1+1</f></c>") << "2" << false;
+        QTest::newRow("two texts in an inline string")
+            << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>a</t><t>b</t></is></c>") << "ab" << false;
+        QTest::newRow("prefixed cell in the spreadsheet namespace")
+            << QByteArray("<x:c xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "r=\"A1\" t=\"inlineStr\"><x:is><x:t>T</x:t></x:is></x:c>")
+            << "T" << false;
+        QTest::newRow("prefixed cell whose value is in another namespace")
+            << QByteArray("<x:c xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "xmlns=\"urn:other\" r=\"A1\"><v>5</v></x:c>")
+            << "" << false;
+        QTest::newRow("cell's end tag that does not match after its value")
+            << QByteArray("<c r=\"A1\"><v>1</v></cc>") << "tidak cocok" << true;
         QTest::newRow("unknown entity")
             << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c>") << "entitas" << true;
         QTest::newRow("entity of a character XML forbids")
