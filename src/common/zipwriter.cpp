@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace pbb {
@@ -70,7 +71,8 @@ ZipWriter::ZipWriter(QIODevice &device) : m_device(device), m_deflater(std::make
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    m_dosDate = uint16_t(((std::max(d.year(), 1980) - 1980) << 9) | (d.month() << 5) | d.day());
+    // The format counts years from 1980 in seven bits.
+    m_dosDate = uint16_t(((std::clamp(d.year(), 1980, 2107) - 1980) << 9) | (d.month() << 5) | d.day());
     m_dosTime = uint16_t((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
 }
 
