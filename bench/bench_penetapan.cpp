@@ -1,6 +1,12 @@
 // Bill generation (Penetapan) over synthetic objects on the embedded databases: 3 000 objects by
-// default, or the count given as the first argument. Prints bills per second next to the time the
-// same statements take when they are simply run one after another with ready values.
+// default, or the count given. Prints bills per second next to the time the same statements take
+// when they are simply run one after another with ready values and committed the same way, the
+// page writes per bill of the local database from MON$IO_STATS, and the run with Firebird's forced
+// writes on against the run with them off. The chosen setting (on unless "--forced-writes off",
+// as `setup` leaves every database; with them on every page write is synchronous) is the run's
+// and the bare statements'. Each side runs on an office of its own.
+//
+// Usage: bench_penetapan [--forced-writes on|off] [OBJECTS]
 
 #include "billcopy.h"
 #include "connection.h"
@@ -13,10 +19,13 @@
 #include "statement.h"
 #include "taxrules.h"
 #include "testenv.h"
+#include "unitgroups.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+
+#include <cstdio>
 
 using namespace pbb;
 
@@ -190,24 +199,16 @@ public:
     int lines = 0;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+struct Measured
 {
-    QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 3000;
-    QTextStream out(stdout);
+    double ms = 0;
+    int bills = 0;
+    double writesPerBill = 0;
+    int logLines = 0;
+};
 
-    // Two offices filled alike: one for the run, one for the bare statements, so neither pays
-    // for what the other left behind.
-    test::TestEnv runEnv, bareEnv;
-    QElapsedTimer t;
-    t.start();
-    fill(runEnv.master(), count);
-    fill(bareEnv.master(), count);
-    out << "objects: " << count << " (both offices filled in " << t.elapsed() << " ms)\n";
-    out.flush();
-
+SheetGrid listOf(int count)
+{
     SheetGrid grid(count + 1, 6);
     for (int n = 0; n < count; ++n) {
         const Obj o = objectNo(n);
@@ -218,29 +219,104 @@ int main(int argc, char **argv)
         grid.setCell(n + 1, 4, QStringLiteral("0"));
         grid.setCell(n + 1, 5, QStringLiteral("WAJIB PAJAK %1").arg(n));
     }
+    return grid;
+}
 
+int billsWritten(IBMaster &m)
+{
+    return m.dbOra()
+        .scalar(Statement{
+            QStringLiteral("SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2021' AND NJOP_SPPT>0")})
+        .toInt();
+}
+
+// The run on a fresh office with the given setting.
+Measured penetapanRun(bool forcedWrites, int count, const SheetGrid &grid)
+{
+    test::TestEnv::Options options;
+    options.forcedWrites = forcedWrites;
+    test::TestEnv env(options);
+    IBMaster &m = env.master();
+    fill(m, count);
     QuietSink sink;
-    IBMaster &m = runEnv.master();
-    t.restart();
+    const qint64 writes = test::pageWrites(m.basdat());
+    QElapsedTimer t;
+    t.start();
     Penetapan(m, grid, count, QStringLiteral("2021"), sink);
-    const double runMs = t.elapsed();
-    const int bills = m.dbOra()
-                          .scalar(Statement{QStringLiteral(
-                              "SELECT COUNT(*) FROM PBB.SPPT WHERE THN_PAJAK_SPPT='2021' AND NJOP_SPPT>0")})
-                          .toInt();
+    Measured r;
+    r.ms = double(std::max<qint64>(1, t.elapsed()));
+    r.bills = billsWritten(m);
+    r.writesPerBill = double(test::pageWrites(m.basdat()) - writes) / qMax(1, r.bills);
+    r.logLines = sink.lines;
+    return r;
+}
 
-    t.restart();
+// The same statements with ready values, each object's in one unit and the units committed in
+// the run's groups, on a fresh office with the given setting.
+Measured bareRun(bool forcedWrites, int count, long &statements)
+{
+    test::TestEnv::Options options;
+    options.forcedWrites = forcedWrites;
+    test::TestEnv env(options);
+    IBMaster &m = env.master();
+    fill(m, count);
+    QuietSink sink;
+    TaxRules rules(m);
+    const qint64 writes = test::pageWrites(m.basdat());
+    QElapsedTimer t;
+    t.start();
+    statements = 0;
+    {
+        UnitGroups units(m.dbOra(), m.basdat());
+        for (int n = 0; n < count; ++n) {
+            units.boundary();
+            statements += bareObject(m, rules, objectNo(n), QStringLiteral("2021"), sink);
+        }
+        units.commit();
+    }
+    Measured r;
+    r.ms = double(std::max<qint64>(1, t.elapsed()));
+    r.bills = billsWritten(m);
+    r.writesPerBill = double(test::pageWrites(m.basdat()) - writes) / qMax(1, r.bills);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    bool forcedWrites = true;
+    if (!test::takeForcedWritesOption(args, forcedWrites)) {
+        std::fprintf(stderr, "usage: bench_penetapan [--forced-writes on|off] [OBJECTS]\n");
+        return 2;
+    }
+    const int count = args.isEmpty() ? 3000 : std::max(1, args.at(0).toInt());
+    const SheetGrid grid = listOf(count);
+    QTextStream out(stdout);
+    const char *setting = forcedWrites ? "on" : "off";
+    out << "objects: " << count << "\n";
+    out.flush();
+
+    // Each side on an office of its own filled alike, so none pays for what another left behind.
+    const Measured run = penetapanRun(forcedWrites, count, grid);
+    const Measured other = penetapanRun(!forcedWrites, count, grid);
     long statements = 0;
-    TaxRules bareRules(bareEnv.master());
-    for (int n = 0; n < count; ++n)
-        statements += bareObject(bareEnv.master(), bareRules, objectNo(n), QStringLiteral("2021"), sink);
-    const double bareMs = t.elapsed();
+    const Measured bare = bareRun(forcedWrites, count, statements);
+    const Measured &on = forcedWrites ? run : other;
+    const Measured &off = forcedWrites ? other : run;
 
-    out << "Penetapan: " << bills << " bills in " << runMs / 1000.0
-        << " s = " << qRound(bills / (runMs / 1000.0)) << " bills/s (" << sink.lines << " log lines)\n";
-    out << "bare statements: " << statements << " in " << bareMs / 1000.0
-        << " s = " << qRound(statements / (bareMs / 1000.0)) << " statements/s, "
-        << qRound(bills / (bareMs / 1000.0)) << " objects/s\n";
-    out << "run / bare: " << QString::number(runMs / bareMs, 'f', 2) << "\n";
+    const auto rate = [](const Measured &m) { return qRound(m.bills / (m.ms / 1000.0)); };
+    out << "Penetapan (forced writes " << setting << "): " << run.bills << " bills in " << run.ms / 1000.0
+        << " s = " << rate(run) << " bills/s, " << QString::number(run.writesPerBill, 'f', 2)
+        << " page writes per bill of the local database (" << run.logLines << " log lines)\n";
+    out << "bare statements (forced writes " << setting << "): " << statements << " in " << bare.ms / 1000.0
+        << " s = " << qRound(statements / (bare.ms / 1000.0)) << " statements/s, " << rate(bare)
+        << " objects/s, " << QString::number(bare.writesPerBill, 'f', 2) << " page writes per bill\n";
+    out << "forced writes on " << rate(on) << " bills/s (" << QString::number(on.writesPerBill, 'f', 2)
+        << " page writes per bill), off " << rate(off) << " bills/s: on / off "
+        << QString::number(off.ms / on.ms * 100.0, 'f', 1) << " %\n";
+    out << "run / bare: " << QString::number(run.ms / bare.ms, 'f', 2) << "\n";
     return 0;
 }

@@ -123,14 +123,9 @@ int main(int argc, char **argv)
     test::TestEnv::Options envOptions;
     envOptions.forcedWrites = true;
     QStringList args = app.arguments().mid(1);
-    if (const qsizetype fw = args.indexOf(QStringLiteral("--forced-writes")); fw >= 0) {
-        const QString v = fw + 1 < args.size() ? args.at(fw + 1) : QString();
-        if (v != QLatin1String("on") && v != QLatin1String("off")) {
-            std::fprintf(stderr, "usage: bench_print_rows [--forced-writes on|off] [BILLS] [GANDA]\n");
-            return 2;
-        }
-        envOptions.forcedWrites = v == QLatin1String("on");
-        args.remove(fw, 2);
+    if (!test::takeForcedWritesOption(args, envOptions.forcedWrites)) {
+        std::fprintf(stderr, "usage: bench_print_rows [--forced-writes on|off] [BILLS] [GANDA]\n");
+        return 2;
     }
     for (const QString &a : std::as_const(args)) {
         if (a.toInt() > 0)

@@ -177,15 +177,9 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);
     bool forcedWrites = true;
-    const qsizetype fw = args.indexOf(QStringLiteral("--forced-writes"));
-    if (fw >= 0) {
-        const QString v = fw + 1 < args.size() ? args.at(fw + 1) : QString();
-        if (v != QLatin1String("on") && v != QLatin1String("off")) {
-            QTextStream(stderr) << "usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]\n";
-            return 2;
-        }
-        forcedWrites = v == QLatin1String("on");
-        args.remove(fw, 2);
+    if (!test::takeForcedWritesOption(args, forcedWrites)) {
+        QTextStream(stderr) << "usage: bench_spop_import [--forced-writes on|off] [ROWS [ROUNDS]]\n";
+        return 2;
     }
     const qsizetype wi = args.indexOf(QStringLiteral("--without-index"));
     if (wi >= 0 && wi + 1 < args.size()) {

@@ -11,6 +11,7 @@
 #include "sheetgrid.h"
 #include "statement.h"
 #include "taxrules.h"
+#include "unitgroups.h"
 #include "verifycodes.h"
 
 #include <optional>
@@ -254,17 +255,14 @@ bool assessObject(IBMaster &master, TaxRules &rules, const AssessJob &job, RunSi
 
 } // namespace
 
-void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year,
-               RunSink &sink, const std::function<void(int)> &currentRow)
-{
-    const QString Y = year.trimmed();
-    // The national session must be there before anything is written.
-    master.dbOra().db();
-    RunClock clock(sink);
-    sink.gaugeRange(0, loadedRowCount);
-    TaxRules rules(master);
-    Connection &ora = master.dbOra();
+namespace {
 
+// Every object the grid lists, in its order, each in a unit of its own.
+void assessListed(IBMaster &master, TaxRules &rules, UnitGroups &units, const SheetGrid &grid,
+                  const QString &Y, RunSink &sink, RunClock &clock,
+                  const std::function<void(int)> &currentRow)
+{
+    Connection &ora = master.dbOra();
     for (int row = 1; row < grid.rowCount(); ++row) {
         if (grid.cell(row, 0).trimmed().isEmpty()) {
             clock.tick();
@@ -280,6 +278,7 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
         step(sink, QStringLiteral("VIEW DATA OBJEK/SUBJEK.") + tail);
         const Rows obj = ora.select(objectWithSubjectStatement(listed));
         if (!obj.isEmpty()) {
+            units.boundary();
             AssessJob job;
             job.object = Nop::fromRow(master.kdPropinsi(), master.kdDati2(), obj, 0);
             job.nmWp = obj.text(0, QStringLiteral("NM_WP"));
@@ -311,6 +310,29 @@ void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, cons
         }
         sink.gaugePosition(row);
         clock.tick();
+    }
+}
+
+} // namespace
+
+void Penetapan(IBMaster &master, const SheetGrid &grid, int loadedRowCount, const QString &year,
+               RunSink &sink, const std::function<void(int)> &currentRow)
+{
+    const QString Y = year.trimmed();
+    // The national session must be there before anything is written.
+    master.dbOra().db();
+    RunClock clock(sink);
+    sink.gaugeRange(0, loadedRowCount);
+    TaxRules rules(master);
+    // An object's bill, its mark and its local copy stand or fall together; a stop loses at
+    // most the last group, which running the same grid again writes.
+    UnitGroups units(master.dbOra(), master.basdat());
+    try {
+        assessListed(master, rules, units, grid, Y, sink, clock, currentRow);
+        units.commit();
+    } catch (...) {
+        units.rollback();
+        throw;
     }
 }
 

@@ -166,7 +166,8 @@ private:
 
 } // namespace
 
-TransferRun::TransferRun(IBMaster &master, RunSink &sink) : m_master(master), m_sink(sink)
+TransferRun::TransferRun(IBMaster &master, RunSink &sink)
+    : m_master(master), m_sink(sink), m_units(master.dbOra(), master.basdat())
 {
     landValue = [](IBMaster &m, const RowRef &row) {
         return Nilai_Bumi(m, StagedValuationRow::fromRow(row.rows, row.index));
@@ -231,7 +232,7 @@ TransferRun::Result TransferRun::run(Options o)
         try {
             billEarlierObjects(o, result);
         } catch (...) {
-            rollbackUnit();
+            m_units.rollback();
             m_clock = nullptr;
             throw;
         }
@@ -255,7 +256,7 @@ TransferRun::Result TransferRun::run(Options o)
             billPass(rows, o);
         }
     } catch (...) {
-        rollbackUnit();
+        m_units.rollback();
         reportUnbilled(o);
         m_clock = nullptr;
         throw;
@@ -293,7 +294,7 @@ void TransferRun::transferPass(const Rows &rows, const Options &o, Result &resul
         if (m_nopText != m_prevNopText) {
             m_runningArea = 0;
             result.nops << m_nopText;
-            unitBoundary();
+            m_units.boundary();
         }
         m_runningArea += row.number("LUAS_BNG");
         transferRow(rows, i, o);
@@ -301,7 +302,7 @@ void TransferRun::transferPass(const Rows &rows, const Options &o, Result &resul
         ++counter;
         m_prevNopText = m_nopText;
     }
-    commitUnit();
+    m_units.commit();
 }
 
 void TransferRun::billPass(const Rows &rows, const Options &o)
@@ -312,7 +313,7 @@ void TransferRun::billPass(const Rows &rows, const Options &o)
         const RowRef row{rows, i};
         nop = nopOf(row);
         if (nop != prev)
-            unitBoundary();
+            m_units.boundary();
         logStep(QStringLiteral("Proses NOP."), row);
         logStep(QStringLiteral("PROSES SPPT."), row);
         if (isBillable(row) && assess)
@@ -321,7 +322,7 @@ void TransferRun::billPass(const Rows &rows, const Options &o)
         ++counter;
         prev = nop;
     }
-    commitUnit();
+    m_units.commit();
 }
 
 namespace {
@@ -396,7 +397,7 @@ void TransferRun::billEarlierObjects(const Options &o, Result &result)
         if (ours.contains(nop))
             continue;
         if (nop != prev) {
-            unitBoundary();
+            m_units.boundary();
             result.billedEarlier << nop;
             logStep(QStringLiteral("SPPT TERTINGGAL."), row);
         }
@@ -404,7 +405,7 @@ void TransferRun::billEarlierObjects(const Options &o, Result &result)
             assess(m_master, row, o.year, nop, prev, m_sink);
         prev = nop;
     }
-    commitUnit();
+    m_units.commit();
     if (!result.billedEarlier.isEmpty()) {
         const QString text = QStringLiteral("Objek dari proses sebelumnya yang belum ber-SPPT: %1")
                                  .arg(result.billedEarlier.size());
@@ -430,38 +431,6 @@ void TransferRun::reportUnbilled(const Options &o)
         m_sink.status(text);
         m_sink.log(text);
     } catch (const std::exception &) {
-    }
-}
-
-void TransferRun::unitBoundary()
-{
-    // Units are whole objects; a group of them is committed at most 0.2 s after it began.
-    if (m_master.dbOra().inTransaction() && m_sinceCommit.isValid() && m_sinceCommit.elapsed() < 200)
-        return;
-    commitUnit();
-    m_master.dbOra().begin();
-    m_master.basdat().begin();
-    m_sinceCommit.start();
-}
-
-void TransferRun::commitUnit()
-{
-    // The national side first: an object it holds whose staged row is not yet marked is simply
-    // transferred again, while a marked row whose national writes were lost would stay lost.
-    if (m_master.dbOra().inTransaction())
-        m_master.dbOra().commit();
-    if (m_master.basdat().inTransaction())
-        m_master.basdat().commit();
-}
-
-void TransferRun::rollbackUnit()
-{
-    for (Connection *c : {&m_master.dbOra(), &m_master.basdat()}) {
-        try {
-            if (c->inTransaction())
-                c->rollback();
-        } catch (const std::exception &) {
-        }
     }
 }
 

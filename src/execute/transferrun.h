@@ -3,8 +3,8 @@
 #include "connection.h"
 #include "runsink.h"
 #include "selection.h"
+#include "unitgroups.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -108,10 +108,6 @@ private:
     Rows unbilledRows(const Options &o);
     void billEarlierObjects(const Options &o, Result &result);
     void reportUnbilled(const Options &o);
-    /// Between two objects: commits the open unit when it is old enough, and opens the next.
-    void unitBoundary();
-    void commitUnit();
-    void rollbackUnit();
 
     void logStep(const QString &label, const RowRef &row);
     void masterWrite(const Statement &st);
@@ -127,7 +123,7 @@ private:
     double m_buildingValue = 0;
     RunClock *m_clock = nullptr;
     QString m_lastElapsed;
-    QElapsedTimer m_sinceCommit;
+    UnitGroups m_units;           // each object's writes on both sides, committed in groups
     QSet<QString> m_mappedBlocks; // blocks with a block map entry, known since the run began
 };
 

@@ -3,6 +3,7 @@
 // with PBB_NATIONAL_ODBC) on that server through QODBC and PostgreSQL's ODBC driver.
 #include "billcopy.h"
 #include "connection.h"
+#include "errors.h"
 #include "ibmaster.h"
 #include "importruns.h"
 #include "penetapan.h"
@@ -635,6 +636,42 @@ private slots:
         QCOMPARE(num(c, "LUAS_BNG_SPPT"), 0.0);
         QCOMPARE(num(c, "NJOPTKP_SPPT"), 0.0);
         QVERIFY(sink.lines.contains(QStringLiteral("KELAS BANGUNAN RESULT.XXX - 0")));
+    }
+
+    void aFailingObjectLeavesNoHalfBill()
+    {
+        // An object's bill, its mark and its local copy stand or fall together: the local copy of
+        // the second object fails, and no object is left with a national bill but no local copy.
+        // Running the same grid again then writes every object whole.
+        auto env = makeEnv();
+        IBMaster &m = env->master();
+        seedRules(m);
+        addObject(m, kHouse);
+        addObject(m, kField);
+        addObject(m, Object{"0014", "0", kWakijo, 120, 90000, 0, 0});
+        env->local(QStringLiteral("CREATE EXCEPTION E_UJI_SALIN 'salinan lokal gagal'"));
+        env->local(QStringLiteral("CREATE TRIGGER SPPT_UJI_SALIN FOR SPPT BEFORE INSERT OR UPDATE AS "
+                                  "BEGIN IF (NEW.NO_URUT = '0013') THEN EXCEPTION E_UJI_SALIN; END"));
+        const SheetGrid grid = gridOf({{"010", "002", "003", "0012", "0", "SUPARMI"},
+                                       {"010", "002", "003", "0013", "0", "WAKIJO"},
+                                       {"010", "002", "003", "0014", "0", "WAKIJO"}});
+        RecordingSink sink;
+        try {
+            Penetapan(m, grid, 3, QStringLiteral("2021"), sink);
+            QFAIL("the failing local copy went unnoticed");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("salinan lokal gagal")), qPrintable(e.message()));
+        }
+        for (const char *urut : {"0012", "0013", "0014"})
+            QVERIFY2(nationalBill(m, urut, "2021").size() == localBill(m, urut, "2021").size(), urut);
+        QCOMPARE(nationalBill(m, "0013", "2021").size(), 0);
+
+        env->local(QStringLiteral("DROP TRIGGER SPPT_UJI_SALIN"));
+        Penetapan(m, grid, 3, QStringLiteral("2021"), sink);
+        for (const char *urut : {"0012", "0013", "0014"}) {
+            QVERIFY2(nationalBill(m, urut, "2021").size() == 1, urut);
+            QVERIFY2(localBill(m, urut, "2021").size() == 1, urut);
+        }
     }
 
     void objectsDifferingOnlyInKindShareOneBill()

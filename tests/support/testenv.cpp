@@ -253,4 +253,17 @@ qint64 pageWrites(Connection &c)
         .toLongLong();
 }
 
+bool takeForcedWritesOption(QStringList &args, bool &forcedWrites)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--forced-writes"));
+    if (at < 0)
+        return true;
+    const QString value = at + 1 < args.size() ? args.at(at + 1) : QString();
+    if (value != QLatin1String("on") && value != QLatin1String("off"))
+        return false;
+    forcedWrites = value == QLatin1String("on");
+    args.remove(at, 2);
+    return true;
+}
+
 } // namespace pbb::test

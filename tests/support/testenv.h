@@ -3,6 +3,7 @@
 #include "ibmaster.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -100,5 +101,9 @@ QString fbServerPassword();
 /// Pages the Firebird engine has written to the database file of `c` since it was opened
 /// (MON$IO_STATS); with forced writes on every one is a synchronous write.
 qint64 pageWrites(Connection &c);
+
+/// Takes "--forced-writes on|off" out of a benchmark's arguments into `forcedWrites`, which keeps
+/// its value when the option is absent. False for any other value (the caller prints its usage).
+bool takeForcedWritesOption(QStringList &args, bool &forcedWrites);
 
 } // namespace pbb::test
