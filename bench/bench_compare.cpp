@@ -98,7 +98,10 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const int perYear = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
 
-    test::TestEnv env;
+    // The office's setting, though the comparison only reads.
+    test::TestEnv::Options options;
+    options.forcedWrites = true;
+    test::TestEnv env(options);
     IBMaster &m = env.master();
     QElapsedTimer t;
     t.start();

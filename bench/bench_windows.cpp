@@ -64,6 +64,14 @@ void stage(TestEnv &env, const QString &year, int rows)
 }
 
 /// The command line in this process, its stdout sent nowhere; returns ms.
+// Both sides on databases as `setup` leaves them: forced writes on.
+TestEnv::Options officeSetting()
+{
+    TestEnv::Options o;
+    o.forcedWrites = true;
+    return o;
+}
+
 qint64 timeCli(TestEnv &env, const QStringList &args)
 {
     env.closeMaster();
@@ -148,7 +156,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     {
-        TestEnv cliEnv, windowEnv;
+        TestEnv cliEnv(officeSetting()), windowEnv(officeSetting());
         const QString year = cliEnv.master().currentYear();
         const QString book = spopWorkbook(cliEnv.dir(), year, spopRows);
         const qint64 cli = timeCli(cliEnv, {QStringLiteral("import"), QStringLiteral("SPOP"), book});
@@ -158,7 +166,7 @@ int main(int argc, char **argv)
         report(out, "SPOP import", spopRows, cli, window);
     }
     {
-        TestEnv cliEnv, windowEnv;
+        TestEnv cliEnv(officeSetting()), windowEnv(officeSetting());
         // Rows of next year: the search without "TERPILIH" lists them, as `process` does.
         const QString year = QString::number(cliEnv.master().currentYear().toInt() + 1);
         stage(cliEnv, year, stagedRows);
