@@ -16,10 +16,20 @@ double lihat_range(Connection &basdat, const QString &kind, const QString &book)
 
 BookLimits BookLimits::read(Connection &basdat)
 {
+    // All five books in one statement: each statement on its own is a transaction of its own,
+    // and with forced writes on that costs the disk a synchronous write or two every time.
+    const Rows rows = basdat.select(Statement{
+        QStringLiteral("SELECT KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU FROM REF_BUKU "
+                       "WHERE KD_BUKU IN ('1', '2', '3', '4', '5')")});
     BookLimits l;
-    for (int b = 1; b <= 5; ++b) {
-        l.min[b] = lihat_range(basdat, QStringLiteral("min"), QString::number(b));
-        l.max[b] = lihat_range(basdat, QStringLiteral("max"), QString::number(b));
+    bool seen[6] = {};
+    for (int i = 0; i < rows.size(); ++i) {
+        const int b = rows.text(i, QStringLiteral("KD_BUKU")).trimmed().toInt();
+        if (b < 1 || b > 5 || seen[b])
+            continue;
+        seen[b] = true;
+        l.min[b] = rows.number(i, QStringLiteral("NILAI_MIN_BUKU"));
+        l.max[b] = rows.number(i, QStringLiteral("NILAI_MAX_BUKU"));
     }
     return l;
 }
