@@ -18,9 +18,9 @@ BookLimits BookLimits::read(Connection &basdat)
 {
     // All five books in one statement: each statement on its own is a transaction of its own,
     // and with forced writes on that costs the disk a synchronous write or two every time.
-    const Rows rows = basdat.select(Statement{
-        QStringLiteral("SELECT KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU FROM REF_BUKU "
-                       "WHERE KD_BUKU IN ('1', '2', '3', '4', '5')")});
+    const Rows rows =
+        basdat.select(Statement{QStringLiteral("SELECT KD_BUKU, NILAI_MIN_BUKU, NILAI_MAX_BUKU FROM REF_BUKU "
+                                               "WHERE KD_BUKU IN ('1', '2', '3', '4', '5')")});
     BookLimits l;
     bool seen[6] = {};
     for (int i = 0; i < rows.size(); ++i) {
