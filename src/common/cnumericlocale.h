@@ -10,8 +10,8 @@ namespace pbb {
 ///
 /// libxlsxwriter formats numbers with printf, which follows the C numeric locale: under a
 /// comma-decimal locale it would write "1234,5" into the XML and the spreadsheet would call the
-/// workbook damaged. Every workbook writer holds one of these while it writes. When the C
-/// library cannot make the locale, the thread's locale is left as it was.
+/// workbook damaged. Every writer that goes through libxlsxwriter holds one of these while it
+/// writes. When the C library cannot make the locale, the thread's locale is left as it was.
 class CNumericLocale
 {
 public:
