@@ -1,12 +1,12 @@
 // The survey batch of a small demo office (import SPOP, import LSPOP, transfer with valuation and
-// bills, print the bills to a PDF) run by the program itself, stopped hard and run again:
-// whatever stops a step, running the same command again finishes the job, and the office ends as
-// an uninterrupted batch leaves it: every table of both databases (dates and times of the run
-// masked) and the text of every PDF page.
+// bills, print the bills to a PDF, assess the demo's PENETAPAN list again) run by the program
+// itself, stopped hard and run again: whatever stops a step, running the same command again
+// finishes the job, and the office ends as an uninterrupted batch leaves it: every table of both
+// databases (dates and times of the run masked) and the text of every PDF page.
 //
 // - Kill points: SIGKILL after the n-th line a step prints; the steps and lines come from a fixed
-//   seed, spread over every step. CI runs a few; PBB_KILL_POINTS=N runs N (PBB_KILL_SEED another
-//   seed).
+//   seed, spread over every step. CI runs one per step; PBB_KILL_POINTS=N runs N
+//   (PBB_KILL_SEED another seed).
 // - A repeated import: both workbooks imported twice, then the rest of the batch.
 // - A full disk: the office on a small tmpfs (root only), enlarged after the failing step.
 //
@@ -50,7 +50,10 @@ QList<BatchStep> batchSteps()
     return {{QStringLiteral("import-spop"), {"import", "SPOP", "{DIR}/SPOP_{YEAR}.xlsx"}},
             {QStringLiteral("import-lspop"), {"import", "LSPOP", "{DIR}/LSPOP_{YEAR}.xlsx"}},
             {QStringLiteral("process"), {"process", "--year", "{YEAR}", "--value", "--assess"}},
-            {QStringLiteral("print"), {"print", "--year", "{YEAR}", "--pdf", "{DIR}/SPPT_{YEAR}.pdf"}}};
+            {QStringLiteral("print"), {"print", "--year", "{YEAR}", "--pdf", "{DIR}/SPPT_{YEAR}.pdf"}},
+            // The listed objects assessed again: unpaid bills deleted and written anew, in units.
+            {QStringLiteral("import-penetapan"),
+             {"import", "PENETAPAN", "{DIR}/PENETAPAN_{YEAR}.xlsx", "--year", "{YEAR}", "--assess"}}};
 }
 
 /// An office folder: the demo's files, its INI naming files in the folder.
@@ -299,7 +302,7 @@ private slots:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("line");
-        const int points = envNumber("PBB_KILL_POINTS", 4);
+        const int points = envNumber("PBB_KILL_POINTS", int(batchSteps().size()));
         QRandomGenerator rng(quint32(envNumber("PBB_KILL_SEED", 20261213)));
         const QList<BatchStep> steps = batchSteps();
         for (int i = 0; i < points; ++i) {
