@@ -26,6 +26,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 
 using namespace pbb;
 
@@ -230,8 +231,8 @@ int billsWritten(IBMaster &m)
         .toInt();
 }
 
-// The run on a fresh office with the given setting.
-Measured penetapanRun(bool forcedWrites, int count, const SheetGrid &grid)
+// `work` timed on a fresh office filled with `count` objects, with the given setting.
+Measured measureOn(bool forcedWrites, int count, const std::function<void(IBMaster &, QuietSink &)> &work)
 {
     test::TestEnv::Options options;
     options.forcedWrites = forcedWrites;
@@ -242,7 +243,7 @@ Measured penetapanRun(bool forcedWrites, int count, const SheetGrid &grid)
     const qint64 writes = test::pageWrites(m.basdat());
     QElapsedTimer t;
     t.start();
-    Penetapan(m, grid, count, QStringLiteral("2021"), sink);
+    work(m, sink);
     Measured r;
     r.ms = double(std::max<qint64>(1, t.elapsed()));
     r.bills = billsWritten(m);
@@ -251,34 +252,27 @@ Measured penetapanRun(bool forcedWrites, int count, const SheetGrid &grid)
     return r;
 }
 
+Measured penetapanRun(bool forcedWrites, int count, const SheetGrid &grid)
+{
+    return measureOn(forcedWrites, count, [&](IBMaster &m, QuietSink &sink) {
+        Penetapan(m, grid, count, QStringLiteral("2021"), sink);
+    });
+}
+
 // The same statements with ready values, each object's in one unit and the units committed in
-// the run's groups, on a fresh office with the given setting.
+// the run's groups.
 Measured bareRun(bool forcedWrites, int count, long &statements)
 {
-    test::TestEnv::Options options;
-    options.forcedWrites = forcedWrites;
-    test::TestEnv env(options);
-    IBMaster &m = env.master();
-    fill(m, count);
-    QuietSink sink;
-    TaxRules rules(m);
-    const qint64 writes = test::pageWrites(m.basdat());
-    QElapsedTimer t;
-    t.start();
     statements = 0;
-    {
+    return measureOn(forcedWrites, count, [&](IBMaster &m, QuietSink &sink) {
+        TaxRules rules(m);
         UnitGroups units(m.dbOra(), m.basdat());
         for (int n = 0; n < count; ++n) {
             units.boundary();
             statements += bareObject(m, rules, objectNo(n), QStringLiteral("2021"), sink);
         }
         units.commit();
-    }
-    Measured r;
-    r.ms = double(std::max<qint64>(1, t.elapsed()));
-    r.bills = billsWritten(m);
-    r.writesPerBill = double(test::pageWrites(m.basdat()) - writes) / qMax(1, r.bills);
-    return r;
+    });
 }
 
 } // namespace
