@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
@@ -197,8 +196,8 @@ public:
                     m_buffer.append("&lt;");
                 else if (c == u'>')
                     m_buffer.append("&gt;");
-                else if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-                    escapeUnit(c);
+                else if (c < 0x20 && c != u'\t' && c != u'\n')
+                    escapeUnit(c); // a carriage return too: XML readers turn a raw one into a line feed
                 else if (c == u'_' && startsEscape(p, end))
                     m_buffer.append("_x005F_");
                 else
@@ -290,14 +289,13 @@ public:
 
     void write(const QString &title, const QString &institution, const QString &subtitle)
     {
-        const int columns = std::max<int>(1, int(m_grid.columns.size()));
         const qint64 lastRow = HeadingRows + m_grid.rows.size();
         m_out.raw(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                   "\n"
                   R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
                   R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                   R"(<sheetPr><pageSetUpPr fitToPage="1"/></sheetPr><dimension ref="A1:)");
-        m_out.raw(columnLetters(columns - 1)).integer(lastRow).raw(R"("/>)");
+        m_out.raw(m_letters.back()).integer(lastRow).raw(R"("/>)");
         m_out.raw(R"(<sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews>)"
                   R"(<sheetFormatPr defaultRowHeight="15"/>)");
         writeColumns();
@@ -376,8 +374,6 @@ private:
             double number = 0;
             if (kind != ExportColumn::Kind::Text && numberOf(v, number))
                 numberCell(c, row, number, kind == ExportColumn::Kind::Float ? FloatCell : IntegerCell);
-            else if (v.typeId() == QMetaType::QString)
-                textCell(c, row, *static_cast<const QString *>(v.constData()), TextCell);
             else
                 textCell(c, row, textOf(v), TextCell);
         }

@@ -194,7 +194,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("markup") << QStringLiteral("A & B <c> \"d\" 'e'");
         QTest::newRow("edge spaces") << QStringLiteral("  JL. MERDEKA ");
-        QTest::newRow("tab and line break") << QStringLiteral("RT 01\tRW 02\nBLOK A");
+        QTest::newRow("tab and line breaks") << QStringLiteral("RT 01\tRW 02\r\nBLOK A\rB");
         QTest::newRow("control characters")
             << QStringLiteral("A") + QChar(0x01) + QChar(0x1f) + QStringLiteral("B");
         QTest::newRow("text that reads as an escape") << QStringLiteral("KODE_x0041_ DAN _x00");
@@ -220,6 +220,8 @@ private slots:
                 xml.readNext();
             QVERIFY2(!xml.hasError(), qPrintable(QStringLiteral("%1: %2").arg(part, xml.errorString())));
         }
+        // A raw carriage return would reach a conforming reader as a line feed.
+        QVERIFY(!packagePart(path, "xl/worksheets/sheet1.xml").contains(QLatin1Char('\r')));
         const SheetGrid grid = WorkbookReader::readFirstSheet(path);
         QCOMPARE(grid.cell(0, 0), text);
         QCOMPARE(grid.cell(4, 0), text);
