@@ -18,12 +18,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace pbb::workbook {
